@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sourced by the scripts that run Windows programs: makes the project's private
+# Wine prefix once, and keeps one wineserver running while the caller works
+# (each Wine start then takes a fraction of a second instead of seconds).
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export WINEPREFIX=${WINEPREFIX:-$(cd "$here/.." && pwd)/build/wineprefix}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win32
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  wineboot --init </dev/null >/dev/null 2>&1
+  wineserver -w
+  # A crashing test must fail, not wait for someone to close a dialog.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+  wineserver -w
+fi
+
+# The server must not inherit our pipes, or whatever reads them never ends.
+setsid wineserver -p </dev/null >/dev/null 2>&1 &
+stop_wineserver() { wineserver -k </dev/null >/dev/null 2>&1 || true; }

@@ -1,0 +1,97 @@
+#include "sim/loader/loader.h"
+
+#include "src/platform/abi.h"
+
+#include <stdexcept>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+#endif
+
+namespace sim {
+
+using InitFn = void(HOST_CDECL*)(const char*, const void*);
+
+std::filesystem::path Module::BinaryFolder()
+{
+#if defined(_WIN32)
+    char buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    return std::filesystem::path(std::string(buffer, length)).parent_path();
+#else
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0)
+        throw std::runtime_error("cannot find the test binary");
+    return std::filesystem::path(std::string(buffer, static_cast<size_t>(length))).parent_path();
+#endif
+}
+
+const char* Module::ShippedName()
+{
+#if defined(_WIN32)
+    return "fliprings.dll";
+#else
+    return "libfliprings.so";
+#endif
+}
+
+const char* Module::ProbeName()
+{
+#if defined(_WIN32)
+    return "fliprings_probe.dll";
+#else
+    return "libfliprings_probe.so";
+#endif
+}
+
+Module::Module(const std::string& fileName, const std::filesystem::path& folder)
+{
+    const std::filesystem::path source = BinaryFolder() / fileName;
+    file = folder / fileName;
+    std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
+#if defined(_WIN32)
+    handle = LoadLibraryA(file.string().c_str());
+#else
+    handle = dlopen(file.string().c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+    if (!handle)
+        throw std::runtime_error("cannot load " + file.string());
+}
+
+Module::~Module()
+{
+#if defined(_WIN32)
+    FreeLibrary(static_cast<HMODULE>(handle));
+#else
+    dlclose(handle);
+#endif
+}
+
+void* Module::Symbol(const char* name) const
+{
+#if defined(_WIN32)
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+#else
+    return dlsym(handle, name);
+#endif
+}
+
+void Module::Init(const char* modFolder, const void* services) const
+{
+    auto init = reinterpret_cast<InitFn>(Symbol("Init"));
+    if (!init)
+        throw std::runtime_error("the module exports no Init");
+    init(modFolder, services);
+}
+
+void Module::Init(const std::string& modFolder, const Loader& loader) const
+{
+    Init(modFolder.c_str(), loader.Services());
+}
+
+}  // namespace sim

@@ -1,0 +1,59 @@
+// The module's one start-up routine, as the mod loader calls it.
+#include "entry/loader.h"
+#include "entry/options.h"
+#include "ini/ini_file.h"
+#include "platform/report.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace {
+
+bool InitCalled = false;
+
+void RunStartup(const char* modFolder, const LoaderServices& services)
+{
+    // 1. The sprite definition file, wherever the loader says it is.
+    const char* spritePath = services.ResolvePath("system\\sprite.ini");
+    auto spriteSettings = std::make_shared<IniFile>(spritePath);
+
+    // 2. The module's own settings, beside the DLL. The folder is used as given.
+    const std::string settingsPath = std::string(modFolder ? modFolder : "") + "\\config.ini";
+    auto settings = std::make_shared<IniFile>(modFolder ? settingsPath.c_str() : nullptr);
+
+    // 3-4. The options.
+    LoadOptions(*settings);
+
+    // 5-6. Sprite sets and archive registration.
+
+    // 7-8. Redirections, last, once everything they read is in place.
+
+    // 9. Release the settings file, then the sprite definition file.
+    settings.reset();
+    spriteSettings.reset();
+}
+
+}  // namespace
+
+extern "C" void HOST_CDECL Init(const char* modFolder, const LoaderServices* services)
+{
+    // A second run would move arrays whose addresses the loader keeps.
+    if (InitCalled) {
+        ReportStartupError("Init was called a second time; the call is ignored");
+        return;
+    }
+    InitCalled = true;
+    if (!services) {
+        ReportStartupError("the loader passed no service table");
+        return;
+    }
+    // No exception may reach the loader: it is built by another compiler.
+    try {
+        RunStartup(modFolder, *services);
+    } catch (const std::exception& error) {
+        ReportStartupError(error.what());
+    } catch (...) {
+        ReportStartupError("unknown error");
+    }
+}

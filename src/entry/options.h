@@ -1,0 +1,16 @@
+// The two options from the module's config.ini, written once by Init and only
+// read afterwards.
+#pragma once
+
+#include <cstdint>
+
+class IniFile;
+
+constexpr uint32_t FilterPoint = 1;   // D3DTEXF_POINT
+constexpr uint32_t FilterLinear = 2;  // D3DTEXF_LINEAR
+
+extern uint32_t FilterMode;  // 0 until Init sets it
+extern bool ShadowEnabled;   // true until Init says otherwise
+
+// Sets both options from the settings file ("Sprite Options").
+void LoadOptions(const IniFile& settings);

@@ -1,0 +1,154 @@
+#include "ini/ini_file.h"
+
+#include "ini/ini_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+std::FILE* OpenForReading(const char* path)
+{
+#if defined(_WIN32)
+    return std::fopen(path, "r");
+#else
+    // Paths are formed the Windows way; POSIX wants slashes.
+    std::string posix(path);
+    for (char& c : posix)
+        if (c == '\\')
+            c = '/';
+    return std::fopen(posix.c_str(), "r");
+#endif
+}
+
+}  // namespace
+
+const std::string* IniSection::Find(const std::string& key) const
+{
+    const auto found = entries.find(key);
+    return found == entries.end() ? nullptr : &found->second;
+}
+
+int32_t IniSection::GetInt(const std::string& key, int32_t defaultValue) const
+{
+    const std::string* value = Find(key);
+    return value ? ConvertIniInt(*value, defaultValue) : defaultValue;
+}
+
+void IniSection::Set(std::string key, std::string value)
+{
+    entries.insert_or_assign(std::move(key), std::move(value));
+}
+
+IniFile::IniFile(const char* path)
+{
+    if (!path)
+        return;
+    std::FILE* file = OpenForReading(path);
+    if (!file)
+        return;
+    Load(file);
+    std::fclose(file);
+}
+
+void IniFile::Load(std::FILE* file)
+{
+    sections.clear();
+    std::rewind(file);
+    IniSection* current = sections.emplace("", std::make_unique<IniSection>()).first->second.get();
+
+    char buffer[IniPieceBytes + 1];
+    for (;;) {
+        const int length = ReadIniPiece(file, buffer);
+        if (length < 0)
+            break;
+        if (length == 0)
+            continue;
+        IniLine line = ScanIniLine(buffer, static_cast<std::size_t>(length));
+        switch (line.kind) {
+        case IniLineKind::Section: {
+            auto& slot = sections[line.name];
+            if (!slot)
+                slot = std::make_unique<IniSection>();
+            current = slot.get();
+            break;
+        }
+        case IniLineKind::Entry:
+            current->Set(std::move(line.name), std::move(line.value));
+            break;
+        case IniLineKind::Nothing:
+            break;
+        }
+    }
+}
+
+const IniSection* IniFile::GetSection(const std::string& name) const
+{
+    const auto found = sections.find(name);
+    return found == sections.end() ? nullptr : found->second.get();
+}
+
+const std::string* IniFile::Find(const std::string& section, const std::string& key) const
+{
+    const IniSection* found = GetSection(section);
+    return found ? found->Find(key) : nullptr;
+}
+
+int32_t IniFile::GetInt(const std::string& section, const std::string& key, int32_t defaultValue) const
+{
+    const IniSection* found = GetSection(section);
+    return found ? found->GetInt(key, defaultValue) : defaultValue;
+}
+
+float IniFile::GetFloat(const std::string& section, const std::string& key, float defaultValue) const
+{
+    const std::string* value = Find(section, key);
+    return value ? ConvertIniFloat(*value) : defaultValue;
+}
+
+bool IniFile::GetBool(const std::string& section, const std::string& key, bool defaultValue) const
+{
+    const std::string* value = Find(section, key);
+    return value ? ConvertIniBool(*value) : defaultValue;
+}
+
+int32_t ConvertIniInt(const std::string& value, int32_t defaultValue)
+{
+    const char* start = value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(start, &end, 10);
+    if (end == start || errno == ERANGE)
+        return defaultValue;
+    // The low 32 bits, read as a signed number.
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(number)));
+}
+
+float ConvertIniFloat(const std::string& value)
+{
+    const char* start = value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const float number = std::strtof(start, &end);
+    if (end == start)
+        throw std::invalid_argument("invalid stof argument");
+    if (errno == ERANGE)
+        throw std::out_of_range("stof argument out of range");
+    return number;
+}
+
+bool ConvertIniBool(const std::string& value)
+{
+    constexpr char True[] = "true";
+    if (value.size() != sizeof True - 1)
+        return false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        char c = value[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != True[i])
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+// One line of the settings dialect: how its bytes are scanned and what kind
+// of line it is. Shared by the reader and by the settings checker, so both
+// read a file exactly the same way.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// Lines are read in pieces of at most this many bytes; a longer line
+// arrives as several pieces, each read as a line of its own.
+constexpr int IniPieceBytes = 1023;
+
+enum class IniLineKind { Nothing, Section, Entry };
+
+struct IniLine {
+    IniLineKind kind = IniLineKind::Nothing;
+    std::string name;   // the section name (Section) or the key (Entry)
+    std::string value;  // the value (Entry)
+    bool hasEquals = false;  // Entry: an unescaped "=" divided key and value
+};
+
+// Reads the next piece into `buffer` (at most IniPieceBytes bytes, up to and
+// including the first LF, NUL-terminated). Returns the piece's length up to
+// its first NUL, or -1 when nothing more could be read.
+int ReadIniPiece(std::FILE* file, char (&buffer)[IniPieceBytes + 1]);
+
+// Scans `length` bytes of one piece and classifies the result.
+IniLine ScanIniLine(const char* line, std::size_t length);

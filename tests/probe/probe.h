@@ -1,0 +1,12 @@
+// A window on the loaded module's state, exported only by the probe build of
+// the module. Tests read through it; the shipped module has no such export.
+#pragma once
+
+#include <cstdint>
+
+struct ModuleProbe {
+    const uint32_t* filterMode;
+    const bool* shadowEnabled;
+};
+
+using ModuleProbeFn = const ModuleProbe* (*)();

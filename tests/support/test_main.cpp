@@ -1,0 +1,27 @@
+// Entry of every test binary. On Windows the tests are a DLL that the host
+// launcher image imports and calls; elsewhere an ordinary main.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#if defined(_WIN32)
+#include <windows.h>
+#include <shellapi.h>
+
+extern "C" __declspec(dllexport) int FlipringsRunTests(void)
+{
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return result;
+}
+#else
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+#endif
