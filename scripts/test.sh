@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# Builds both variants and runs every test: the Linux i386 tests natively,
-# the Windows i686 tests under Wine, in one ctest run with one summary.
+# Builds every variant and runs every test: the Linux i386 tests natively
+# (gcc, gcc with ASan+UBSan, clang), the Windows i686 tests under Wine, in one
+# ctest run with one summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
-for preset in linux-i386 windows-i686; do
+trees=(linux-i386 linux-i386-asan linux-i386-clang windows-i686)
+for preset in "${trees[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
 
-source scripts/wine-prefix.sh
-trap stop_wineserver EXIT
+# One test tree over all builds.
+printf 'subdirs(%s)\n' "$(printf '"%s" ' "${trees[@]}")" > build/CTestTestfile.cmake
 
-# One test tree over both builds.
-cat > build/CTestTestfile.cmake <<'TESTS'
-subdirs("linux-i386" "windows-i686")
-TESTS
-ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error "$@"
+# The tests run on a headless X display, for the Windows tests' real
+# Direct3D 8 device, which must run rather than skip here. The display must
+# exist before Wine's first program: the desktop process that program starts
+# picks the display driver of every later one.
+export FLIPRINGS_REQUIRE_D3D8=1
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+  source scripts/wine-prefix.sh
+  trap stop_wineserver EXIT
+  ctest --test-dir build -j "$0" --output-on-failure --no-tests=error "$@"' "$jobs" "$@"

@@ -1,0 +1,43 @@
+// A real Direct3D 8 device from the system's d3d8.dll (Windows only; under
+// Wine it needs an X display), for checking what the module asks of the
+// host's device against the real thing rather than against the simulator.
+#pragma once
+
+#include <cstdint>
+
+namespace sim {
+
+// Texture stage state types and filter values of Direct3D 8.
+constexpr uint32_t StageMagFilter = 16;
+constexpr uint32_t StageMinFilter = 17;
+constexpr uint32_t StageMipFilter = 18;
+constexpr uint32_t FilterNone = 0;
+constexpr uint32_t FilterPoint = 1;
+constexpr uint32_t FilterLinear = 2;
+
+// Windowed, on a hidden window of its own, software vertex processing.
+// Throws std::runtime_error naming the step that failed.
+class RealDevice {
+public:
+    RealDevice();
+    ~RealDevice();
+    RealDevice(const RealDevice&) = delete;
+    RealDevice& operator=(const RealDevice&) = delete;
+
+    // The IDirect3DDevice8, as the host hands it over.
+    void* Device() const { return device; }
+
+    // Through the device's method table, slots 62 and 63; a failed call throws.
+    uint32_t GetTextureStageState(uint32_t stage, uint32_t type) const;
+    void SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) const;
+
+private:
+    void Release();
+
+    void* library = nullptr;
+    void* direct3d = nullptr;
+    void* device = nullptr;
+    void* window = nullptr;
+};
+
+}  // namespace sim
