@@ -3,6 +3,7 @@
 #include "entry/options.h"
 #include "ini/ini_file.h"
 #include "platform/report.h"
+#include "sprites/sprite_set.h"
 
 #include <exception>
 #include <memory>
@@ -25,7 +26,10 @@ void RunStartup(const char* modFolder, const LoaderServices& services)
     // 3-4. The options.
     LoadOptions(*settings);
 
-    // 5-6. Sprite sets and archive registration.
+    // 5-6. Sprite sets, then their archives. A rejected float stops here,
+    // before the loader is handed anything.
+    LoadSpriteSets(*spriteSettings);
+    RegisterSpriteArchives(services);
 
     // 7-8. Redirections, last, once everything they read is in place.
 

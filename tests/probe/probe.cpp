@@ -2,11 +2,14 @@
 
 #include "entry/options.h"
 #include "platform/abi.h"
+#include "sprites/sprite_set.h"
 
 namespace {
 const ModuleProbe Probe = {
     &FilterMode,
     &ShadowEnabled,
+    &RingSprites,
+    &EffectSprites,
 };
 }  // namespace
 

@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
+struct SpriteSet;
+
 struct ModuleProbe {
     const uint32_t* filterMode;
     const bool* shadowEnabled;
+    const SpriteSet* ringSprites;
+    const SpriteSet* effectSprites;
 };
 
 using ModuleProbeFn = const ModuleProbe* (*)();
