@@ -2,6 +2,8 @@
 
 #include "entry/options.h"
 #include "platform/abi.h"
+#include "render/ring_shadow.h"
+#include "render/sprite_draw_pass.h"
 #include "sprites/sprite_set.h"
 
 namespace {
@@ -10,6 +12,10 @@ const ModuleProbe Probe = {
     &ShadowEnabled,
     &RingSprites,
     &EffectSprites,
+    SavedFilterStates,
+    &ShadowDrawHook,
+    reinterpret_cast<const void*>(&DrawRingSprite),
+    reinterpret_cast<const void*>(&DrawEffectSprite),
 };
 }  // namespace
 
