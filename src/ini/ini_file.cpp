@@ -78,7 +78,8 @@ float NanAsGlibcReadsIt(const char* text, bool& outOfRange)
                     number = number * base + d;
                 }
             }
-            // Only a text that is all number gives the payload.
+            // Only a text that is all number gives the payload: its low 22
+            // bits, below the quiet bit.
             if (digit == last)
                 payload = static_cast<uint32_t>(number) & 0x003FFFFFu;
         }

@@ -47,20 +47,15 @@ protected:
     const ModuleProbe* state = nullptr;
 };
 
-TEST_F(Startup, ModInfoIsVersion25AndThenZeros)
-{
-    const auto* info = static_cast<const unsigned char*>(module->Symbol("SADXModInfo"));
-    ASSERT_NE(info, nullptr);
-    const unsigned char expected[40] = {25, 0, 0, 0};
-    EXPECT_EQ(std::memcmp(info, expected, sizeof expected), 0);
-}
-
-TEST_F(Startup, ShippedModuleHasNoProbe)
+TEST_F(Startup, ShippedModInfoIsVersion25AndThenZeros)
 {
     sim::ModFolder other;
     const sim::Module shipped(sim::Module::ShippedName(), other.Path());
+    const auto* info = static_cast<const unsigned char*>(shipped.Symbol("SADXModInfo"));
+    ASSERT_NE(info, nullptr);
+    const unsigned char expected[40] = {25, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(info, expected, sizeof expected), 0);
     EXPECT_NE(shipped.Symbol("Init"), nullptr);
-    EXPECT_NE(shipped.Symbol("SADXModInfo"), nullptr);
     EXPECT_EQ(shipped.Symbol("FlipringsProbe"), nullptr);
 }
 
