@@ -23,4 +23,4 @@ setsid wineserver -p </dev/null >/dev/null 2>&1 &
 stop_wineserver() { wineserver -k </dev/null >/dev/null 2>&1 || true; }
 # Wine's service processes start with the first program and then live as long
 # as the server: start them now, so they don't inherit a test runner's pipes.
-wine wineboot </dev/null >/dev/null 2>&1 || true
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
