@@ -19,24 +19,26 @@ namespace {
 using Entries = std::map<std::string, std::string>;
 using Contents = std::map<std::string, Entries>;
 
-// A readable stream over `bytes`, read as the reader reads it (no line-end
-// translation, so the contents below follow from the bytes alone).
+// A readable stream over `bytes`, as the module gets one: in text mode on
+// Windows. Elsewhere the reader itself reads as that text mode does.
 class ByteStream {
 public:
     explicit ByteStream(const std::string& bytes)
     {
 #if defined(_WIN32)
-        // No memory streams here: a temporary file instead.
+        // No memory streams here: a temporary file, written as it is and
+        // opened as the module opens its files.
         char directory[MAX_PATH];
         if (GetTempPathA(MAX_PATH, directory) == 0 || GetTempFileNameA(directory, "fzi", 0, path) == 0) {
             path[0] = '\0';
             return;
         }
-        file = std::fopen(path, "w+b");
-        if (file && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-            std::fclose(file);
-            file = nullptr;
-        }
+        std::FILE* out = std::fopen(path, "wb");
+        if (!out)
+            return;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        if (std::fclose(out) == 0 && written)
+            file = std::fopen(path, "r");
 #else
         // fmemopen may not be given a null buffer of its own to read.
         storage.assign(bytes.begin(), bytes.end());
@@ -108,11 +110,26 @@ std::string CheckScannedLine(const IniLine& line, std::size_t length)
     return {};
 }
 
-// The contents of a file as the dialect defines them, from the line scanner
-// alone: pieces of at most IniPieceBytes bytes that end after an LF, each cut
-// at its first NUL; headers open or reopen a section, the last entry wins.
-std::string ExpectedContents(const std::string& bytes, Contents& contents)
+// The bytes a Windows text-mode stream delivers: CR LF as LF, any other CR
+// as it is, nothing from the first Ctrl-Z on.
+std::string AsTextModeReadsIt(const std::string& bytes)
 {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        text += bytes[i];
+    }
+    return text;
+}
+
+// The contents of a file as the dialect defines them, from the line scanner
+// alone: pieces of at most IniPieceBytes bytes of what the stream delivers,
+// that end after an LF, each cut at its first NUL; headers open or reopen a
+// section, the last entry wins.
+std::string ExpectedContents(const std::string& fileBytes, Contents& contents)
+{
+    const std::string bytes = AsTextModeReadsIt(fileBytes);
     Entries* current = &contents[""];
     std::size_t position = 0;
     while (position < bytes.size()) {
@@ -315,10 +332,17 @@ std::string CheckIniInput(const uint8_t* data, std::size_t size)
     if (!contents[""].count("") && file.GetSection("")->Find(""))
         return "an entry of the file loaded before is still there";
 
-    for (const auto& [section, entries] : contents)
+    if (file.SectionCount() != contents.size())
+        return "the file holds " + std::to_string(file.SectionCount()) + " sections, written "
+            + std::to_string(contents.size());
+    for (const auto& [section, entries] : contents) {
         for (const auto& [key, value] : entries)
             if (std::string problem = CheckPresent(file, section, key, value); !problem.empty())
                 return problem;
+        if (const std::size_t held = file.GetSection(section)->EntryCount(); held != entries.size())
+            return "section " + Quoted(section) + " holds " + std::to_string(held) + " entries, written "
+                + std::to_string(entries.size());
+    }
     if (std::string problem = CheckModuleLookups(file, contents); !problem.empty())
         return problem;
     return CheckCrossLookups(file, contents);
