@@ -93,25 +93,28 @@ using HostDrawShadowFn = void HOST_CDECL(void* shadowObject, float scale);
 
 inline constexpr uintptr_t HostDrawShadowAddress = 0x00407B00;
 
-inline HostIsVisibleFn* const HostIsVisible = reinterpret_cast<HostIsVisibleFn*>(0x00403330);
-inline HostIsPausedFn* const HostIsPaused = reinterpret_cast<HostIsPausedFn*>(0x00414D70);
-inline HostSetTextureListFn* const HostSetTextureList = reinterpret_cast<HostSetTextureListFn*>(0x00403070);
-inline HostSetBlendModeFn* const HostSetBlendMode = reinterpret_cast<HostSetBlendModeFn*>(0x004030D0);
-inline HostSetMaterialColorFn* const HostSetMaterialColor =
+// The pointers are volatile so that every call goes through a register with
+// the address: a compiler that sees a constant address may otherwise call it
+// PC-relative (clang does), which misses once the module is relocated.
+inline HostIsVisibleFn* const volatile HostIsVisible = reinterpret_cast<HostIsVisibleFn*>(0x00403330);
+inline HostIsPausedFn* const volatile HostIsPaused = reinterpret_cast<HostIsPausedFn*>(0x00414D70);
+inline HostSetTextureListFn* const volatile HostSetTextureList = reinterpret_cast<HostSetTextureListFn*>(0x00403070);
+inline HostSetBlendModeFn* const volatile HostSetBlendMode = reinterpret_cast<HostSetBlendModeFn*>(0x004030D0);
+inline HostSetMaterialColorFn* const volatile HostSetMaterialColor =
     reinterpret_cast<HostSetMaterialColorFn*>(0x004128A0);
-inline HostResetMaterialColorFn* const HostResetMaterialColor =
+inline HostResetMaterialColorFn* const volatile HostResetMaterialColor =
     reinterpret_cast<HostResetMaterialColorFn*>(0x004128F0);
-inline HostDrawSprite3DFn* const HostDrawSprite3D = reinterpret_cast<HostDrawSprite3DFn*>(0x0077E390);
-inline HostQueueDrawCallbackFn* const HostQueueDrawCallback =
+inline HostDrawSprite3DFn* const volatile HostDrawSprite3D = reinterpret_cast<HostDrawSprite3DFn*>(0x0077E390);
+inline HostQueueDrawCallbackFn* const volatile HostQueueDrawCallback =
     reinterpret_cast<HostQueueDrawCallbackFn*>(0x00404840);
-inline HostPushMatrixFn* const HostPushMatrix = reinterpret_cast<HostPushMatrixFn*>(0x007850F0);
-inline HostPopMatrixFn* const HostPopMatrix = reinterpret_cast<HostPopMatrixFn*>(0x00785140);
-inline HostTranslateFn* const HostTranslate = reinterpret_cast<HostTranslateFn*>(0x00784BE0);
-inline HostScaleFn* const HostScale = reinterpret_cast<HostScaleFn*>(0x00784C70);
-inline HostRotateFn* const HostRotateZ = reinterpret_cast<HostRotateFn*>(0x00784FB0);
-inline HostRotateFn* const HostRotateX = reinterpret_cast<HostRotateFn*>(0x00784EE0);
-inline HostPrepareShadowFn* const HostPrepareShadow = reinterpret_cast<HostPrepareShadowFn*>(0x00420F90);
-inline HostDrawShadowFn* const HostDrawShadow = reinterpret_cast<HostDrawShadowFn*>(HostDrawShadowAddress);
+inline HostPushMatrixFn* const volatile HostPushMatrix = reinterpret_cast<HostPushMatrixFn*>(0x007850F0);
+inline HostPopMatrixFn* const volatile HostPopMatrix = reinterpret_cast<HostPopMatrixFn*>(0x00785140);
+inline HostTranslateFn* const volatile HostTranslate = reinterpret_cast<HostTranslateFn*>(0x00784BE0);
+inline HostScaleFn* const volatile HostScale = reinterpret_cast<HostScaleFn*>(0x00784C70);
+inline HostRotateFn* const volatile HostRotateZ = reinterpret_cast<HostRotateFn*>(0x00784FB0);
+inline HostRotateFn* const volatile HostRotateX = reinterpret_cast<HostRotateFn*>(0x00784EE0);
+inline HostPrepareShadowFn* const volatile HostPrepareShadow = reinterpret_cast<HostPrepareShadowFn*>(0x00420F90);
+inline HostDrawShadowFn* const volatile HostDrawShadow = reinterpret_cast<HostDrawShadowFn*>(HostDrawShadowAddress);
 
 // The selectors that the transform routines are given.
 inline constexpr int32_t HostPushSelector = 0;
