@@ -1,0 +1,58 @@
+// fliprings-check [MODFOLDER]: reads the mod folder's settings files as the
+// module will, and says what takes effect and what is wrong.
+#include "check/checker.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace {
+
+const char Usage[] =
+    "usage: fliprings-check [MODFOLDER]\n"
+    "Checks MODFOLDER/config.ini and MODFOLDER/system/sprite.ini (default: the current folder)\n"
+    "as fliprings reads them, and prints every setting in effect.\n"
+    "Exit status: 0 no problems, 1 warnings, 2 errors.\n";
+
+#if defined(_WIN32)
+// Started from Explorer, the console window would close before anyone could
+// read it: then it waits for Enter. Not when run from a console or a script.
+void WaitIfOwnConsole()
+{
+    DWORD processes[2];
+    DWORD mode = 0;
+    if (GetConsoleProcessList(processes, 2) == 1 && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode)) {
+        std::printf("\nPress Enter to close.");
+        std::fflush(stdout);
+        std::getchar();
+    }
+}
+#else
+void WaitIfOwnConsole() {}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 || (argc == 2 && (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")))) {
+        std::fputs(Usage, argc > 2 ? stderr : stdout);
+        return argc > 2 ? 2 : 0;
+    }
+    const std::string folder = argc == 2 ? argv[1] : "";
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "fliprings-check: %s: no such folder\n", folder.c_str());
+        WaitIfOwnConsole();
+        return 2;
+    }
+    const check::Report report = check::CheckModFolder(folder);
+    check::PrintReport(stdout, folder, report);
+    WaitIfOwnConsole();
+    return check::ExitCode(report);
+}
