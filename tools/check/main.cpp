@@ -9,6 +9,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#include <tlhelp32.h>
 #endif
 
 namespace {
@@ -20,13 +21,36 @@ const char Usage[] =
     "Exit status: 0 no problems, 1 warnings, 2 errors.\n";
 
 #if defined(_WIN32)
-// Started from Explorer, the console window would close before anyone could
-// read it: then it waits for Enter. Not when run from a console or a script.
+bool StartedFromExplorer()
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD self = GetCurrentProcessId();
+    DWORD parent = 0;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (entry.th32ProcessID == self)
+            parent = entry.th32ParentProcessID;
+    bool explorer = false;
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more && parent; more = Process32Next(snapshot, &entry))
+        if (entry.th32ProcessID == parent)
+            explorer = _stricmp(entry.szExeFile, "explorer.exe") == 0;
+    CloseHandle(snapshot);
+    return explorer;
+}
+
+// Started by a double click, the console window would close before anyone
+// could read it: then it waits for Enter. Never when run from a console or a
+// script, whose input may not be a keyboard at all.
 void WaitIfOwnConsole()
 {
     DWORD processes[2];
     DWORD mode = 0;
-    if (GetConsoleProcessList(processes, 2) == 1 && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode)) {
+    if (GetConsoleProcessList(processes, 2) == 1 && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
+        StartedFromExplorer()) {
         std::printf("\nPress Enter to close.");
         std::fflush(stdout);
         std::getchar();
