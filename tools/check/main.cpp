@@ -42,23 +42,49 @@ bool StartedFromExplorer()
     return explorer;
 }
 
-// Started by a double click, the console window would close before anyone
-// could read it: then it waits for Enter. Never when run from a console or a
-// script, whose input may not be a keyboard at all.
-void WaitIfOwnConsole()
+// Started by a double click: a console of its own that nobody else uses.
+// Never when run from a console or a script, whose input may not be a
+// keyboard at all.
+bool DoubleClicked()
 {
     DWORD processes[2];
     DWORD mode = 0;
-    if (GetConsoleProcessList(processes, 2) == 1 && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
-        StartedFromExplorer()) {
-        std::printf("\nPress Enter to close.");
-        std::fflush(stdout);
-        std::getchar();
+    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
+           StartedFromExplorer();
+}
+
+// A double click checks the folder the checker sits in, the mod folder.
+void GoToOwnFolder()
+{
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return;
+    if (char* slash = std::strrchr(path, '\\')) {
+        *slash = '\0';
+        SetCurrentDirectoryA(path);
     }
 }
+
+// ... and the console window would close before anyone could read it.
+void WaitForEnter()
+{
+    std::printf("\nPress Enter to close.");
+    std::fflush(stdout);
+    std::getchar();
+}
 #else
-void WaitIfOwnConsole() {}
+bool DoubleClicked() { return false; }
+void GoToOwnFolder() {}
+void WaitForEnter() {}
 #endif
+
+int Finish(bool doubleClicked, int exitCode)
+{
+    if (doubleClicked)
+        WaitForEnter();
+    return exitCode;
+}
 
 }  // namespace
 
@@ -69,14 +95,15 @@ int main(int argc, char** argv)
         return argc > 2 ? 2 : 0;
     }
     const std::string folder = argc == 2 ? argv[1] : "";
+    const bool doubleClicked = DoubleClicked();
+    if (doubleClicked && folder.empty())
+        GoToOwnFolder();
     std::error_code error;
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
         std::fprintf(stderr, "fliprings-check: %s: no such folder\n", folder.c_str());
-        WaitIfOwnConsole();
-        return 2;
+        return Finish(doubleClicked, 2);
     }
     const check::Report report = check::CheckModFolder(folder);
     check::PrintReport(stdout, folder, report);
-    WaitIfOwnConsole();
-    return check::ExitCode(report);
+    return Finish(doubleClicked, check::ExitCode(report));
 }
