@@ -3,6 +3,7 @@
 #include "entry/options.h"
 #include "ini/ini_file.h"
 #include "platform/report.h"
+#include "sprites/sprite_set.h"
 
 #include <exception>
 #include <memory>
@@ -14,7 +15,8 @@ bool InitCalled = false;
 
 void RunStartup(const char* modFolder, const LoaderServices& services)
 {
-    // 1. The sprite definition file, wherever the loader says it is.
+    // 1. The sprite definition file, wherever the loader says it is. A null
+    //    answer reads as a missing file: every sprite setting keeps its default.
     const char* spritePath = services.ResolvePath("system\\sprite.ini");
     auto spriteSettings = std::make_shared<IniFile>(spritePath);
 
@@ -25,7 +27,10 @@ void RunStartup(const char* modFolder, const LoaderServices& services)
     // 3-4. The options.
     LoadOptions(*settings);
 
-    // 5-6. Sprite sets and archive registration.
+    // 5-6. Sprite sets, then their archives. A rejected float stops here,
+    // before the loader is handed anything.
+    LoadSpriteSets(*spriteSettings);
+    RegisterSpriteArchives(services);
 
     // 7-8. Redirections, last, once everything they read is in place.
 
@@ -46,6 +51,12 @@ extern "C" void HOST_CDECL Init(const char* modFolder, const LoaderServices* ser
     InitCalled = true;
     if (!services) {
         ReportStartupError("the loader passed no service table");
+        return;
+    }
+    // Checked before anything is done, so a broken table stops start-up
+    // cleanly instead of halfway through.
+    if (!services->ResolvePath || !services->RegisterArchive) {
+        ReportStartupError("the loader's service table lacks ResolvePath or RegisterArchive");
         return;
     }
     // No exception may reach the loader: it is built by another compiler.

@@ -2,11 +2,20 @@
 
 #include "entry/options.h"
 #include "platform/abi.h"
+#include "render/ring_shadow.h"
+#include "render/sprite_draw_pass.h"
+#include "sprites/sprite_set.h"
 
 namespace {
 const ModuleProbe Probe = {
     &FilterMode,
     &ShadowEnabled,
+    &RingSprites,
+    &EffectSprites,
+    SavedFilterStates,
+    &ShadowDrawHook,
+    reinterpret_cast<const void*>(&DrawRingSprite),
+    reinterpret_cast<const void*>(&DrawEffectSprite),
 };
 }  // namespace
 

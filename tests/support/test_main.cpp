@@ -16,6 +16,10 @@ extern "C" __declspec(dllexport) int FlipringsRunTests(void)
     const int result = RUN_ALL_TESTS();
     std::fflush(stdout);
     std::fflush(stderr);
+    // Ending the process here, rather than through ExitProcess in the
+    // launcher, keeps the test framework's watcher threads from racing the
+    // process teardown (which crashes now and then under Wine).
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
     return result;
 }
 #else

@@ -4,7 +4,6 @@
 #include "ini/ini_file.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace check {
 namespace {
@@ -40,19 +39,7 @@ void CheckFile(SettingsFileId id, const std::string& folder, Report& report)
     CheckLines(check);
 
     // The values in effect come from the module's own reader.
-    IniFile file(path.c_str());
-#if !defined(_WIN32)
-    // Windows text mode ends the file at a Ctrl-Z byte; POSIX has no such
-    // mode, so the reader is handed the bytes the game would see.
-    if (scanned.ctrlZLine) {
-        if (std::FILE* visible = std::tmpfile()) {
-            const std::string bytes = ReadUpToCtrlZ(path);
-            std::fwrite(bytes.data(), 1, bytes.size(), visible);
-            file.Load(visible);
-            std::fclose(visible);
-        }
-    }
-#endif
+    const IniFile file(path.c_str());
     for (const KnownSection& section : KnownSections()) {
         if (section.file != id)
             continue;

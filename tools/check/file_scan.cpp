@@ -12,8 +12,8 @@ std::FILE* Open(const std::string& path, const char* mode)
 }
 
 // A NUL byte and a Ctrl-Z byte are invisible through the text-mode reader
-// (one cuts its piece short, the other ends the file on Windows), so they are
-// looked for in the file's bytes.
+// (one cuts its piece short, the other ends the file), so they are looked for
+// in the file's bytes.
 void FindHiddenBytes(const std::string& path, ScannedFile& scanned)
 {
     std::FILE* file = Open(path, "rb");
@@ -37,18 +37,6 @@ void FindHiddenBytes(const std::string& path, ScannedFile& scanned)
 
 }  // namespace
 
-std::string ReadUpToCtrlZ(const std::string& path)
-{
-    std::string bytes;
-    std::FILE* file = Open(path, "rb");
-    if (!file)
-        return bytes;
-    for (int c; (c = std::fgetc(file)) != EOF && c != 0x1A;)
-        bytes += static_cast<char>(c);
-    std::fclose(file);
-    return bytes;
-}
-
 ScannedFile ScanSettingsFile(const std::string& path)
 {
     ScannedFile scanned;
@@ -62,20 +50,15 @@ ScannedFile ScanSettingsFile(const std::string& path)
     bool nextIsContinuation = false;
     char buffer[IniPieceBytes + 1];
     for (;;) {
-        int length = ReadIniPiece(file, buffer);
+        // Pieces arrive as the Windows runtime delivers them in text mode, on
+        // both builds: CR LF as LF, and nothing after a Ctrl-Z byte.
+        const int length = ReadIniPiece(file, buffer);
         if (length < 0)
             break;
-        // Windows reads a file in text mode only up to a Ctrl-Z byte; the
-        // same here, so both builds of the checker see what the game sees.
-        const char* ctrlZ = static_cast<const char*>(std::memchr(buffer, 0x1A, static_cast<std::size_t>(length)));
-        if (ctrlZ) {
-            length = static_cast<int>(ctrlZ - buffer);
-            buffer[length] = '\0';
-        }
         const bool endsLine = length > 0 && buffer[length - 1] == '\n';
         // Only a full piece without its LF goes on in the next one; a shorter
         // one stopped at a NUL byte, and the reader went on to the line's end.
-        const bool full = length == IniPieceBytes && !endsLine && !ctrlZ;
+        const bool full = length == IniPieceBytes && !endsLine;
         if (length > 0) {
             ScannedLine line;
             line.number = number;
@@ -91,8 +74,6 @@ ScannedFile ScanSettingsFile(const std::string& path)
         nextIsContinuation = full;
         if (!full)
             ++number;
-        if (ctrlZ)
-            break;
     }
     std::fclose(file);
     FindHiddenBytes(path, scanned);

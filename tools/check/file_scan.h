@@ -30,9 +30,6 @@ struct ScannedFile {
 // Opens the file the way the module does (text mode) and reads all of it.
 ScannedFile ScanSettingsFile(const std::string& path);
 
-// The file's bytes before its first Ctrl-Z byte (all of them when it has none).
-std::string ReadUpToCtrlZ(const std::string& path);
-
 // How the scan of one line ran through its raw bytes, byte for byte as
 // ScanIniLine runs: where it stopped and which escapes it met.
 struct LineWalk {

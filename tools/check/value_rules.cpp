@@ -69,9 +69,20 @@ bool CheckInt(const ValueCheck& v, int32_t effective)
     return false;
 }
 
-void CheckAtLeastOne(const ValueCheck& v, int32_t effective)
+void CheckFrameCount(const ValueCheck& v, int32_t effective)
 {
-    if (v.setting.limit != IntLimit::AtLeastOne || effective >= 1)
+    if (v.setting.limit != IntLimit::AtLeastOne)
+        return;
+    // A frame names its texture by a 16-bit number.
+    constexpr int32_t Numbered = 32768;
+    constexpr int32_t Plenty = 1000000;
+    if (v.Key() == "TextureCount" && effective > Numbered) {
+        v.Warn(std::to_string(effective) + " is above 32768: frame 32768 and later get wrong texture numbers "
+                                           "(only their low 16 bits count)" +
+               (effective > Plenty ? "; start-up stops if the frames don't fit in memory" : ""));
+        return;
+    }
+    if (effective >= 1)
         return;
     if (v.Key() == "TextureCount")
         v.Warn(std::to_string(effective) + " is below 1, so there are no frames and no " + v.section.sprite +
@@ -142,7 +153,7 @@ EffectiveSetting CheckSetting(FileCheck& check, const KnownSection& section, con
         if (line) {
             const ValueCheck v{check, section, setting, *line, line->parsed.value};
             fellBack = CheckInt(v, value);
-            CheckAtLeastOne(v, value);
+            CheckFrameCount(v, value);
         }
         result.value = IntText(setting, value);
         break;

@@ -136,6 +136,12 @@ TEST(CheckerRules, IntegersThatFallBackOrWrap)
         {"in quotes", Empty, "[Object]\nSize=\"16\"\n",
          {R"(system/sprite.ini:2: warning: Size: "16" holds no number (quotes are part of the value), so the default 16 is used)"},
          1},
+        {"more frames than texture numbers", Empty, "[Object]\nTextureCount=40000\n[Effect]\nTextureCount=2000000\n",
+         {"system/sprite.ini:2: warning: TextureCount: 40000 is above 32768: frame 32768 and later get wrong texture "
+          "numbers (only their low 16 bits count)",
+          "system/sprite.ini:4: warning: TextureCount: 2000000 is above 32768: frame 32768 and later get wrong texture "
+          "numbers (only their low 16 bits count); start-up stops if the frames don't fit in memory"},
+         1},
         {"counts below 1", Empty, "[Object]\nFrameIncrement=0\n[Effect]\nTextureCount=-3\nFrameIncrement=-1\n",
          {"system/sprite.ini:2: warning: FrameIncrement: 0 is below 1; use 1 or more",
           "system/sprite.ini:4: warning: TextureCount: -3 is below 1, so there are no frames and no collect-effect sprite is drawn",

@@ -2,13 +2,17 @@
 // from; the options agree with what the module itself sets.
 #include "tests/unit/check/check_support.h"
 
+#include "check/text.h"
 #include "entry/options.h"
 #include "ini/ini_file.h"
+#include "sprites/sprite_set.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -184,6 +188,58 @@ TEST(CheckerSettings, PrintedReport)
         "1 error, 1 warning.\n"
         "Start-up stops at mods/fliprings" + sep + sprite + ":3 (invalid stof argument), and the game keeps its own rings.\n";
     EXPECT_EQ(printed, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The checker's sprite settings against the sets the module itself builds
+// from the same file.
+TEST(CheckerSettings, SpriteSettingsAgreeWithTheModule)
+{
+    const std::vector<std::string> files = {
+        "",
+        "[Object]\nSize=65552\nTextureCount=12\nFrameIncrement=abc\nSpriteScale=2.5x\nColorA=0.5\n",
+        "[Effect]\nSize=-17\nTextureCount=4294967297\nFrameIncrement=-1\nShadowScale=1e-3\n[Object]\nSize=40000\n",
+        "[Object]\nTextureCount=0\nColorB=0,75\n[Effect]\nSize=99999999999999999999\nColorR= 0.25 \n",
+        "[Object]\nSize=9\nColorG=green\n",
+        "[Effect]\nSize=9\nShadowScale=1e99\n",
+    };
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        checktest::TempModFolder folder;
+        folder.Write("system/sprite.ini", text);
+        const check::Report report = check::CheckModFolder(folder.Path());
+        const IniFile file((folder.Path() + "/system/sprite.ini").c_str());
+
+        std::string failure;
+        for (const auto& [section, prefix, kind] :
+             {std::tuple{"Object", "ring", SpriteKind::Ring}, {"Effect", "eff_ring", SpriteKind::Effect}}) {
+            SpriteSet set;
+            try {
+                LoadSpriteSet(set, kind, file, section, prefix);
+            } catch (const std::exception& error) {
+                failure = error.what();
+                break;
+            }
+            EXPECT_EQ(Find(report, section, "TextureCount").value, std::to_string(set.TextureCount)) << section;
+            EXPECT_EQ(Find(report, section, "FrameIncrement").value, std::to_string(set.FrameIncrement)) << section;
+            if (!set.frames.empty()) {
+                EXPECT_EQ(Find(report, section, "Size").value, std::to_string(set.frames[0].width)) << section;
+            }
+            const std::vector<std::pair<const char*, float>> floats = {
+                {"SpriteScale", set.SpriteScale}, {"ColorA", set.ColorA}, {"ColorR", set.ColorR},
+                {"ColorG", set.ColorG},           {"ColorB", set.ColorB}, {"ShadowScale", set.ShadowScale},
+            };
+            for (const auto& [key, value] : floats)
+                EXPECT_EQ(Find(report, section, key).value, check::FloatText(value)) << section << " " << key;
+        }
+        EXPECT_EQ(report.stop.has_value(), !failure.empty());
+        if (report.stop) {
+            EXPECT_EQ(report.stop->reason, failure);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,610 @@
+#include "sim/host/host.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "sim/host/host_memory.h"
+
+#define SIM_CDECL __attribute__((cdecl))
+#define SIM_FASTCALL __attribute__((fastcall))
+#define SIM_STDCALL __attribute__((stdcall))
+
+namespace sim {
+
+namespace {
+
+Host* active = nullptr;
+
+// Direct3D 8's device has 97 methods; a few spare slots cost nothing.
+constexpr int DeviceSlots = 100;
+constexpr uint32_t DeviceOk = 0;
+constexpr uint32_t DeviceFail = 0x80004005;
+
+// Yes/no answers: AL holds the answer, the rest of EAX junk.
+constexpr uint32_t AnswerJunk = 0x5A5A5A00;
+
+constexpr uint8_t Int3 = 0xCC;
+
+uint32_t Address(const void* pointer)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+}
+
+uint8_t* At(uint32_t address)
+{
+    return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address));
+}
+
+template <typename T>
+T& GlobalAt(uint32_t address)
+{
+    MapHostRange(address, sizeof(T));
+    return *reinterpret_cast<T*>(static_cast<uintptr_t>(address));
+}
+
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+// Host code is written as bytes; a branch's displacement counts from the end
+// of its five bytes.
+class CodeWriter {
+public:
+    explicit CodeWriter(uint32_t start, uint32_t size) : at(start)
+    {
+        MapHostRange(start, size);
+        std::memset(At(start), Int3, size);
+    }
+    CodeWriter& Bytes(std::initializer_list<uint8_t> bytes)
+    {
+        for (uint8_t b : bytes)
+            *At(at++) = b;
+        return *this;
+    }
+    CodeWriter& Branch(uint8_t opcode, uint32_t destination)
+    {
+        const uint32_t displacement = destination - (at + 5);
+        Bytes({opcode});
+        std::memcpy(At(at), &displacement, 4);
+        at += 4;
+        return *this;
+    }
+    CodeWriter& Fill(uint8_t byte, uint32_t until)
+    {
+        while (at < until)
+            *At(at++) = byte;
+        return *this;
+    }
+    uint32_t Here() const { return at; }
+
+private:
+    uint32_t at;
+};
+
+void WriteJump(uint32_t from, const void* to)
+{
+    CodeWriter(from, 16).Branch(0xE9, Address(to));
+}
+
+}  // namespace
+
+// The host's routines, each with its calling convention. They find the host
+// through `active`.
+struct Host::Recorders {
+    static Host* Current(const char* routine)
+    {
+        if (active == nullptr)
+            std::fprintf(stderr, "simulated host: %s called with no simulated host\n", routine);
+        return active;
+    }
+
+    static uint32_t SIM_CDECL IsVisible(const float* position, float radius)
+    {
+        Host* host = Current("HostIsVisible");
+        if (host == nullptr)
+            return AnswerJunk;
+        HostEvent& event = host->Record(HostCall::IsVisible, {Address(position), FloatBits(radius)});
+        if (position != nullptr)
+            event.position = {position[0], position[1], position[2]};
+        const bool answer = host->visibility ? host->visibility(event.position, radius) : host->visible;
+        return AnswerJunk | (answer ? 1u : 0u);
+    }
+
+    static uint32_t SIM_CDECL IsPaused()
+    {
+        Host* host = Current("HostIsPaused");
+        if (host == nullptr)
+            return AnswerJunk;
+        host->Record(HostCall::IsPaused, {});
+        return AnswerJunk | (host->paused ? 1u : 0u);
+    }
+
+    static void SIM_CDECL SetTextureList(const void* list)
+    {
+        if (Host* host = Current("HostSetTextureList")) {
+            host->Record(HostCall::SetTextureList, {Address(list)});
+            host->drawing.textureList = Address(list);
+        }
+    }
+
+    static void SIM_CDECL SetBlendMode(int32_t which, int32_t mode)
+    {
+        if (Host* host = Current("HostSetBlendMode")) {
+            host->Record(HostCall::SetBlendMode, {static_cast<uint32_t>(which), static_cast<uint32_t>(mode)});
+            if (which == 0 || which == 1)
+                host->drawing.blend[which] = mode;
+        }
+    }
+
+    static void SIM_CDECL SetMaterialColor(float a, float r, float g, float b)
+    {
+        if (Host* host = Current("HostSetMaterialColor")) {
+            host->Record(HostCall::SetMaterialColor, {FloatBits(a), FloatBits(r), FloatBits(g), FloatBits(b)});
+            host->drawing.materialSet = true;
+            const float color[4] = {a, r, g, b};
+            std::memcpy(host->drawing.material, color, sizeof color);
+        }
+    }
+
+    static void SIM_CDECL ResetMaterialColor()
+    {
+        if (Host* host = Current("HostResetMaterialColor")) {
+            host->Record(HostCall::ResetMaterialColor, {});
+            host->drawing.materialSet = false;
+        }
+    }
+
+    static void SIM_CDECL DrawSprite3D(const SpriteRecordView* record, int32_t frame, int32_t flags)
+    {
+        Host* host = Current("HostDrawSprite3D");
+        if (host == nullptr)
+            return;
+        HostEvent& event = host->Record(HostCall::DrawSprite3D, {Address(record), static_cast<uint32_t>(frame),
+                                                                 static_cast<uint32_t>(flags)});
+        if (record == nullptr)
+            return;
+        SpriteDraw& draw = event.sprite;
+        draw.record = *record;
+        const TextureListView* list = record->textureList;
+        if (list == nullptr || record->frames == nullptr || frame < 0 ||
+            static_cast<uint32_t>(frame) >= list->count)
+            return;
+        draw.frameInTable = true;
+        draw.frame = record->frames[frame];
+        const int32_t texture = draw.frame.textureIndex;
+        if (list->textures != nullptr && texture >= 0 && static_cast<uint32_t>(texture) < list->count &&
+            list->textures[texture].name != nullptr)
+            draw.textureName = list->textures[texture].name;
+    }
+
+    static void SIM_CDECL QueueDrawCallback(const void* callback, int32_t argument, float depth, int32_t flags)
+    {
+        Host* host = Current("HostQueueDrawCallback");
+        if (host == nullptr)
+            return;
+        host->Record(HostCall::QueueDrawCallback, {Address(callback), static_cast<uint32_t>(argument),
+                                                   FloatBits(depth), static_cast<uint32_t>(flags)});
+        host->queue.push_back({Address(callback), argument, depth, flags, host->matrices.Current()});
+    }
+
+    static void Selector(Host* host, const char* routine, int32_t selector, int32_t expected)
+    {
+        if (selector != expected)
+            host->Problem(std::string(routine) + " given ECX = " + std::to_string(selector) + ", not " +
+                          std::to_string(expected));
+    }
+
+    static void SIM_FASTCALL PushMatrix(int32_t selector)
+    {
+        if (Host* host = Current("HostPushMatrix")) {
+            host->Record(HostCall::PushMatrix, {static_cast<uint32_t>(selector)});
+            Selector(host, "HostPushMatrix", selector, 0);
+            host->matrices.Push();
+        }
+    }
+
+    static void SIM_FASTCALL PopMatrix(int32_t selector)
+    {
+        if (Host* host = Current("HostPopMatrix")) {
+            host->Record(HostCall::PopMatrix, {static_cast<uint32_t>(selector)});
+            Selector(host, "HostPopMatrix", selector, 1);
+            if (!host->matrices.Pop())
+                host->Problem("HostPopMatrix with no push to pop");
+        }
+    }
+
+    static void SIM_FASTCALL Translate(int32_t selector, float x, float y, float z)
+    {
+        if (Host* host = Current("HostTranslate")) {
+            host->Record(HostCall::Translate, {static_cast<uint32_t>(selector), FloatBits(x), FloatBits(y), FloatBits(z)});
+            Selector(host, "HostTranslate", selector, 0);
+            host->matrices.Compose(Matrix::Translation(x, y, z));
+        }
+    }
+
+    static void SIM_FASTCALL Scale(int32_t selector, float x, float y, float z)
+    {
+        if (Host* host = Current("HostScale")) {
+            host->Record(HostCall::Scale, {static_cast<uint32_t>(selector), FloatBits(x), FloatBits(y), FloatBits(z)});
+            Selector(host, "HostScale", selector, 0);
+            host->matrices.Compose(Matrix::Scaling(x, y, z));
+        }
+    }
+
+    static void SIM_FASTCALL RotateZ(int32_t selector, int32_t angle)
+    {
+        if (Host* host = Current("HostRotateZ")) {
+            host->Record(HostCall::RotateZ, {static_cast<uint32_t>(selector), static_cast<uint32_t>(angle)});
+            Selector(host, "HostRotateZ", selector, 0);
+            host->matrices.Compose(Matrix::RotationZ(angle));
+        }
+    }
+
+    static void SIM_FASTCALL RotateX(int32_t selector, int32_t angle)
+    {
+        if (Host* host = Current("HostRotateX")) {
+            host->Record(HostCall::RotateX, {static_cast<uint32_t>(selector), static_cast<uint32_t>(angle)});
+            Selector(host, "HostRotateX", selector, 0);
+            host->matrices.Compose(Matrix::RotationX(angle));
+        }
+    }
+
+    static void SIM_FASTCALL PrepareShadow(const void* entity)
+    {
+        if (Host* host = Current("HostPrepareShadow"))
+            host->Record(HostCall::PrepareShadow, {Address(entity)});
+    }
+
+    static void SIM_CDECL DrawShadow(const void* object, float scale)
+    {
+        if (Host* host = Current("HostDrawShadow"))
+            host->Record(HostCall::DrawShadow, {Address(object), FloatBits(scale)});
+    }
+
+    template <HostCall Call>
+    static void SIM_CDECL OriginalWithTask(const void* task)
+    {
+        if (Host* host = Current(NameOf(Call)))
+            host->Record(Call, {Address(task)});
+    }
+
+    static void SIM_CDECL OriginalWithHeight(const void* task, float height)
+    {
+        if (Host* host = Current("OriginalRingDisplayWithHeight"))
+            host->Record(HostCall::OriginalRingDisplayWithHeight, {Address(task), FloatBits(height)});
+    }
+
+    // Reached from host code that pushed ESI.
+    static void SIM_CDECL OriginalEffect(uint32_t esi)
+    {
+        if (Host* host = Current("OriginalEffectDisplay"))
+            host->Record(HostCall::OriginalEffectDisplay, {esi});
+    }
+
+    static void SIM_CDECL EffectContinued(uint32_t keptEntity, uint32_t esi)
+    {
+        if (Host* host = Current("EffectRoutineContinued"))
+            host->Record(HostCall::EffectRoutineContinued, {keptEntity, esi});
+    }
+
+    // The device's methods.
+    static Host* DeviceHost(const void* self, const char* method)
+    {
+        Host* host = Current(method);
+        if (host == nullptr)
+            return nullptr;
+        if (Address(self) != host->device)
+            host->Problem(std::string(method) + " called on " + Hex(Address(self)) +
+                          " while the device pointer is " + Hex(host->device));
+        return host;
+    }
+
+    static void AfterDeviceCall(Host* host)
+    {
+        if (host->swapDeviceAfterEachCall)
+            host->device = host->device == host->FakeDevice(0) ? host->FakeDevice(1) : host->FakeDevice(0);
+    }
+
+    static uint32_t SIM_STDCALL GetTextureStageState(const void* self, uint32_t stage, uint32_t type, uint32_t* value)
+    {
+        Host* host = DeviceHost(self, "GetTextureStageState");
+        if (host == nullptr)
+            return DeviceFail;
+        host->Record(HostCall::GetTextureStageState, {stage, type, Address(value)});
+        uint32_t result = DeviceFail;
+        if (stage < 8 && type < 32 && value != nullptr) {
+            *value = host->stageStates[stage][type];
+            result = DeviceOk;
+        } else {
+            host->Problem("GetTextureStageState(" + std::to_string(stage) + ", " + std::to_string(type) + ", " +
+                          Hex(Address(value)) + ") is out of range");
+        }
+        AfterDeviceCall(host);
+        return result;
+    }
+
+    static uint32_t SIM_STDCALL SetTextureStageState(const void* self, uint32_t stage, uint32_t type, uint32_t value)
+    {
+        Host* host = DeviceHost(self, "SetTextureStageState");
+        if (host == nullptr)
+            return DeviceFail;
+        host->Record(HostCall::SetTextureStageState, {stage, type, value});
+        uint32_t result = DeviceFail;
+        if (stage < 8 && type < 32) {
+            host->stageStates[stage][type] = value;
+            result = DeviceOk;
+        } else {
+            host->Problem("SetTextureStageState(" + std::to_string(stage) + ", " + std::to_string(type) +
+                          ") is out of range");
+        }
+        AfterDeviceCall(host);
+        return result;
+    }
+
+    // Any other slot: the caller's arguments are unknown, so only `self` is
+    // removed, which is right for the methods without arguments and wrong
+    // for the rest; the message comes first in case the caller cannot
+    // survive it.
+    template <int Slot>
+    static uint32_t SIM_STDCALL Unexpected(const void* self)
+    {
+        std::fprintf(stderr, "simulated host: unexpected call of device method %d\n", Slot);
+        if (Host* host = Current("an unexpected device method")) {
+            host->Record(HostCall::UnexpectedDeviceCall, {static_cast<uint32_t>(Slot)});
+            host->Problem("unexpected call of device method " + std::to_string(Slot) + " on " + Hex(Address(self)));
+        }
+        return DeviceFail;
+    }
+
+    template <std::size_t... Slots>
+    static std::array<void*, DeviceSlots> MakeMethods(std::index_sequence<Slots...>)
+    {
+        std::array<void*, DeviceSlots> methods{reinterpret_cast<void*>(&Unexpected<static_cast<int>(Slots)>)...};
+        methods[GetTextureStageStateSlot] = reinterpret_cast<void*>(&GetTextureStageState);
+        methods[SetTextureStageStateSlot] = reinterpret_cast<void*>(&SetTextureStageState);
+        return methods;
+    }
+
+    static void* const* DeviceMethods()
+    {
+        static const std::array<void*, DeviceSlots> methods = MakeMethods(std::make_index_sequence<DeviceSlots>());
+        return methods.data();
+    }
+};
+
+Host::Host(HostOptions hostOptions)
+    : skipDraw(GlobalAt<int32_t>(address::SkipDraw)),
+      frameCounter(GlobalAt<int32_t>(address::FrameCounter)),
+      device(GlobalAt<uint32_t>(address::Device)),
+      shadowObject(GlobalAt<uint32_t>(address::ShadowObject)),
+      options(hostOptions)
+{
+    if (active != nullptr)
+        throw std::logic_error("simulated host: only one Host may exist at a time");
+    for (DeviceObject& object : devices)
+        object.methods = Recorders::DeviceMethods();
+    for (uint32_t stage = 0; stage < 8; ++stage) {
+        stageStates[stage][MagFilterState] = 1;  // D3DTEXF_POINT
+        stageStates[stage][MinFilterState] = 1;
+        stageStates[stage][MipFilterState] = 0;  // D3DTEXF_NONE
+    }
+    skipDraw = 0;
+    frameCounter = 0;
+    device = FakeDevice(0);
+    shadowObject = 0;
+    WriteRoutines();
+    active = this;
+}
+
+Host::~Host()
+{
+    active = nullptr;
+}
+
+void Host::WriteRoutines()
+{
+    using R = Recorders;
+    WriteJump(address::IsVisible, reinterpret_cast<const void*>(&R::IsVisible));
+    WriteJump(address::IsPaused, reinterpret_cast<const void*>(&R::IsPaused));
+    WriteJump(address::SetTextureList, reinterpret_cast<const void*>(&R::SetTextureList));
+    WriteJump(address::SetBlendMode, reinterpret_cast<const void*>(&R::SetBlendMode));
+    WriteJump(address::SetMaterialColor, reinterpret_cast<const void*>(&R::SetMaterialColor));
+    WriteJump(address::ResetMaterialColor, reinterpret_cast<const void*>(&R::ResetMaterialColor));
+    WriteJump(address::DrawSprite3D, reinterpret_cast<const void*>(&R::DrawSprite3D));
+    WriteJump(address::QueueDrawCallback, reinterpret_cast<const void*>(&R::QueueDrawCallback));
+    WriteJump(address::PushMatrix, reinterpret_cast<const void*>(&R::PushMatrix));
+    WriteJump(address::PopMatrix, reinterpret_cast<const void*>(&R::PopMatrix));
+    WriteJump(address::Translate, reinterpret_cast<const void*>(&R::Translate));
+    WriteJump(address::Scale, reinterpret_cast<const void*>(&R::Scale));
+    WriteJump(address::RotateZ, reinterpret_cast<const void*>(&R::RotateZ));
+    WriteJump(address::RotateX, reinterpret_cast<const void*>(&R::RotateX));
+    WriteJump(address::PrepareShadow, reinterpret_cast<const void*>(&R::PrepareShadow));
+    WriteJump(address::DrawShadow, reinterpret_cast<const void*>(&R::DrawShadow));
+
+    WriteJump(address::RingDisplay1, reinterpret_cast<const void*>(&R::OriginalWithTask<HostCall::OriginalRingDisplay1>));
+    WriteJump(address::RingDisplay2, reinterpret_cast<const void*>(&R::OriginalWithTask<HostCall::OriginalRingDisplay2>));
+    WriteJump(address::RingDisplay3, reinterpret_cast<const void*>(&R::OriginalWithTask<HostCall::OriginalRingDisplay3>));
+    WriteJump(address::RingDisplayWithHeight, reinterpret_cast<const void*>(&R::OriginalWithHeight));
+
+    // The effect display takes its entity in ESI: push it for the recorder.
+    const uint32_t recordEffect = Address(reinterpret_cast<const void*>(&R::OriginalEffect));
+    const uint32_t continued = Address(reinterpret_cast<const void*>(&R::EffectContinued));
+    CodeWriter(address::EffectCallingRoutine, 0x40);  // traps over the whole area first
+    if (!options.effectTargetIsCall) {
+        CodeWriter(address::EffectDisplay, 12)
+            .Bytes({0x56})                   // push esi
+            .Branch(0xE8, recordEffect)      // call OriginalEffect
+            .Bytes({0x83, 0xC4, 0x04, 0xC3});  // add esp, 4; ret
+        return;
+    }
+    CodeWriter routine(address::EffectCallingRoutine, address::EffectCalledRoutine - address::EffectCallingRoutine);
+    routine.Bytes({0x53, 0x89, 0xF3})             // push ebx; mov ebx, esi
+        .Fill(0x90, address::EffectDisplay)       // nop up to the target
+        .Branch(0xE8, address::EffectCalledRoutine)  // the target: call the effect display
+        .Bytes({0x56, 0x53})                      // push esi; push ebx
+        .Branch(0xE8, continued)                  // call EffectContinued(ebx, esi)
+        .Bytes({0x83, 0xC4, 0x08, 0x5B, 0xC3});   // add esp, 8; pop ebx; ret
+    CodeWriter(address::EffectCalledRoutine, 12)
+        .Bytes({0x56})
+        .Branch(0xE8, recordEffect)
+        .Bytes({0x83, 0xC4, 0x04, 0xC3});
+}
+
+HostEvent& Host::Record(HostCall call, std::vector<uint32_t> args)
+{
+    HostEvent& event = trace.emplace_back();
+    event.call = call;
+    event.args = std::move(args);
+    event.state = State();
+    return event;
+}
+
+void Host::Problem(const std::string& text)
+{
+    problems.push_back(text);
+}
+
+DrawState Host::State() const
+{
+    DrawState state = drawing;
+    state.transform = matrices.Current();
+    state.matrixDepth = matrices.Depth();
+    state.filter[0] = stageStates[0][MagFilterState];
+    state.filter[1] = stageStates[0][MinFilterState];
+    state.filter[2] = stageStates[0][MipFilterState];
+    return state;
+}
+
+std::vector<HostCall> Host::Calls() const
+{
+    std::vector<HostCall> calls;
+    for (const HostEvent& event : trace)
+        calls.push_back(event.call);
+    return calls;
+}
+
+std::vector<HostEvent> Host::EventsOf(HostCall call) const
+{
+    std::vector<HostEvent> events;
+    for (const HostEvent& event : trace)
+        if (event.call == call)
+            events.push_back(event);
+    return events;
+}
+
+std::vector<std::string> Host::Transcript() const
+{
+    std::vector<std::string> lines;
+    for (const HostEvent& event : trace)
+        lines.push_back(Describe(event));
+    return lines;
+}
+
+Entity& Host::NewEntity(Vec3 position)
+{
+    Entity& entity = entities.emplace_back();
+    std::memset(&entity, 0xA5, sizeof entity);
+    entity.state = 0;
+    entity.effectClock = 0;
+    entity.angleX = 0;
+    entity.angleY = 0x2345;  // the module reads only x and z
+    entity.angleZ = 0;
+    entity.x = position.x;
+    entity.y = position.y;
+    entity.z = position.z;
+    entity.scaleX = 7.0f;  // only scale y is the module's
+    entity.scaleY = 1.0f;
+    entity.scaleZ = 9.0f;
+    return entity;
+}
+
+Task& Host::NewTask(Entity& entity)
+{
+    Task& task = tasks.emplace_back();
+    std::memset(&task, 0xA5, sizeof task);
+    task.entity = &entity;
+    return task;
+}
+
+uint32_t Host::StageState(uint32_t stage, uint32_t type) const
+{
+    return stageStates[stage % 8][type % 32];
+}
+
+void Host::SetStageState(uint32_t stage, uint32_t type, uint32_t value)
+{
+    stageStates[stage % 8][type % 32] = value;
+}
+
+void Host::SetFilterStates(uint32_t mag, uint32_t min, uint32_t mip)
+{
+    SetStageState(0, MagFilterState, mag);
+    SetStageState(0, MinFilterState, min);
+    SetStageState(0, MipFilterState, mip);
+}
+
+uint32_t Host::FakeDevice(int which) const
+{
+    return Address(&devices[which == 0 ? 0 : 1]);
+}
+
+void Host::CheckHostCall(const char* what, const GuardedCallResult& result, int32_t expectedDelta)
+{
+    if (!result.calleeSavedKept)
+        Problem(std::string(what) + " did not keep EBX, ESI, EDI and EBP");
+    if (result.stackDelta != expectedDelta)
+        Problem(std::string(what) + " removed " + std::to_string(result.stackDelta) + " bytes of arguments, not " +
+                std::to_string(expectedDelta));
+}
+
+void Host::EndFrame()
+{
+    std::vector<QueuedCallback> due;
+    due.swap(queue);
+    for (const QueuedCallback& request : due) {
+        const MatrixStack outside = matrices;
+        matrices.Reset(request.transform);
+        Record(HostCall::DrawCallback, {request.callback, static_cast<uint32_t>(request.argument)});
+        const GuardedCallResult result = GuardedCall(request.callback, {static_cast<uint32_t>(request.argument)});
+        CheckHostCall(("draw callback " + Hex(request.callback)).c_str(), result, 0);
+        if (matrices.Depth() != 0)
+            Problem("draw callback " + Hex(request.callback) + " left " + std::to_string(matrices.Depth()) +
+                    " pushes unpopped");
+        matrices = outside;
+    }
+    ++frameCounter;
+}
+
+GuardedCallResult Host::CallRingDisplay(uint32_t address, Task& task)
+{
+    const GuardedCallResult result = GuardedCall(address, {Address(&task)});
+    CheckHostCall(("ring display " + Hex(address)).c_str(), result, 0);
+    return result;
+}
+
+GuardedCallResult Host::CallRingDisplayWithHeight(Task& task, float height)
+{
+    const GuardedCallResult result = GuardedCall(address::RingDisplayWithHeight, {Address(&task), FloatBits(height)});
+    CheckHostCall("ring display with height", result, 0);
+    return result;
+}
+
+GuardedCallResult Host::CallEffectDisplay(Entity& entity)
+{
+    const GuardedCallResult result = GuardedCall(EffectEntry(), {}, Address(&entity));
+    CheckHostCall("effect display", result, 0);
+    return result;
+}
+
+uint32_t Host::EffectEntry() const
+{
+    return options.effectTargetIsCall ? address::EffectCallingRoutine : address::EffectDisplay;
+}
+
+}  // namespace sim
