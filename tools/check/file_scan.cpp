@@ -91,6 +91,8 @@ LineWalk WalkLine(const std::string& raw)
             walk.stopByte = c;
             break;
         }
+        if (c == '=' && walk.equals == std::string::npos)
+            walk.equals = i;
         if (c != '\\' || i + 1 == length)
             continue;
         const char d = raw[++i];

@@ -37,6 +37,7 @@ struct LineWalk {
     char stopByte = 0;       // LF, CR or ";" that ended it; 0 at the end of the piece
     std::vector<std::size_t> droppedBackslashes;  // "\d" read as "d" for an ordinary d
     bool backslashBeforeLineEnd = false;          // "\" then LF or CR: a line break in the text
+    std::size_t equals = std::string::npos;       // raw index of the "=" that divides key and value
 };
 
 LineWalk WalkLine(const std::string& raw);

@@ -95,7 +95,15 @@ void CheckBytes(FileCheck& check, const ScannedLine& line, const ScannedLine* ne
     if (!walk.droppedBackslashes.empty()) {
         const std::size_t at = walk.droppedBackslashes.front();
         const std::string escaped = line.raw.substr(at + 1, 1);
-        check.Warn(number, "\"\\" + Show(escaped) + "\" is read as \"" + Show(escaped) +
+        const IniLine& parsed = line.parsed;
+        std::string readAs;
+        if (parsed.kind == IniLineKind::Section)
+            readAs = "the section name is read as \"" + ShowShort(parsed.name) + "\": ";
+        else if (parsed.kind == IniLineKind::Entry && walk.equals != std::string::npos && at > walk.equals)
+            readAs = "the value is read as \"" + ShowShort(parsed.value) + "\": ";
+        else if (parsed.kind == IniLineKind::Entry)
+            readAs = "the key is read as \"" + ShowShort(parsed.name) + "\": ";
+        check.Warn(number, readAs + "\"\\" + Show(escaped) + "\" is \"" + Show(escaped) +
                                "\" (a backslash escapes the next byte); write \\\\ for a backslash");
     }
     if (walk.backslashBeforeLineEnd)
