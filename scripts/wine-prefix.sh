@@ -19,8 +19,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 # The server must not inherit our pipes, or whatever reads them never ends.
-setsid wineserver -p </dev/null >/dev/null 2>&1 &
+# It daemonises itself once it is ready, so later Wine starts find it.
+setsid wineserver -p </dev/null >/dev/null 2>&1
 stop_wineserver() { wineserver -k </dev/null >/dev/null 2>&1 || true; }
 # Wine's service processes start with the first program and then live as long
 # as the server: start them now, so they don't inherit a test runner's pipes.
-wine wineboot </dev/null >/dev/null 2>&1 || true
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true

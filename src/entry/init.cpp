@@ -17,7 +17,8 @@ bool InitCalled = false;
 
 void RunStartup(const char* modFolder, const LoaderServices& services)
 {
-    // 1. The sprite definition file, wherever the loader says it is.
+    // 1. The sprite definition file, wherever the loader says it is. A null
+    //    answer reads as a missing file: every sprite setting keeps its default.
     const char* spritePath = services.ResolvePath("system\\sprite.ini");
     auto spriteSettings = std::make_shared<IniFile>(spritePath);
 
@@ -54,6 +55,12 @@ extern "C" void HOST_CDECL Init(const char* modFolder, const LoaderServices* ser
     InitCalled = true;
     if (!services) {
         ReportStartupError("the loader passed no service table");
+        return;
+    }
+    // Checked before anything is done, so a broken table stops start-up
+    // cleanly instead of halfway through.
+    if (!services->ResolvePath || !services->RegisterArchive) {
+        ReportStartupError("the loader's service table lacks ResolvePath or RegisterArchive");
         return;
     }
     // No exception may reach the loader: it is built by another compiler.

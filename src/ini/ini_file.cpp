@@ -2,7 +2,9 @@
 
 #include "ini/ini_line.h"
 
+#include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -20,6 +22,70 @@ std::FILE* OpenForReading(const char* path)
             c = '/';
     return std::fopen(posix.c_str(), "r");
 #endif
+}
+
+// The value of an ASCII letter or digit as a digit (a..z from 10 on), 36 for
+// any other byte.
+unsigned DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return unsigned(c - '0');
+    if (c >= 'a' && c <= 'z')
+        return unsigned(c - 'a' + 10);
+    if (c >= 'A' && c <= 'Z')
+        return unsigned(c - 'A' + 10);
+    return 36;
+}
+
+// The C runtimes agree on every number but not on the text inside
+// "nan(...)": MinGW's reads it as hexadecimal, glibc's as strtoull does with
+// base 0, and glibc's lets that conversion's range error through. Both
+// builds give glibc's answer, so a file reads the same everywhere. `text` is
+// a value that strtof turned into a NaN: blanks, a sign, "nan" in any case.
+float NanAsGlibcReadsIt(const char* text, bool& outOfRange)
+{
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    p += 3;
+
+    uint32_t payload = 0;
+    outOfRange = false;
+    if (*p == '(') {
+        const char* first = p + 1;
+        const char* last = first;
+        while (DigitValue(*last) < 36 || *last == '_')
+            ++last;
+        if (*last == ')') {
+            unsigned base = 10;
+            const char* digit = first;
+            if (first[0] == '0' && (first[1] == 'x' || first[1] == 'X') && DigitValue(first[2]) < 16) {
+                base = 16;
+                digit += 2;
+            } else if (first[0] == '0') {
+                base = 8;
+            }
+            unsigned long long number = 0;
+            for (; digit < last && DigitValue(*digit) < base; ++digit) {
+                const unsigned d = DigitValue(*digit);
+                if (number > (~0ull - d) / base) {
+                    outOfRange = true;
+                    number = ~0ull;
+                } else {
+                    number = number * base + d;
+                }
+            }
+            // Only a text that is all number gives the payload: its low 22
+            // bits, below the quiet bit.
+            if (digit == last)
+                payload = static_cast<uint32_t>(number) & 0x003FFFFFu;
+        }
+    }
+    const uint32_t bits = (negative ? 0x80000000u : 0u) | 0x7FC00000u | payload;
+    return std::bit_cast<float>(bits);
 }
 
 }  // namespace
@@ -130,10 +196,13 @@ float ConvertIniFloat(const std::string& value)
     const char* start = value.c_str();
     char* end = nullptr;
     errno = 0;
-    const float number = std::strtof(start, &end);
+    float number = std::strtof(start, &end);
     if (end == start)
         throw std::invalid_argument("invalid stof argument");
-    if (errno == ERANGE)
+    bool outOfRange = errno == ERANGE;
+    if (std::isnan(number))
+        number = NanAsGlibcReadsIt(start, outOfRange);
+    if (outOfRange)
         throw std::out_of_range("stof argument out of range");
     return number;
 }

@@ -2,6 +2,7 @@
 // defaults. Nothing is trimmed and case matters, in names, keys and values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,7 @@ public:
     const std::string* Find(const std::string& key) const;
     int32_t GetInt(const std::string& key, int32_t defaultValue) const;
     void Set(std::string key, std::string value);
+    std::size_t EntryCount() const { return entries.size(); }
 
 private:
     std::unordered_map<std::string, std::string> entries;
@@ -30,6 +32,9 @@ public:
     void Load(std::FILE* file);
 
     const IniSection* GetSection(const std::string& name) const;
+    // 0 before a load or when the file couldn't be opened; at least 1 (the
+    // initial, unnamed section) after a load.
+    std::size_t SectionCount() const { return sections.size(); }
     int32_t GetInt(const std::string& section, const std::string& key, int32_t defaultValue) const;
     // Raises std::invalid_argument or std::out_of_range for a value that is
     // present but holds no float, or one out of the float range.

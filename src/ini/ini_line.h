@@ -22,7 +22,9 @@ struct IniLine {
 
 // Reads the next piece into `buffer` (at most IniPieceBytes bytes, up to and
 // including the first LF, NUL-terminated). Returns the piece's length up to
-// its first NUL, or -1 when nothing more could be read.
+// its first NUL, or -1 when nothing more could be read. Line ends arrive as
+// the Windows C runtime delivers them in text mode: on Windows for a stream
+// opened with "r", elsewhere for every stream.
 int ReadIniPiece(std::FILE* file, char (&buffer)[IniPieceBytes + 1]);
 
 // Scans `length` bytes of one piece and classifies the result.
