@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "render/host.h"
-#include "render/module_data.h"
+#include "entry/options.h"
+#include "sprites/sprite_set.h"
 #include "render/sprite_draw_pass.h"
 
 // Built at load, after the sprite sets' release is registered: its call

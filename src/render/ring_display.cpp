@@ -1,8 +1,8 @@
 #include "render/ring_display.h"
 
 #include "render/host.h"
-#include "render/inline.h"
-#include "render/module_data.h"
+#include "entry/options.h"
+#include "sprites/sprite_set.h"
 #include "render/ring_shadow.h"
 #include "render/sprite_draw_pass.h"
 
@@ -28,7 +28,7 @@ constexpr int32_t RingDrawFlags = 2;
 // position or, for the routine with a height, lifted above it. The position
 // goes to the host as read, so the unlifted sprite needs no arithmetic.
 template <bool Lifted>
-RENDER_INLINE void QueueRingSprite(const HostEntity& entity)
+FLIPRINGS_FORCE_INLINE void QueueRingSprite(const HostEntity& entity)
 {
     const int32_t count = RingSprites.TextureCount;
     // A flip-book without frames has nothing to show.

@@ -6,8 +6,8 @@
 
 #include "hooks/jump_hook.h"
 #include "render/host.h"
-#include "render/inline.h"
-#include "render/module_data.h"
+#include "entry/options.h"
+#include "sprites/sprite_set.h"
 
 // Never installed: it only calls HostDrawShadow through CallOriginal. A
 // constant, so that every call through it is the plain call it always is.
@@ -20,7 +20,7 @@ inline constexpr float Lift = 0.2f;  // above the height it is cast onto
 
 // Does nothing when shadows are off. Folded into the ring displays, which
 // call it for every visible ring.
-RENDER_INLINE void DrawRingShadow(HostEntity* entity, float height)
+FLIPRINGS_FORCE_INLINE void DrawRingShadow(HostEntity* entity, float height)
 {
     if (!ShadowEnabled)
         return;

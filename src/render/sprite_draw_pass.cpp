@@ -1,8 +1,8 @@
 #include "render/sprite_draw_pass.h"
 
 #include "render/host.h"
-#include "render/inline.h"
-#include "render/module_data.h"
+#include "entry/options.h"
+#include "sprites/sprite_set.h"
 
 uint32_t SavedFilterStates[3] = {0, 0, 0};
 
@@ -12,7 +12,7 @@ constexpr int32_t SpriteDrawFlags = 0x32;
 
 // Written out call by call: a loop over the three states costs more than the
 // calls themselves.
-RENDER_INLINE void SaveAndSetFilter()
+FLIPRINGS_FORCE_INLINE void SaveAndSetFilter()
 {
     DeviceGetTextureStageState(0, D3DTSS_MAGFILTER, &SavedFilterStates[0]);
     DeviceGetTextureStageState(0, D3DTSS_MINFILTER, &SavedFilterStates[1]);
@@ -23,14 +23,14 @@ RENDER_INLINE void SaveAndSetFilter()
     DeviceSetTextureStageState(0, D3DTSS_MIPFILTER, filter);
 }
 
-RENDER_INLINE void PutFilterBack()
+FLIPRINGS_FORCE_INLINE void PutFilterBack()
 {
     DeviceSetTextureStageState(0, D3DTSS_MAGFILTER, SavedFilterStates[0]);
     DeviceSetTextureStageState(0, D3DTSS_MINFILTER, SavedFilterStates[1]);
     DeviceSetTextureStageState(0, D3DTSS_MIPFILTER, SavedFilterStates[2]);
 }
 
-RENDER_INLINE void DrawPass(SpriteSet& set, int32_t frame)
+FLIPRINGS_FORCE_INLINE void DrawPass(SpriteSet& set, int32_t frame)
 {
     SaveAndSetFilter();
     // The host's blending for sprites; left as it is afterwards, as the host
