@@ -113,7 +113,7 @@ struct Host::Recorders {
         if (position != nullptr)
             event.position = {position[0], position[1], position[2]};
         const bool answer = host->visibility ? host->visibility(event.position, radius) : host->visible;
-        return AnswerJunk | (answer ? 1u : 0u);
+        return AnswerJunk | (answer ? host->yesAnswer : 0u);
     }
 
     static uint32_t SIM_CDECL IsPaused()
@@ -122,7 +122,7 @@ struct Host::Recorders {
         if (host == nullptr)
             return AnswerJunk;
         host->Record(HostCall::IsPaused, {});
-        return AnswerJunk | (host->paused ? 1u : 0u);
+        return AnswerJunk | (host->paused ? host->yesAnswer : 0u);
     }
 
     static void SIM_CDECL SetTextureList(const void* list)

@@ -102,6 +102,8 @@ public:
     bool visible = true;
     std::function<bool(Vec3 position, float radius)> visibility;  // used instead of `visible` when set
     bool paused = false;
+    // What AL holds for a yes; the host promises only that it is non-zero.
+    uint8_t yesAnswer = 1;
     // After every device call the device pointer moves to the other of two
     // fake devices, so a module that kept the pointer calls a stale one.
     bool swapDeviceAfterEachCall = false;

@@ -1,0 +1,82 @@
+#include "render/ring_display.h"
+
+#include "render/host.h"
+#include "render/ring_shadow.h"
+#include "render/sprite_draw_pass.h"
+#include "sprites/sprite_set.h"
+
+constinit JumpHook RingDisplayHooks[RingDisplayHookCount] = {
+    {{}, 0x0044F6B0, 0},
+    {{}, 0x00614D10, 0},
+    {{}, 0x0061F290, 0},
+    {{}, 0x0044F960, 0},
+};
+
+namespace {
+
+constexpr float VisibilityRadius = 40.0f;
+// A ring's shadow falls this far above its own vertical scale.
+constexpr float ShadowAboveScale = 0.4f;
+// The routine with a height shows its ring this far above the entity.
+constexpr float SpriteLiftWithHeight = 3.44f;
+// In front of everything else the host queues.
+constexpr float RingDrawDepth = -100000.0f;
+constexpr int32_t RingDrawFlags = 2;
+
+// Queues the ring's sprite at the position's x and z and the height y, under
+// a transform of its own.
+void QueueRingSprite(const HostVector3& position, float y)
+{
+    const int32_t count = RingSprites.TextureCount;
+    // A flip-book without frames has nothing to show.
+    if (count < 1)
+        return;
+    const int32_t frame = RingAnimationFrame(HostFrameCounter, RingSprites.FrameIncrement, count);
+    HostSetTextureList(&RingSprites.textureList);
+    HostPushMatrix(HostPushSelector);
+    HostTranslate(HostTransformSelector, position.x, y, position.z);
+    HostQueueDrawCallback(&DrawRingSprite, frame, RingDrawDepth, RingDrawFlags);
+    HostPopMatrix(HostPopSelector);
+}
+
+}  // namespace
+
+int32_t RingAnimationFrame(int32_t counter, int32_t frameIncrement, int32_t textureCount)
+{
+    const int32_t increment = frameIncrement < 1 ? 1 : frameIncrement;
+    int32_t step = counter / increment;
+    if (counter % increment < 0)
+        --step;
+    const int32_t frame = step % textureCount;
+    return frame < 0 ? frame + textureCount : frame;
+}
+
+void HOST_CDECL RingDisplay(HostTask* task)
+{
+    if (HostSkipDraw != 0)
+        return;
+    HostEntity* const entity = task->entity;
+    if (HostIsVisible(&entity->position, VisibilityRadius) == 0)
+        return;
+    DrawRingShadow(entity, entity->scaleY + ShadowAboveScale);
+    QueueRingSprite(entity->position, entity->position.y);
+}
+
+void HOST_CDECL RingDisplayWithHeight(HostTask* task, float height)
+{
+    if (HostSkipDraw != 0)
+        return;
+    HostEntity* const entity = task->entity;
+    if (HostIsVisible(&entity->position, VisibilityRadius) == 0)
+        return;
+    DrawRingShadow(entity, height);
+    QueueRingSprite(entity->position, entity->position.y + SpriteLiftWithHeight);
+}
+
+void InstallRingDisplayHooks()
+{
+    RingDisplayHooks[0].Install(&RingDisplay);
+    RingDisplayHooks[1].Install(&RingDisplay);
+    RingDisplayHooks[2].Install(&RingDisplay);
+    RingDisplayHooks[3].Install(&RingDisplayWithHeight);
+}
