@@ -109,10 +109,9 @@ int DrawStrip(Image& image, int top, const std::string& title, const std::vector
                 const float k = (CellImage - 2) / largest;
                 const float cx = boxX + CellImage / 2.0f, cy = boxY + CellImage / 2.0f;
                 const ScreenRect rect{cx - w * k / 2, cy - h * k / 2, cx + w * k / 2, cy + h * k / 2};
-                std::string name = cell.sprite.sprite.textureName;
-                uint32_t list = cell.sprite.state.textureList;
-                DrawTexturedRect(image, rect, frame, textures.Texture(list, name, frame.textureIndex),
-                                 cell.sprite.state);
+                const Image& texture = textures.Texture(SpriteTextureList(cell.sprite),
+                                                        cell.sprite.sprite.textureName, frame.textureIndex);
+                DrawTexturedRect(image, rect, frame, texture, cell.sprite.state);
                 placed.push_back(rect);
             }
             CentredText(image, centre, boxY + CellImage + 3, "#" + std::to_string(frame.textureIndex), Ink);
@@ -167,7 +166,7 @@ std::vector<std::string> Footnotes(const SceneRun& run, TextureBank& textures)
 
 Camera SceneCamera(int width, int height)
 {
-    return Camera({0, 24, 118}, {0, 15, 0}, width * 1.02f, width / 2.0f, height / 2.0f);
+    return Camera({0, 40, 112}, {0, 15, 0}, width * 1.15f, width / 2.0f, height / 2.0f);
 }
 
 bool Picture::Locate(sim::Vec3 point, float& x, float& y) const

@@ -190,6 +190,11 @@ bool SpriteRect(const Camera& camera, const sim::HostEvent& draw, ScreenRect& re
            std::isfinite(rect.bottom);
 }
 
+uint32_t SpriteTextureList(const sim::HostEvent& draw)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(draw.sprite.record.textureList));
+}
+
 void DrawSprite(Image& canvas, const Camera& camera, const sim::HostEvent& draw, TextureBank& textures)
 {
     // A frame outside the record's table would be garbage to the host too.
@@ -198,10 +203,8 @@ void DrawSprite(Image& canvas, const Camera& camera, const sim::HostEvent& draw,
     ScreenRect rect;
     if (!SpriteRect(camera, draw, rect))
         return;
-    uint32_t list = draw.state.textureList;
-    if (textures.ArchiveOf(list).empty())
-        list = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(draw.sprite.record.textureList));
-    const Image& texture = textures.Texture(list, draw.sprite.textureName, draw.sprite.frame.textureIndex);
+    const Image& texture =
+        textures.Texture(SpriteTextureList(draw), draw.sprite.textureName, draw.sprite.frame.textureIndex);
     DrawTexturedRect(canvas, rect, draw.sprite.frame, texture, draw.state);
 }
 

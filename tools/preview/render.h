@@ -65,6 +65,11 @@ bool SpriteRect(const Camera& camera, const sim::HostEvent& draw, ScreenRect& re
 inline constexpr float ShadowRadius = 6.0f;
 inline constexpr float ShadowOpacity = 0.55f;
 
+// The texture list a sprite's textures come from: its record's own. (The
+// list last made current may belong to another kind of sprite by the time
+// the host runs the queued draws.)
+uint32_t SpriteTextureList(const sim::HostEvent& draw);
+
 void DrawSprite(Image& canvas, const Camera& camera, const sim::HostEvent& draw, TextureBank& textures);
 // The disc under the transform current at the HostDrawShadow call.
 void DrawShadow(Image& canvas, const Camera& camera, const sim::HostEvent& shadow);

@@ -1,6 +1,7 @@
 #include "preview/scene.h"
 
 #include "check/checker.h"
+#include "preview/render.h"
 #include "sim/loader/loader.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ bool IsOriginal(HostCall call)
 bool FromArchive(const SceneRun& run, const sim::HostEvent& draw, const char* archive)
 {
     for (const Archive& a : run.archives)
-        if (a.name == archive && (a.textureList == draw.state.textureList))
+        if (a.name == archive && a.textureList == SpriteTextureList(draw))
             return true;
     return false;
 }
@@ -73,14 +74,14 @@ const std::vector<RingSlot>& SceneSlots()
     using Kind = RingSlot::Kind;
     namespace a = sim::address;
     static const std::vector<RingSlot> slots = {
-        {Kind::Ring, {-45.5f, 2.5f, 0}, a::RingDisplay1},
-        {Kind::Ring, {-32.5f, 8, 0}, a::RingDisplay2},
-        {Kind::Ring, {-19.5f, 14, 0}, a::RingDisplay3},
-        {Kind::Hidden, {-6.5f, 14, 0}, a::RingDisplay1},
-        {Kind::Ring, {6.5f, 18, 0}, a::RingDisplayWithHeight},
-        {Kind::Ring, {19.5f, 26, 0}, a::RingDisplay1},
-        {Kind::Ring, {32.5f, 34, 0}, a::RingDisplay2},
-        {Kind::Collected, {45.5f, 8, 0}, 0},
+        {Kind::Ring, {-42, 2.5f, 0}, a::RingDisplay1},
+        {Kind::Ring, {-30, 7, 0}, a::RingDisplay2},
+        {Kind::Ring, {-18, 12, 0}, a::RingDisplay3},
+        {Kind::Hidden, {-6, 12, 0}, a::RingDisplay1},
+        {Kind::Ring, {6, 18, 0}, a::RingDisplay2},
+        {Kind::Ring, {18, 25, 0}, a::RingDisplay3},
+        {Kind::Ring, {30, 33, 0}, a::RingDisplay1},
+        {Kind::Collected, {42, 7, 0}, 0},
     };
     return slots;
 }
@@ -150,10 +151,7 @@ SceneRun PlayScene(const std::string& modFolder, const std::string& moduleFile)
             if (slot.kind == RingSlot::Kind::Collected)
                 continue;
             sim::Task& task = *rings[ringIndex++];
-            if (slot.routine == sim::address::RingDisplayWithHeight)
-                host.CallRingDisplayWithHeight(task, FloorY);
-            else
-                host.CallRingDisplay(slot.routine, task);
+            host.CallRingDisplay(slot.routine, task);
         }
         if (effectAlive)
             host.CallEffectDisplay(*effect);

@@ -22,8 +22,8 @@ struct RingSlot {
     enum class Kind { Ring, Hidden, Collected };
     Kind kind = Kind::Ring;
     sim::Vec3 position;
-    // The host routine that shows a ring of this slot; the routine with a
-    // height is given the floor's.
+    // The host routine that shows a ring of this slot: the three that take
+    // the ring's task alone, in turn.
     uint32_t routine = 0;
 };
 

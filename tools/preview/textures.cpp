@@ -86,7 +86,7 @@ Image RingPlaceholder(int number)
 Image EffectPlaceholder(int number)
 {
     Image image(16, 16);
-    const float reach = 3.0f + static_cast<float>(((number % 4) + 4) % 4) * 1.5f;
+    const float reach = 4.5f + static_cast<float>(((number % 4) + 4) % 4) * 1.0f;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const float dx = std::fabs(x + 0.5f - 8), dy = std::fabs(y + 0.5f - 8);
