@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "render/host.h"
+#include "render/module_data.h"
 #include "render/sprite_draw_pass.h"
-#include "sprites/sprite_set.h"
 
 // Built at load, after the sprite sets' release is registered: its call
 // thunk is the stub pool's first block.

@@ -1,9 +1,10 @@
 #include "render/ring_display.h"
 
 #include "render/host.h"
+#include "render/inline.h"
+#include "render/module_data.h"
 #include "render/ring_shadow.h"
 #include "render/sprite_draw_pass.h"
-#include "sprites/sprite_set.h"
 
 constinit JumpHook RingDisplayHooks[RingDisplayHookCount] = {
     {{}, 0x0044F6B0, 0},
@@ -23,9 +24,11 @@ constexpr float SpriteLiftWithHeight = 3.44f;
 constexpr float RingDrawDepth = -100000.0f;
 constexpr int32_t RingDrawFlags = 2;
 
-// Queues the ring's sprite at the position's x and z and the height y, under
-// a transform of its own.
-void QueueRingSprite(const HostVector3& position, float y)
+// Queues the ring's sprite under a transform of its own, at the entity's
+// position or, for the routine with a height, lifted above it. The position
+// goes to the host as read, so the unlifted sprite needs no arithmetic.
+template <bool Lifted>
+RENDER_INLINE void QueueRingSprite(const HostEntity& entity)
 {
     const int32_t count = RingSprites.TextureCount;
     // A flip-book without frames has nothing to show.
@@ -34,7 +37,9 @@ void QueueRingSprite(const HostVector3& position, float y)
     const int32_t frame = RingAnimationFrame(HostFrameCounter, RingSprites.FrameIncrement, count);
     HostSetTextureList(&RingSprites.textureList);
     HostPushMatrix(HostPushSelector);
-    HostTranslate(HostTransformSelector, position.x, y, position.z);
+    const HostVector3& position = entity.position;
+    HostTranslate(HostTransformSelector, position.x, Lifted ? position.y + SpriteLiftWithHeight : position.y,
+                  position.z);
     HostQueueDrawCallback(&DrawRingSprite, frame, RingDrawDepth, RingDrawFlags);
     HostPopMatrix(HostPopSelector);
 }
@@ -44,8 +49,11 @@ void QueueRingSprite(const HostVector3& position, float y)
 int32_t RingAnimationFrame(int32_t counter, int32_t frameIncrement, int32_t textureCount)
 {
     const int32_t increment = frameIncrement < 1 ? 1 : frameIncrement;
+    if (counter >= 0)
+        return counter / increment % textureCount;
+    // Floored, so that the cycle runs on below 0 as above it.
     int32_t step = counter / increment;
-    if (counter % increment < 0)
+    if (counter % increment != 0)
         --step;
     const int32_t frame = step % textureCount;
     return frame < 0 ? frame + textureCount : frame;
@@ -59,7 +67,7 @@ void HOST_CDECL RingDisplay(HostTask* task)
     if (HostIsVisible(&entity->position, VisibilityRadius) == 0)
         return;
     DrawRingShadow(entity, entity->scaleY + ShadowAboveScale);
-    QueueRingSprite(entity->position, entity->position.y);
+    QueueRingSprite<false>(*entity);
 }
 
 void HOST_CDECL RingDisplayWithHeight(HostTask* task, float height)
@@ -70,7 +78,7 @@ void HOST_CDECL RingDisplayWithHeight(HostTask* task, float height)
     if (HostIsVisible(&entity->position, VisibilityRadius) == 0)
         return;
     DrawRingShadow(entity, height);
-    QueueRingSprite(entity->position, entity->position.y + SpriteLiftWithHeight);
+    QueueRingSprite<true>(*entity);
 }
 
 void InstallRingDisplayHooks()
