@@ -20,6 +20,7 @@ constexpr int Margin = 16;
 constexpr int CellWidth = 38;
 constexpr int CellImage = 34;  // the square the sprite is fitted into
 constexpr int CellHeight = 12 + CellImage + 14;
+constexpr int RowStep = CellHeight + 8;
 constexpr int MaxCellsShown = 96;
 
 std::string Number(float value)
@@ -93,7 +94,7 @@ int DrawStrip(Image& image, int top, const std::string& title, const std::vector
     for (int i = 0; i < shown; ++i) {
         const StripCell& cell = cells[static_cast<size_t>(i)];
         const int x = Margin + (i % perRow) * CellWidth;
-        const int y = top + (i / perRow) * CellHeight;
+        const int y = top + (i / perRow) * RowStep;
         const int centre = x + CellWidth / 2 - 1;
         CentredText(image, centre, y, std::to_string(cell.hostFrame), Dim);
         const int boxX = centre - CellImage / 2, boxY = y + 12;
@@ -123,7 +124,7 @@ int DrawStrip(Image& image, int top, const std::string& title, const std::vector
         }
     }
     const int rows = (shown + perRow - 1) / perRow;
-    int bottom = top + rows * CellHeight;
+    int bottom = top + rows * RowStep - 4;
     if (shown < static_cast<int>(cells.size())) {
         DrawText(image, Margin, bottom, "(the first " + std::to_string(shown) + " of " + std::to_string(cells.size()) +
                                             " are shown)",
@@ -166,7 +167,7 @@ std::vector<std::string> Footnotes(const SceneRun& run, TextureBank& textures)
 
 Camera SceneCamera(int width, int height)
 {
-    return Camera({0, 40, 112}, {0, 15, 0}, width * 1.15f, width / 2.0f, height / 2.0f);
+    return Camera({0, 40, 112}, {0, 16, 0}, width * 1.15f, width / 2.0f, height / 2.0f);
 }
 
 bool Picture::Locate(sim::Vec3 point, float& x, float& y) const

@@ -29,7 +29,7 @@ struct Picture {
 // and a little above, so that the floor and the shadows on it show.
 Camera SceneCamera(int width, int height);
 inline constexpr int SceneWidth = 960;
-inline constexpr int SceneHeight = 400;
+inline constexpr int SceneHeight = 430;
 
 // `folderShown` is printed in the title.
 Picture ComposePicture(const SceneRun& run, TextureBank& textures, const std::string& folderShown);

@@ -144,7 +144,10 @@ SceneRun PlayScene(const std::string& modFolder, const std::string& moduleFile)
     std::vector<std::vector<sim::HostEvent>> frames;
     std::set<HostCall> unredirected;
     bool effectAlive = true;
-    for (int frame = 0; frame < MaxSceneFrames && (frame < run.ringCycle || effectAlive); ++frame) {
+    // After a start-up error the effect never retires: one ring cycle shows
+    // that nothing is drawn.
+    const bool started = run.startupReport.empty();
+    for (int frame = 0; frame < MaxSceneFrames && (frame < run.ringCycle || (effectAlive && started)); ++frame) {
         const int counter = host.frameCounter;
         size_t ringIndex = 0;
         for (const RingSlot& slot : SceneSlots()) {
@@ -197,7 +200,7 @@ SceneRun PlayScene(const std::string& modFolder, const std::string& moduleFile)
     run.pictureEvents = frames[static_cast<size_t>(run.pictureFrame)];
 
     // After a start-up error nothing is redirected; the report says why.
-    if (run.startupReport.empty())
+    if (started)
         for (HostCall call : unredirected)
             run.notes.push_back("the host's own routine at " + Hex(sim::RoutineOf(call).address) +
                                 " ran: the module did not redirect it");
