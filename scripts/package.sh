@@ -1,24 +1,80 @@
 #!/usr/bin/env bash
-# Builds the mod package into dist/fliprings/ and shows what it holds.
+# Builds the mod package into dist/fliprings/ and dist/fliprings.zip, shows
+# what it holds, checks the package's own settings with the shipped checker
+# (under Wine), as a player would, and draws the preview picture of them into
+# dist/fliprings-preview.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 cmake --preset windows-i686 >/dev/null
-cmake --build --preset windows-i686 -j "$(nproc)" --target fliprings
+cmake --build --preset windows-i686 -j "$(nproc)" --target fliprings fliprings-check
 
 out=dist/fliprings
-rm -rf "$out"
+rm -rf "$out" dist/fliprings.zip
 mkdir -p "$out/system"
 cp build/windows-i686/bin/fliprings.dll "$out/"
-cp package/config.ini "$out/config.ini"
-cp package/system/sprite.ini "$out/system/sprite.ini"
+# The checker without its debug information: a quarter of the size.
+i686-w64-mingw32-strip -o "$out/fliprings-check.exe" build/windows-i686/bin/fliprings-check.exe
+
+# Text files with Windows line ends, so every editor on the player's side
+# shows them as lines; the module's reader takes CR LF as it takes LF.
+windows_text() { sed 's/\r*$/\r/' "$1" > "$2"; }
+windows_text package/config.ini "$out/config.ini"
+windows_text package/system/sprite.ini "$out/system/sprite.ini"
+windows_text package/README.txt "$out/README.txt"
+windows_text package/LICENSE "$out/LICENSE"
+
+# The preview picture of the package's own settings: the preview (a Linux
+# program, since it runs the module in the simulated host at the host's
+# addresses) plays its scene with the module built from the same sources and
+# the settings files just written. It is shown at the end.
+picture=dist/fliprings-preview.png
+rm -f "$picture"
+cmake --preset linux-i386 >/dev/null
+cmake --build --preset linux-i386 -j "$(nproc)" --target fliprings-preview
+preview_report=build/package-preview.txt
+preview_status=0
+build/linux-i386/bin/fliprings-preview "$out" -o "$picture" >"$preview_report" 2>&1 || preview_status=$?
+
+(cd dist && zip -q -r -X fliprings.zip fliprings)
 
 echo
 echo "Package: $out"
 find "$out" -type f | sort | sed 's/^/  /'
+echo "Archive: dist/fliprings.zip ($(stat -c %s dist/fliprings.zip) bytes)"
 echo
 echo "Imports (system DLLs only):"
-i686-w64-mingw32-objdump -p "$out/fliprings.dll" | sed -n 's/^\tDLL Name: /  /p'
-echo "Exports:"
+for binary in fliprings.dll fliprings-check.exe; do
+  echo "  $binary: $(i686-w64-mingw32-objdump -p "$out/$binary" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' ')"
+done
+echo "Exports of fliprings.dll:"
 i686-w64-mingw32-objdump -p "$out/fliprings.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\t\[ *[0-9]*\] /  /p'
+
+# The shipped checker on the shipped settings, run in the mod folder as a
+# player runs it. Its output goes to a file: Wine's first start leaves helper
+# processes behind that would hold a pipe open.
+source scripts/wine-prefix.sh
+trap stop_wineserver EXIT
+report=build/package-check.txt
+status=0
+(cd "$out" && ../../scripts/wine-run.sh fliprings-check.exe </dev/null >"../../$report" 2>&1) || status=$?
+echo
+echo "$ fliprings-check.exe    (in $out)"
+tr -d '\r' <"$report"
+if [ "$status" -ne 0 ]; then
+  echo "package: the checker found problems in the package's own settings (exit status $status)" >&2
+  rm -f dist/fliprings.zip
+  exit 1
+fi
+
+echo
+echo "$ fliprings-preview $out -o $picture"
+cat "$preview_report"
+if [ "$preview_status" -ne 0 ]; then
+  echo "package: the preview of the package's own settings failed (exit status $preview_status)" >&2
+  rm -f dist/fliprings.zip
+  exit 1
+fi
+echo
+echo "Picture: $picture"

@@ -113,7 +113,7 @@ struct Host::Recorders {
         if (position != nullptr)
             event.position = {position[0], position[1], position[2]};
         const bool answer = host->visibility ? host->visibility(event.position, radius) : host->visible;
-        return AnswerJunk | (answer ? 1u : 0u);
+        return AnswerJunk | (answer ? host->yesAnswer : 0u);
     }
 
     static uint32_t SIM_CDECL IsPaused()
@@ -122,7 +122,7 @@ struct Host::Recorders {
         if (host == nullptr)
             return AnswerJunk;
         host->Record(HostCall::IsPaused, {});
-        return AnswerJunk | (host->paused ? 1u : 0u);
+        return AnswerJunk | (host->paused ? host->yesAnswer : 0u);
     }
 
     static void SIM_CDECL SetTextureList(const void* list)
@@ -293,6 +293,33 @@ struct Host::Recorders {
             host->Record(HostCall::EffectRoutineContinued, {keptEntity, esi});
     }
 
+    // The bare host keeps a draw request and nothing else.
+    static void SIM_CDECL BareQueueDrawCallback(const void* callback, int32_t argument, float, int32_t)
+    {
+        Host* host = active;
+        if (host->bareQueued == BareQueueCapacity) {
+            ++host->bareRequestsDropped;
+            return;
+        }
+        host->bareQueue[host->bareQueued++] = {Address(callback), argument};
+    }
+
+    static uint32_t SIM_STDCALL BareTextureStageState(const void*, uint32_t, uint32_t, uint32_t)
+    {
+        return DeviceOk;
+    }
+
+    static void* const* BareDeviceMethods()
+    {
+        static const std::array<void*, DeviceSlots> methods = [] {
+            std::array<void*, DeviceSlots> table = MakeMethods(std::make_index_sequence<DeviceSlots>());
+            table[GetTextureStageStateSlot] = reinterpret_cast<void*>(&BareTextureStageState);
+            table[SetTextureStageStateSlot] = reinterpret_cast<void*>(&BareTextureStageState);
+            return table;
+        }();
+        return methods.data();
+    }
+
     // The device's methods.
     static Host* DeviceHost(const void* self, const char* method)
     {
@@ -388,7 +415,7 @@ Host::Host(HostOptions hostOptions)
     if (active != nullptr)
         throw std::logic_error("simulated host: only one Host may exist at a time");
     for (DeviceObject& object : devices)
-        object.methods = Recorders::DeviceMethods();
+        object.methods = options.bare ? Recorders::BareDeviceMethods() : Recorders::DeviceMethods();
     for (uint32_t stage = 0; stage < 8; ++stage) {
         stageStates[stage][MagFilterState] = 1;  // D3DTEXF_POINT
         stageStates[stage][MinFilterState] = 1;
@@ -398,7 +425,10 @@ Host::Host(HostOptions hostOptions)
     frameCounter = 0;
     device = FakeDevice(0);
     shadowObject = 0;
-    WriteRoutines();
+    if (options.bare)
+        WriteBareRoutines();
+    else
+        WriteRoutines();
     active = this;
 }
 
@@ -454,6 +484,25 @@ void Host::WriteRoutines()
         .Bytes({0x56})
         .Branch(0xE8, recordEffect)
         .Bytes({0x83, 0xC4, 0x04, 0xC3});
+}
+
+void Host::WriteBareRoutines()
+{
+    const std::initializer_list<uint8_t> ret = {0xC3};
+    const std::initializer_list<uint8_t> ret12 = {0xC2, 0x0C, 0x00};  // three floats removed by the callee
+    const std::initializer_list<uint8_t> yes = {0xB0, 0x01, 0xC3};    // mov al, 1; ret
+    const std::initializer_list<uint8_t> no = {0xB0, 0x00, 0xC3};     // mov al, 0; ret
+    CodeWriter(address::IsVisible, 16).Bytes(yes);
+    CodeWriter(address::IsPaused, 16).Bytes(no);
+    for (uint32_t routine : {address::SetTextureList, address::SetBlendMode, address::SetMaterialColor,
+                             address::ResetMaterialColor, address::DrawSprite3D, address::PushMatrix,
+                             address::PopMatrix, address::RotateZ, address::RotateX, address::PrepareShadow,
+                             address::DrawShadow, address::RingDisplay1, address::RingDisplay2,
+                             address::RingDisplay3, address::RingDisplayWithHeight, address::EffectDisplay})
+        CodeWriter(routine, 16).Bytes(ret);
+    CodeWriter(address::Translate, 16).Bytes(ret12);
+    CodeWriter(address::Scale, 16).Bytes(ret12);
+    WriteJump(address::QueueDrawCallback, reinterpret_cast<const void*>(&Recorders::BareQueueDrawCallback));
 }
 
 HostEvent& Host::Record(HostCall call, std::vector<uint32_t> args)
@@ -563,8 +612,21 @@ void Host::CheckHostCall(const char* what, const GuardedCallResult& result, int3
                 std::to_string(expectedDelta));
 }
 
+void Host::EndBareFrame()
+{
+    for (std::size_t i = 0; i < bareQueued; ++i)
+        GuardedCall(bareQueue[i].callback, {static_cast<uint32_t>(bareQueue[i].argument)});
+    bareRequestsRun += bareQueued;
+    bareQueued = 0;
+    ++frameCounter;
+}
+
 void Host::EndFrame()
 {
+    if (options.bare) {
+        EndBareFrame();
+        return;
+    }
     std::vector<QueuedCallback> due;
     due.swap(queue);
     for (const QueuedCallback& request : due) {

@@ -74,6 +74,12 @@ struct HostOptions {
     // Lay the effect target out as a five-byte call inside a larger host
     // routine instead of as the entry of a routine.
     bool effectTargetIsCall = false;
+    // For measuring the module alone: every host routine is a bare return of
+    // its convention (yes for visibility, no for pause), the device's two
+    // methods likewise, and nothing is recorded or checked. Draw requests
+    // are kept in a fixed table and run at EndFrame; after construction the
+    // host allocates nothing. The redirected routines are bare returns too.
+    bool bare = false;
 };
 
 // A draw request waiting for the end of the frame.
@@ -102,6 +108,8 @@ public:
     bool visible = true;
     std::function<bool(Vec3 position, float radius)> visibility;  // used instead of `visible` when set
     bool paused = false;
+    // What AL holds for a yes; the host promises only that it is non-zero.
+    uint8_t yesAnswer = 1;
     // After every device call the device pointer moves to the other of two
     // fake devices, so a module that kept the pointer calls a stale one.
     bool swapDeviceAfterEachCall = false;
@@ -131,6 +139,10 @@ public:
     int MatrixDepth() const { return matrices.Depth(); }
 
     const std::vector<QueuedCallback>& Queued() const { return queue; }
+    // Bare host: draw requests run by EndFrame so far, and those dropped for
+    // want of room in the table.
+    uint64_t BareRequestsRun() const { return bareRequestsRun; }
+    uint64_t BareRequestsDropped() const { return bareRequestsDropped; }
     // The end of a frame, as the host does it: runs every queued callback in
     // queue order, each under the transform current when it was queued and
     // called as the host calls it (cdecl, its argument alone, a stack aligned
@@ -158,6 +170,8 @@ private:
     void Problem(const std::string& text);
     void CheckHostCall(const char* what, const GuardedCallResult& result, int32_t expectedDelta);
     void WriteRoutines();
+    void WriteBareRoutines();
+    void EndBareFrame();
 
     HostOptions options;
     MatrixStack matrices;
@@ -165,6 +179,15 @@ private:
     uint32_t stageStates[8][32] = {};
     DeviceObject devices[2];
     std::vector<QueuedCallback> queue;
+    struct BareRequest {
+        uint32_t callback;
+        int32_t argument;
+    };
+    static constexpr std::size_t BareQueueCapacity = 1024;
+    BareRequest bareQueue[BareQueueCapacity] = {};
+    std::size_t bareQueued = 0;
+    uint64_t bareRequestsRun = 0;
+    uint64_t bareRequestsDropped = 0;
     std::deque<Entity> entities;
     std::deque<Task> tasks;
 };

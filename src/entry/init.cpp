@@ -3,6 +3,8 @@
 #include "entry/options.h"
 #include "ini/ini_file.h"
 #include "platform/report.h"
+#include "render/effect_display.h"
+#include "render/ring_display.h"
 #include "sprites/sprite_set.h"
 
 #include <exception>
@@ -33,6 +35,8 @@ void RunStartup(const char* modFolder, const LoaderServices& services)
     RegisterSpriteArchives(services);
 
     // 7-8. Redirections, last, once everything they read is in place.
+    InstallRingDisplayHooks();
+    InstallEffectHook();
 
     // 9. Release the settings file, then the sprite definition file.
     settings.reset();

@@ -2,6 +2,8 @@
 // read afterwards.
 #pragma once
 
+#include "platform/abi.h"
+
 #include <cstdint>
 
 class IniFile;
@@ -9,8 +11,8 @@ class IniFile;
 constexpr uint32_t FilterPoint = 1;   // D3DTEXF_POINT
 constexpr uint32_t FilterLinear = 2;  // D3DTEXF_LINEAR
 
-extern uint32_t FilterMode;  // 0 until Init sets it
-extern bool ShadowEnabled;   // true until Init says otherwise
+extern uint32_t FilterMode FLIPRINGS_HIDDEN;  // 0 until Init sets it
+extern bool ShadowEnabled FLIPRINGS_HIDDEN; // true until Init says otherwise
 
 // Sets both options from the settings file ("Sprite Options").
 void LoadOptions(const IniFile& settings);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-const PageServices SystemPageServices{&QuerySystemPageSize, &AllocateExecutablePages};
+constinit const PageServices SystemPageServices{&QuerySystemPageSize, &AllocateExecutablePages};
 
 constinit StubPool Stubs;
 

@@ -22,6 +22,25 @@
 #define FLIPRINGS_EXPORT __attribute__((visibility("default")))
 #endif
 
+// The module's own data, declared so. Hidden visibility on definitions alone
+// leaves every use from another file going through the global offset table in
+// a position-independent build: one more load each time, on the draw path.
+#if defined(__GNUC__) && !defined(_WIN32)
+#define FLIPRINGS_HIDDEN __attribute__((visibility("hidden")))
+#else
+#define FLIPRINGS_HIDDEN
+#endif
+
+// Folding a helper into the routine the host enters. Every routine of ours
+// that calls another first realigns the stack (the host keeps it aligned to 4
+// only) and, in a position-independent build, finds its data; for the small
+// helpers of the draw path that is most of their cost, paid per ring per frame.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define FLIPRINGS_FORCE_INLINE __forceinline
+#else
+#define FLIPRINGS_FORCE_INLINE inline __attribute__((always_inline))
+#endif
+
 // Statics that must be set up in a fixed order at load time carry a priority;
 // lower runs first. Plain zero/constant-initialised statics need none.
 #if defined(_MSC_VER) && !defined(__clang__)

@@ -5,8 +5,9 @@
 // Calling conventions: "stack" routines are cdecl (arguments on the stack,
 // first lowest, removed by the caller). "Register" routines take their
 // integers in ECX, then EDX, and floats on the stack removed by the callee:
-// that is fastcall. Every routine keeps EBX, ESI, EDI and EBP, and a yes/no
-// answer is defined in AL only, which is what a bool result reads.
+// that is fastcall. Every routine keeps EBX, ESI, EDI and EBP. A yes/no
+// answer is AL alone, any non-zero value meaning yes: it is read as a byte,
+// since a bool result would be taken to hold exactly 0 or 1.
 //
 // The globals are references to volatile objects so that every use reads the
 // host's current value; the module never keeps a copy.
@@ -72,8 +73,9 @@ inline void* volatile& HostShadowObject = *reinterpret_cast<void* volatile*>(0x0
 // What HostQueueDrawCallback later calls with its argument.
 using HostDrawCallbackFn = void HOST_CDECL(int32_t argument);
 
-using HostIsVisibleFn = bool HOST_CDECL(const HostVector3* position, float radius);
-using HostIsPausedFn = bool HOST_CDECL();
+using HostAnswer = uint8_t;  // AL; non-zero is yes
+using HostIsVisibleFn = HostAnswer HOST_CDECL(const HostVector3* position, float radius);
+using HostIsPausedFn = HostAnswer HOST_CDECL();
 using HostSetTextureListFn = void HOST_CDECL(TextureList* list);
 using HostSetBlendModeFn = void HOST_CDECL(int32_t which, int32_t mode);
 using HostSetMaterialColorFn = void HOST_CDECL(float a, float r, float g, float b);

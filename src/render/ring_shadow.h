@@ -2,12 +2,40 @@
 // from the height it is cast onto.
 #pragma once
 
+#include <cmath>
+
 #include "hooks/jump_hook.h"
+#include "render/host.h"
+#include "entry/options.h"
+#include "sprites/sprite_set.h"
 
-struct HostEntity;
+// Never installed: it only calls HostDrawShadow through CallOriginal. A
+// constant, so that every call through it is the plain call it always is.
+inline constexpr JumpHook ShadowDrawHook{{}, HostDrawShadowAddress, 0};
 
-// Never installed: it only calls HostDrawShadow through CallOriginal.
-extern JumpHook ShadowDrawHook;
+namespace ring_shadow {
+inline constexpr float ShrinkPerUnit = 0.05f;
+inline constexpr float Lift = 0.2f;  // above the height it is cast onto
+}  // namespace ring_shadow
 
-// Does nothing when shadows are off.
-void DrawRingShadow(HostEntity* entity, float height);
+// Does nothing when shadows are off. Folded into the ring displays, which
+// call it for every visible ring.
+FLIPRINGS_FORCE_INLINE void DrawRingShadow(HostEntity* entity, float height)
+{
+    if (!ShadowEnabled)
+        return;
+    const HostVector3& position = entity->position;
+    const float scale =
+        RingSprites.ShadowScale / (std::fabs(position.y - height) * ring_shadow::ShrinkPerUnit + 1.0f);
+
+    HostPrepareShadow(entity);
+    HostPushMatrix(HostPushSelector);
+    HostTranslate(HostTransformSelector, position.x, height + ring_shadow::Lift, position.z);
+    if (entity->angleZ != 0)
+        HostRotateZ(HostTransformSelector, entity->angleZ);
+    if (entity->angleX != 0)
+        HostRotateX(HostTransformSelector, entity->angleX);
+    HostScale(HostTransformSelector, scale, scale, scale);
+    ShadowDrawHook.CallOriginal<HostDrawShadowFn>(HostShadowObject, scale);
+    HostPopMatrix(HostPopSelector);
+}

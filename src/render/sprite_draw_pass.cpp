@@ -1,37 +1,38 @@
 #include "render/sprite_draw_pass.h"
 
-#include "entry/options.h"
 #include "render/host.h"
+#include "entry/options.h"
 #include "sprites/sprite_set.h"
 
 uint32_t SavedFilterStates[3] = {0, 0, 0};
 
 namespace {
 
-// In the order they are read, set and restored.
-constexpr uint32_t FilterStateTypes[3] = {D3DTSS_MAGFILTER, D3DTSS_MINFILTER, D3DTSS_MIPFILTER};
-
 constexpr int32_t SpriteDrawFlags = 0x32;
 
-}  // namespace
-
-void ApplySpriteFilter()
+// Written out call by call: a loop over the three states costs more than the
+// calls themselves.
+FLIPRINGS_FORCE_INLINE void SaveAndSetFilter()
 {
-    for (int i = 0; i < 3; ++i)
-        DeviceGetTextureStageState(0, FilterStateTypes[i], &SavedFilterStates[i]);
-    for (uint32_t type : FilterStateTypes)
-        DeviceSetTextureStageState(0, type, FilterMode);
+    DeviceGetTextureStageState(0, D3DTSS_MAGFILTER, &SavedFilterStates[0]);
+    DeviceGetTextureStageState(0, D3DTSS_MINFILTER, &SavedFilterStates[1]);
+    DeviceGetTextureStageState(0, D3DTSS_MIPFILTER, &SavedFilterStates[2]);
+    const uint32_t filter = FilterMode;
+    DeviceSetTextureStageState(0, D3DTSS_MAGFILTER, filter);
+    DeviceSetTextureStageState(0, D3DTSS_MINFILTER, filter);
+    DeviceSetTextureStageState(0, D3DTSS_MIPFILTER, filter);
 }
 
-void RestoreSpriteFilter()
+FLIPRINGS_FORCE_INLINE void PutFilterBack()
 {
-    for (int i = 0; i < 3; ++i)
-        DeviceSetTextureStageState(0, FilterStateTypes[i], SavedFilterStates[i]);
+    DeviceSetTextureStageState(0, D3DTSS_MAGFILTER, SavedFilterStates[0]);
+    DeviceSetTextureStageState(0, D3DTSS_MINFILTER, SavedFilterStates[1]);
+    DeviceSetTextureStageState(0, D3DTSS_MIPFILTER, SavedFilterStates[2]);
 }
 
-void SpriteDrawPass(SpriteSet& set, int32_t frame)
+FLIPRINGS_FORCE_INLINE void DrawPass(SpriteSet& set, int32_t frame)
 {
-    ApplySpriteFilter();
+    SaveAndSetFilter();
     // The host's blending for sprites; left as it is afterwards, as the host
     // sets its own before its next draw.
     HostSetBlendMode(0, 8);
@@ -39,15 +40,32 @@ void SpriteDrawPass(SpriteSet& set, int32_t frame)
     HostSetMaterialColor(set.ColorA, set.ColorR, set.ColorG, set.ColorB);
     HostDrawSprite3D(&set.sprite, frame, SpriteDrawFlags);
     HostResetMaterialColor();
-    RestoreSpriteFilter();
+    PutFilterBack();
+}
+
+}  // namespace
+
+void ApplySpriteFilter()
+{
+    SaveAndSetFilter();
+}
+
+void RestoreSpriteFilter()
+{
+    PutFilterBack();
+}
+
+void SpriteDrawPass(SpriteSet& set, int32_t frame)
+{
+    DrawPass(set, frame);
 }
 
 void HOST_CDECL DrawRingSprite(int32_t frame)
 {
-    SpriteDrawPass(RingSprites, frame);
+    DrawPass(RingSprites, frame);
 }
 
 void HOST_CDECL DrawEffectSprite(int32_t frame)
 {
-    SpriteDrawPass(EffectSprites, frame);
+    DrawPass(EffectSprites, frame);
 }

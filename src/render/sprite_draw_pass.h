@@ -12,7 +12,7 @@ struct SpriteSet;
 // Stage 0's magnification, minification and mip filter as read at the start
 // of the latest pass. One set for the whole module, so passes must not nest
 // (the host runs its callbacks one after another).
-extern uint32_t SavedFilterStates[3];
+extern uint32_t SavedFilterStates[3] FLIPRINGS_HIDDEN;
 
 void ApplySpriteFilter();
 void RestoreSpriteFilter();

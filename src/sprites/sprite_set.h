@@ -3,6 +3,7 @@
 // only read; the loader and the host keep pointers into them for good.
 #pragma once
 
+#include "platform/abi.h"
 #include "sprites/sprite_records.h"
 
 #include <cstdint>
@@ -39,8 +40,8 @@ struct SpriteSet {
     SpriteRecord sprite{};
 };
 
-extern SpriteSet RingSprites;    // section "Object", names "ring0"...
-extern SpriteSet EffectSprites;  // section "Effect", names "eff_ring0"...
+extern SpriteSet RingSprites FLIPRINGS_HIDDEN; // section "Object", names "ring0"...
+extern SpriteSet EffectSprites FLIPRINGS_HIDDEN; // section "Effect", names "eff_ring0"...
 
 // The archives the sets' textures come from; lists null until registration.
 extern ArchiveEntry RingArchiveEntry;    // "OBJ_RING"

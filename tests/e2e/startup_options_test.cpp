@@ -1,5 +1,6 @@
 // Start-up as the loader drives it: the exported record, the first loader
 // call, the two options from config.ini, and the calls Init refuses.
+#include "sim/host/host.h"
 #include "sim/loader/loader.h"
 #include "tests/probe/probe.h"
 
@@ -41,6 +42,8 @@ protected:
                              [kind](const LoaderCall& call) { return call.kind == kind; });
     }
 
+    // Init ends by redirecting host routines; they must be there.
+    sim::Host host;
     sim::ModFolder folder;
     sim::Loader loader;
     std::unique_ptr<sim::Module> module;

@@ -6,6 +6,9 @@
 
 struct SpriteSet;
 struct JumpHook;
+class StubPool;
+template <uintptr_t Target>
+class RegisterArgumentHook;
 
 struct ModuleProbe {
     const uint32_t* filterMode;
@@ -16,6 +19,12 @@ struct ModuleProbe {
     const JumpHook* shadowDrawHook;
     const void* drawRingSprite;         // the draw callbacks, as they are queued
     const void* drawEffectSprite;
+    const JumpHook* ringDisplayHooks;   // four, in the order Init installs them
+    const RegisterArgumentHook<0x0044F7A0>* effectHook;
+    const StubPool* stubs;
+    const void* ringDisplay;            // the replacements the redirections reach
+    const void* ringDisplayWithHeight;
+    const void* ringEffectDisplay;
 };
 
 using ModuleProbeFn = const ModuleProbe* (*)();

@@ -1,5 +1,7 @@
 // Entry of every test binary. On Windows the tests are a DLL that the host
 // launcher image imports and calls; elsewhere an ordinary main.
+#include "tests/support/case_trace.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@ extern "C" __declspec(dllexport) int FlipringsRunTests(void)
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     testing::InitGoogleTest(&argc, argv);
+    test_support::InstallCaseTracePrinter();
     const int result = RUN_ALL_TESTS();
     std::fflush(stdout);
     std::fflush(stderr);
@@ -26,6 +29,7 @@ extern "C" __declspec(dllexport) int FlipringsRunTests(void)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    test_support::InstallCaseTracePrinter();
     return RUN_ALL_TESTS();
 }
 #endif

@@ -19,9 +19,10 @@ uint8_t* NewCodePage();
 // Read and execute only, so any write to it faults.
 void MakeReadOnly(void* address, std::size_t size);
 
-// The readable, writable, executable page at `pageAddress` in the host's range
-// (0x00400000 to 0x03E00000), which the test binaries keep free.
-uint8_t* HostPage(uintptr_t pageAddress);
+// The readable, writable, executable pages at `pageAddress` in the host's
+// range (0x00400000 to 0x03E00000), which the test binaries keep free. Like
+// the host's code, they are image pages on Windows.
+uint8_t* HostPage(uintptr_t pageAddress, std::size_t size = 4096);
 
 struct UnwritableTarget {
     std::string name;

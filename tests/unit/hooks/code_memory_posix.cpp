@@ -32,13 +32,13 @@ void MakeReadOnly(void* address, std::size_t size)
     EXPECT_EQ(mprotect(reinterpret_cast<void*>(first), end - first, PROT_READ | PROT_EXEC), 0);
 }
 
-uint8_t* HostPage(uintptr_t pageAddress)
+uint8_t* HostPage(uintptr_t pageAddress, std::size_t size)
 {
     void* wanted = reinterpret_cast<void*>(pageAddress);
-    void* page = mmap(wanted, Page, PROT_READ | PROT_WRITE | PROT_EXEC,
+    void* page = mmap(wanted, size, PROT_READ | PROT_WRITE | PROT_EXEC,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
     if (page == MAP_FAILED && errno == EEXIST) {
-        EXPECT_EQ(mprotect(wanted, Page, PROT_READ | PROT_WRITE | PROT_EXEC), 0);
+        EXPECT_EQ(mprotect(wanted, size, PROT_READ | PROT_WRITE | PROT_EXEC), 0);
         return static_cast<uint8_t*>(wanted);
     }
     EXPECT_EQ(page, wanted) << "the host range is not free";

@@ -27,14 +27,14 @@ void MakeReadOnly(void* address, std::size_t size)
     EXPECT_TRUE(VirtualProtect(address, size, PAGE_EXECUTE_READ, &previous));
 }
 
-uint8_t* HostPage(uintptr_t pageAddress)
+uint8_t* HostPage(uintptr_t pageAddress, std::size_t size)
 {
     // The launcher image reserves the host's range; its pages only need to
     // become executable.
     void* page = reinterpret_cast<void*>(pageAddress);
     DWORD previous = 0;
-    EXPECT_TRUE(VirtualProtect(page, Page, PAGE_EXECUTE_READWRITE, &previous) ||
-                VirtualProtect(page, Page, PAGE_EXECUTE_WRITECOPY, &previous))
+    EXPECT_TRUE(VirtualProtect(page, size, PAGE_EXECUTE_READWRITE, &previous) ||
+                VirtualProtect(page, size, PAGE_EXECUTE_WRITECOPY, &previous))
         << "the host range is not held by the launcher image";
     return static_cast<uint8_t*>(page);
 }

@@ -24,6 +24,18 @@ __attribute__((naked)) void ClobberEbxEdi()
             "ret");
 }
 
+__attribute__((naked)) void ClobberEbx()
+{
+    __asm__("movl $1, %ebx\n\t"
+            "ret");
+}
+
+__attribute__((naked)) void ClobberEdi()
+{
+    __asm__("movl $2, %edi\n\t"
+            "ret");
+}
+
 __attribute__((naked)) void ClobberEbp()
 {
     __asm__("movl $3, %ebp\n\t"
@@ -91,8 +103,8 @@ TEST(GuardedCall, StdcallRoutineRemovesItsArguments)
 TEST(GuardedCall, ClobberedRegistersAreReportedAsNotKept)
 {
     struct Case { const char* name; void (*routine)(); };
-    for (const Case& c : {Case{"EBX and EDI", &ClobberEbxEdi}, Case{"EBP", &ClobberEbp},
-                          Case{"ESI", &ChangeEsi}}) {
+    for (const Case& c : {Case{"EBX and EDI", &ClobberEbxEdi}, Case{"EBX", &ClobberEbx},
+                          Case{"EDI", &ClobberEdi}, Case{"EBP", &ClobberEbp}, Case{"ESI", &ChangeEsi}}) {
         const sim::GuardedCallResult result = sim::GuardedCall(Address(c.routine), {7}, 0x1000);
         EXPECT_FALSE(result.calleeSavedKept) << c.name;
         EXPECT_EQ(result.stackDelta, 0) << c.name;

@@ -69,6 +69,7 @@ void HOST_CDECL ShadowLikeOriginal(void* object, float scale)
 
 JumpHook CdeclHook{};
 JumpHook FastcallHook{};
+JumpHook ShadowLikeHook{};
 
 // Replacements that call the host's code around the redirection, with changed
 // arguments, so the test sees which of the two ran with what.
@@ -80,6 +81,11 @@ int HOST_CDECL CdeclReplacement(int a, int b, float c)
 int HOST_FASTCALL FastcallReplacement(int a, int b, float c)
 {
     return FastcallHook.CallOriginal<int HOST_FASTCALL(int, int, float)>(a + 1, b * 2, c + 0.5f) + 7;
+}
+
+void HOST_CDECL ShadowLikeReplacement(void* object, float scale)
+{
+    ShadowLikeHook.CallOriginal<void HOST_CDECL(void*, float)>(object, scale * 2);
 }
 
 uint32_t HOST_CDECL ReturnReplacement()
@@ -173,6 +179,27 @@ TEST_F(JumpHookTest, CallOriginalRunsTheHostCodeOfAFastcallRoutineWhileHooked)
     EXPECT_EQ(result.eax, 4u * 100 + 8 + 2 + 7);
     EXPECT_TRUE(result.calleeSavedKept);
     EXPECT_EQ(result.stackDelta, 4);
+    EXPECT_EQ(Bytes(target, BranchSize), patched);
+}
+
+TEST_F(JumpHookTest, CallOriginalRunsTheHostCodeOfARoutineWithoutResultWhileHooked)
+{
+    code_memory::EmitTailJump(target, reinterpret_cast<const void*>(&ShadowLikeOriginal));
+    const std::vector<uint8_t> original = Bytes(target, BranchSize);
+    ShadowLikeHook = JumpHook{{}, Address(target), 0};
+    ShadowLikeHook.Install(&ShadowLikeReplacement);
+    const std::vector<uint8_t> patched = Bytes(target, BranchSize);
+    int object = 0;
+
+    const sim::GuardedCallResult result = GuardedCall(Address(target), {code_memory::Address32(&object),
+                                                                        FloatBits(1.25f)});
+
+    EXPECT_EQ(Ran.calls, 1);
+    EXPECT_EQ(Ran.object, &object);
+    EXPECT_EQ(Ran.c, 2.5f);
+    EXPECT_EQ(Ran.entryBytes, original);
+    EXPECT_TRUE(result.calleeSavedKept);
+    EXPECT_EQ(result.stackDelta, 0);
     EXPECT_EQ(Bytes(target, BranchSize), patched);
 }
 

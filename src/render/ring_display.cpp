@@ -1,0 +1,90 @@
+#include "render/ring_display.h"
+
+#include "render/host.h"
+#include "entry/options.h"
+#include "sprites/sprite_set.h"
+#include "render/ring_shadow.h"
+#include "render/sprite_draw_pass.h"
+
+constinit JumpHook RingDisplayHooks[RingDisplayHookCount] = {
+    {{}, 0x0044F6B0, 0},
+    {{}, 0x00614D10, 0},
+    {{}, 0x0061F290, 0},
+    {{}, 0x0044F960, 0},
+};
+
+namespace {
+
+constexpr float VisibilityRadius = 40.0f;
+// A ring's shadow falls this far above its own vertical scale.
+constexpr float ShadowAboveScale = 0.4f;
+// The routine with a height shows its ring this far above the entity.
+constexpr float SpriteLiftWithHeight = 3.44f;
+// In front of everything else the host queues.
+constexpr float RingDrawDepth = -100000.0f;
+constexpr int32_t RingDrawFlags = 2;
+
+// Queues the ring's sprite under a transform of its own, at the entity's
+// position or, for the routine with a height, lifted above it. The position
+// goes to the host as read, so the unlifted sprite needs no arithmetic.
+template <bool Lifted>
+FLIPRINGS_FORCE_INLINE void QueueRingSprite(const HostEntity& entity)
+{
+    const int32_t count = RingSprites.TextureCount;
+    // A flip-book without frames has nothing to show.
+    if (count < 1)
+        return;
+    const int32_t frame = RingAnimationFrame(HostFrameCounter, RingSprites.FrameIncrement, count);
+    HostSetTextureList(&RingSprites.textureList);
+    HostPushMatrix(HostPushSelector);
+    const HostVector3& position = entity.position;
+    HostTranslate(HostTransformSelector, position.x, Lifted ? position.y + SpriteLiftWithHeight : position.y,
+                  position.z);
+    HostQueueDrawCallback(&DrawRingSprite, frame, RingDrawDepth, RingDrawFlags);
+    HostPopMatrix(HostPopSelector);
+}
+
+}  // namespace
+
+int32_t RingAnimationFrame(int32_t counter, int32_t frameIncrement, int32_t textureCount)
+{
+    const int32_t increment = frameIncrement < 1 ? 1 : frameIncrement;
+    if (counter >= 0)
+        return counter / increment % textureCount;
+    // Floored, so that the cycle runs on below 0 as above it.
+    int32_t step = counter / increment;
+    if (counter % increment != 0)
+        --step;
+    const int32_t frame = step % textureCount;
+    return frame < 0 ? frame + textureCount : frame;
+}
+
+void HOST_CDECL RingDisplay(HostTask* task)
+{
+    if (HostSkipDraw != 0)
+        return;
+    HostEntity* const entity = task->entity;
+    if (HostIsVisible(&entity->position, VisibilityRadius) == 0)
+        return;
+    DrawRingShadow(entity, entity->scaleY + ShadowAboveScale);
+    QueueRingSprite<false>(*entity);
+}
+
+void HOST_CDECL RingDisplayWithHeight(HostTask* task, float height)
+{
+    if (HostSkipDraw != 0)
+        return;
+    HostEntity* const entity = task->entity;
+    if (HostIsVisible(&entity->position, VisibilityRadius) == 0)
+        return;
+    DrawRingShadow(entity, height);
+    QueueRingSprite<true>(*entity);
+}
+
+void InstallRingDisplayHooks()
+{
+    RingDisplayHooks[0].Install(&RingDisplay);
+    RingDisplayHooks[1].Install(&RingDisplay);
+    RingDisplayHooks[2].Install(&RingDisplay);
+    RingDisplayHooks[3].Install(&RingDisplayWithHeight);
+}

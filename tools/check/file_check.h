@@ -1,0 +1,44 @@
+// The checker's work on one settings file, shared by its line rules and its
+// value rules.
+#pragma once
+
+#include "check/checker.h"
+#include "check/file_scan.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class IniFile;
+
+namespace check {
+
+struct FileCheck {
+    SettingsFileId id;
+    const ScannedFile& scanned;
+    std::vector<Diagnostic>& diagnostics;
+    // Every line that sets a known key of a known section, in file order:
+    // the last one is the one in effect.
+    std::map<std::pair<std::string, std::string>, std::vector<const ScannedLine*>> entries;
+    bool bomHidesHeader = false;  // a byte-order mark turned line 1's header into a key
+
+    void Warn(int line, std::string message) { Add(line, Severity::Warning, std::move(message)); }
+    void Fail(int line, std::string message) { Add(line, Severity::Error, std::move(message)); }
+    void Add(int line, Severity severity, std::string message)
+    {
+        diagnostics.push_back({id, line, severity, std::move(message)});
+    }
+};
+
+// Looks at every line on its own: its bytes, its section header or its key.
+void CheckLines(FileCheck& check);
+
+// The value of one setting as the module takes it from `file`, with what is
+// wrong with the line that gives it. `stop` is set by the first value that
+// stops start-up; settings read after it are not read at all.
+EffectiveSetting CheckSetting(FileCheck& check, const KnownSection& section, const KnownSetting& setting,
+                              const IniFile& file, std::optional<StartupStop>& stop);
+
+}  // namespace check

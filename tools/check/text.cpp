@@ -1,0 +1,149 @@
+#include "check/text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace check {
+
+std::string Show(const std::string& bytes)
+{
+    std::string shown;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+std::string ShowShort(const std::string& bytes)
+{
+    constexpr std::size_t Limit = 40;
+    return bytes.size() <= Limit ? Show(bytes) : Show(bytes.substr(0, Limit)) + "...";
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string Trim(const std::string& text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsSpace(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+bool IsAllSpace(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), IsSpace);
+}
+
+std::string Lower(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+    return Lower(a) == Lower(b);
+}
+
+namespace {
+
+const char* SpaceName(char c)
+{
+    return c == '\n' || c == '\r' ? "a line break" : "a blank";
+}
+
+}  // namespace
+
+std::string SpaceAtEnds(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    const bool starts = IsSpace(text.front());
+    const bool ends = IsSpace(text.back());
+    if (starts && ends && text.size() > 1)
+        return std::string("it starts with ") + SpaceName(text.front()) + " and ends in " + SpaceName(text.back());
+    if (starts)
+        return std::string("it starts with ") + SpaceName(text.front());
+    if (ends)
+        return std::string("it ends in ") + SpaceName(text.back());
+    return {};
+}
+
+bool IsQuoted(const std::string& text)
+{
+    const std::string trimmed = Trim(text);
+    return trimmed.size() >= 2 && (trimmed.front() == '"' || trimmed.front() == '\'') &&
+           trimmed.back() == trimmed.front();
+}
+
+namespace {
+
+std::size_t EditDistance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+const char* NearestName(const std::string& name, const std::vector<const char*>& names)
+{
+    const std::string wanted = Lower(Trim(name));
+    const char* best = nullptr;
+    std::size_t bestDistance = 0;
+    for (const char* candidate : names) {
+        const std::size_t distance = EditDistance(wanted, Lower(candidate));
+        // A third of the name may be mistyped, and always two letters.
+        const std::size_t allowed = std::max<std::size_t>(2, std::strlen(candidate) / 3);
+        if (distance <= allowed && (!best || distance < bestDistance)) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::string FloatText(float value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace check
