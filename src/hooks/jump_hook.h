@@ -57,7 +57,10 @@ struct JumpHook {
         requires std::is_function_v<Fn>
     auto CallOriginal(Args... args) const
     {
-        Fn* const routine = reinterpret_cast<Fn*>(target);
+        // Volatile, so that the call goes through a register: a compiler
+        // that sees a constant target may call it PC-relative (clang does),
+        // which misses once the module is relocated.
+        Fn* const volatile routine = reinterpret_cast<Fn*>(target);
         if (replacement == 0)
             return routine(args...);
 
