@@ -640,7 +640,8 @@ void Host::EndFrame()
                     " pushes unpopped");
         matrices = outside;
     }
-    ++frameCounter;
+    // The host's counter wraps past its largest value.
+    frameCounter = static_cast<int32_t>(static_cast<uint32_t>(frameCounter) + 1u);
 }
 
 GuardedCallResult Host::CallRingDisplay(uint32_t address, Task& task)
