@@ -3,15 +3,12 @@
 // with the address named, the hooks before the refusal stay, the host keeps
 // its own code from there on, and nothing is written where writing was
 // refused: a refused page is made read-only for real, so a write would fault.
-#include "tests/e2e/ring_world.h"
+#include "tests/e2e/redirection_checks.h"
 
-#include "hooks/jump_hook.h"
-#include "hooks/register_argument_hook.h"
 #include "hooks/stub_pool.h"
 #include "platform/memory.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
@@ -26,32 +23,10 @@
 namespace {
 
 using namespace ring_world;
+using namespace redirection_checks;
 namespace address = sim::address;
 
-using Code = std::vector<uint8_t>;
-
 constexpr uintptr_t PageBytes = 0x1000;
-
-// A code address as the module's messages write it.
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-    return text;
-}
-
-Code BytesAt(uint32_t at, std::size_t count)
-{
-    return Code(CodeAt(at), CodeAt(at) + count);
-}
-
-std::array<Code, 5> TargetBytes()
-{
-    std::array<Code, 5> bytes;
-    for (std::size_t i = 0; i < 5; ++i)
-        bytes[i] = BytesAt(RedirectedTargets[i], 5);
-    return bytes;
-}
 
 bool IsHostAddress(uintptr_t at)
 {
@@ -194,61 +169,9 @@ protected:
         RingWorldTest::TearDown();
     }
 
-    // Start-up stopped (or ended) with the first `ringHooks` ring hooks and,
-    // if `effectHooked`, the effect hook in place, and nothing else patched:
-    // records, bytes at the five targets, what runs when the host calls them.
     void ExpectRedirected(std::size_t ringHooks, bool effectHooked, const std::array<Code, 5>& hostCode)
     {
-        const ModuleProbe& p = probe();
-        const uint32_t replacements[4] = {Address(p.ringDisplay), Address(p.ringDisplay), Address(p.ringDisplay),
-                                          Address(p.ringDisplayWithHeight)};
-        for (std::size_t i = 0; i < 4; ++i) {
-            SCOPED_TRACE(Hex(RedirectedTargets[i]));
-            const JumpHook& hook = p.ringDisplayHooks[i];
-            if (i < ringHooks) {
-                EXPECT_EQ(hook.replacement, replacements[i]);
-                EXPECT_EQ(*CodeAt(RedirectedTargets[i]), 0xE9);
-                EXPECT_EQ(BranchDestination(RedirectedTargets[i]), replacements[i]);
-            } else {
-                EXPECT_EQ(hook.replacement, 0u);
-                EXPECT_EQ(BytesAt(RedirectedTargets[i], 5), hostCode[i]) << "host code changed";
-            }
-        }
-        EXPECT_EQ(p.effectHook->Hooked(), effectHooked);
-        if (!effectHooked) {
-            EXPECT_EQ(BytesAt(address::EffectDisplay, 5), hostCode[4]) << "host code changed";
-        }
-
-        // The host calls each routine: the module's replacement answers where
-        // it was redirected, the host's own code everywhere else.
-        host().visible = false;
-        host().paused = true;
-        sim::Task& ring = host().PlaceRing(1.0f, 2.0f, 3.0f);
-        const uint32_t t = Address(&ring);
-        const uint32_t e = Address(ring.entity);
-        const std::string moduleRing = IsVisible(*ring.entity);
-        const std::string moduleEffect = Line(HostCall::IsPaused, {});
-        const std::string expected[5] = {
-            ringHooks > 0 ? moduleRing : Line(HostCall::OriginalRingDisplay1, {t}),
-            ringHooks > 1 ? moduleRing : Line(HostCall::OriginalRingDisplay2, {t}),
-            ringHooks > 2 ? moduleRing : Line(HostCall::OriginalRingDisplay3, {t}),
-            ringHooks > 3 ? moduleRing : Line(HostCall::OriginalRingDisplayWithHeight, {t, FloatBits(5.0f)}),
-            effectHooked ? moduleEffect : Line(HostCall::OriginalEffectDisplay, {e}),
-        };
-        for (std::size_t i = 0; i < 5; ++i) {
-            SCOPED_TRACE(Hex(RedirectedTargets[i]));
-            host().trace.clear();
-            if (i < 3)
-                ShowRing(ring, RedirectedTargets[i]);
-            else if (i == 3)
-                ShowRingWithHeight(ring, 5.0f);
-            else
-                ShowEffect(*ring.entity);
-            const Lines calls = Calls();
-            ASSERT_FALSE(calls.empty());
-            EXPECT_EQ(calls.front(), expected[i]);
-        }
-        host().EndFrame();
+        redirection_checks::ExpectRedirected(*world, ringHooks, effectHooked, hostCode);
     }
 
     // Both archives were registered before any hook.
