@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the mod package into dist/fliprings/ and dist/fliprings.zip, shows
-# what it holds, and checks the package's own settings with the shipped
-# checker (under Wine), as a player would.
+# what it holds, checks the package's own settings with the shipped checker
+# (under Wine), as a player would, and draws the preview picture of them into
+# dist/fliprings-preview.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -24,8 +25,17 @@ windows_text package/system/sprite.ini "$out/system/sprite.ini"
 windows_text package/README.txt "$out/README.txt"
 windows_text package/LICENSE "$out/LICENSE"
 
-# Room for the preview picture: once rings render, it is made into $out here
-# and shown at the end.
+# The preview picture of the package's own settings: the preview (a Linux
+# program, since it runs the module in the simulated host at the host's
+# addresses) plays its scene with the module built from the same sources and
+# the settings files just written. It is shown at the end.
+picture=dist/fliprings-preview.png
+rm -f "$picture"
+cmake --preset linux-i386 >/dev/null
+cmake --build --preset linux-i386 -j "$(nproc)" --target fliprings-preview
+preview_report=build/package-preview.txt
+preview_status=0
+build/linux-i386/bin/fliprings-preview "$out" -o "$picture" >"$preview_report" 2>&1 || preview_status=$?
 
 (cd dist && zip -q -r -X fliprings.zip fliprings)
 
@@ -57,3 +67,14 @@ if [ "$status" -ne 0 ]; then
   rm -f dist/fliprings.zip
   exit 1
 fi
+
+echo
+echo "$ fliprings-preview $out -o $picture"
+cat "$preview_report"
+if [ "$preview_status" -ne 0 ]; then
+  echo "package: the preview of the package's own settings failed (exit status $preview_status)" >&2
+  rm -f dist/fliprings.zip
+  exit 1
+fi
+echo
+echo "Picture: $picture"

@@ -1,0 +1,31 @@
+# Runs the built preview as a user runs it, on the package's own settings
+# folder and with mistakes in its command line: the exit status, what it
+# says and, when it draws, that the file is a PNG.
+function(run expected_status)
+  execute_process(COMMAND ${PREVIEW} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "fliprings-preview ${ARGN}: exit status ${status}, not ${expected_status}\n${out}${err}")
+  endif()
+  set(said "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE ${OUT})
+run(0 ${FOLDER} -o ${OUT})
+if(NOT said MATCHES "Preview of .*: .*\\.png \\(960 x [0-9]+\\)")
+  message(FATAL_ERROR "the preview does not say where the picture is:\n${said}")
+endif()
+file(READ ${OUT} signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "${OUT} is no PNG file (it starts ${signature})")
+endif()
+
+run(2 ${FOLDER}/no-such-folder -o ${OUT}.unused)
+if(NOT said MATCHES "is not a folder")
+  message(FATAL_ERROR "a missing folder is not named:\n${said}")
+endif()
+run(2 ${FOLDER} -o)
+run(2 ${FOLDER} --frames 3)
+if(NOT said MATCHES "usage: fliprings-preview")
+  message(FATAL_ERROR "an unknown option does not show the usage:\n${said}")
+endif()
+run(0 --help)

@@ -1,0 +1,118 @@
+// Where the preview's textures come from: the mod folder's PNG files when
+// it has them, numbered placeholders when it has not.
+#include "preview/image.h"
+#include "preview/textures.h"
+#include "sim/loader/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using preview::Image;
+using preview::PlaceholderKind;
+using preview::Rgba;
+
+void Save(const std::filesystem::path& file, const Image& image)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::string error;
+    ASSERT_TRUE(preview::SavePng(file.string(), image, error)) << error;
+}
+
+TEST(PreviewPng, KeepsEveryPixelAndItsAlpha)
+{
+    sim::ModFolder folder;
+    Image image(5, 3);
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = {static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i), 7, static_cast<uint8_t>(i * 16)};
+    Save(folder.Path() / "a.png", image);
+    Image back;
+    std::string error;
+    ASSERT_TRUE(preview::LoadPng((folder.Path() / "a.png").string(), back, error)) << error;
+    EXPECT_EQ(back.width, 5);
+    EXPECT_EQ(back.height, 3);
+    EXPECT_EQ(back.pixels, image.pixels);
+}
+
+TEST(PreviewPng, SaysWhyAFileCannotBeUsed)
+{
+    sim::ModFolder folder;
+    folder.Write("text.png", "not a picture");
+    folder.Write("empty.png", "");
+    Image image;
+    std::string error;
+    EXPECT_FALSE(preview::LoadPng((folder.Path() / "text.png").string(), image, error));
+    EXPECT_NE(error.find("not a readable PNG"), std::string::npos) << error;
+    EXPECT_FALSE(preview::LoadPng((folder.Path() / "empty.png").string(), image, error));
+    EXPECT_FALSE(preview::LoadPng((folder.Path() / "none.png").string(), image, error));
+    EXPECT_EQ(error, "cannot open the file");
+    EXPECT_FALSE(preview::SavePng((folder.Path() / "no" / "such" / "x.png").string(), Image(2, 2), error));
+    EXPECT_FALSE(preview::SavePng((folder.Path() / "x.png").string(), Image(), error));
+}
+
+// Every frame's placeholder differs from every other's, so a strip shows
+// which frame is which, and a ring's from an effect's.
+TEST(PreviewPlaceholders, AreSmallNumberedAndAllDifferent)
+{
+    std::set<std::vector<uint8_t>> seen;
+    int count = 0;
+    for (PlaceholderKind kind : {PlaceholderKind::Ring, PlaceholderKind::Effect, PlaceholderKind::Other})
+        for (int number : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 31, 100}) {
+            const Image image = preview::Placeholder(kind, number);
+            EXPECT_EQ(image.width, 16);
+            EXPECT_EQ(image.height, 16);
+            std::vector<uint8_t> bytes;
+            for (const Rgba& p : image.pixels)
+                bytes.insert(bytes.end(), {p.r, p.g, p.b, p.a});
+            seen.insert(bytes);
+            ++count;
+        }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(count));
+    EXPECT_EQ(preview::PlaceholderFor("OBJ_RING"), PlaceholderKind::Ring);
+    EXPECT_EQ(preview::PlaceholderFor("EFF_RING"), PlaceholderKind::Effect);
+    EXPECT_EQ(preview::PlaceholderFor(""), PlaceholderKind::Other);
+}
+
+TEST(PreviewTextures, TheFoldersOwnFilesComeFirstPlaceholdersFillTheRest)
+{
+    sim::ModFolder folder;
+    const Image magenta(16, 16, {255, 0, 255, 255}), big(64, 32, {0, 200, 0, 255});
+    Save(folder.Path() / "textures" / "OBJ_RING" / "ring0.png", magenta);
+    // The game's file system ignores letter case; so does the preview.
+    Save(folder.Path() / "textures" / "eff_ring" / "EFF_RING2.PNG", big);
+    folder.Write("textures/OBJ_RING/ring1.png", "broken");
+    const uint32_t rings = 0x1000, effects = 0x2000;
+    preview::TextureBank bank(folder.Path().string(), {{rings, "OBJ_RING"}, {effects, "EFF_RING"}});
+
+    struct Case {
+        uint32_t list;
+        const char* name;
+        int number;
+        Image expected;
+    } cases[] = {
+        {rings, "ring0", 0, magenta},
+        {rings, "ring1", 1, preview::Placeholder(PlaceholderKind::Ring, 1)},
+        {rings, "ring2", 2, preview::Placeholder(PlaceholderKind::Ring, 2)},
+        {effects, "eff_ring2", 2, big},
+        {effects, "eff_ring0", 0, preview::Placeholder(PlaceholderKind::Effect, 0)},
+        {0x3000, "ring0", 0, preview::Placeholder(PlaceholderKind::Other, 0)},  // a list nobody registered
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image& got = bank.Texture(c.list, c.name, c.number);
+        EXPECT_EQ(got.width, c.expected.width);
+        EXPECT_EQ(got.pixels, c.expected.pixels);
+    }
+    EXPECT_EQ(bank.Uses().at("OBJ_RING").fromFolder, 1);
+    EXPECT_EQ(bank.Uses().at("OBJ_RING").placeholders, 2);
+    EXPECT_EQ(bank.Uses().at("EFF_RING").fromFolder, 1);
+    ASSERT_EQ(bank.Problems().size(), 1u);
+    EXPECT_NE(bank.Problems()[0].find("ring1.png: not a readable PNG"), std::string::npos) << bank.Problems()[0];
+}
+
+}  // namespace

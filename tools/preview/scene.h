@@ -1,0 +1,73 @@
+// The scene the preview plays in the simulated host: the built module is
+// loaded and started with a mod folder's settings, a row of rings at several
+// heights above a floor is shown frame after frame through the host's own
+// (redirected) ring display routines, one ring of the row is out of sight,
+// and one has been collected, whose effect plays until it retires.
+#pragma once
+
+#include "preview/textures.h"
+#include "sim/host/host.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace preview {
+
+// The floor's height. The ring display puts a ring's shadow at its entity's
+// scale y + 0.4, so the scene's rings carry FloorY - 0.4 there.
+inline constexpr float FloorY = 0.0f;
+
+struct RingSlot {
+    enum class Kind { Ring, Hidden, Collected };
+    Kind kind = Kind::Ring;
+    sim::Vec3 position;
+    // The host routine that shows a ring of this slot: the three that take
+    // the ring's task alone, in turn.
+    uint32_t routine = 0;
+};
+
+// The slots from left to right.
+const std::vector<RingSlot>& SceneSlots();
+
+// One cell of a strip: what the host drew for the ring or the effect in
+// one host frame.
+struct StripCell {
+    int hostFrame = 0;  // the frame counter during the call
+    bool drawn = false;
+    sim::HostEvent sprite;  // the HostDrawSprite3D, when drawn
+    bool retired = false;   // the call that set the effect's state to 3
+};
+
+struct SceneRun {
+    std::vector<Archive> archives;  // as the module registered them
+    std::string startupReport;      // what the module reported at start-up; empty when it started
+    std::vector<std::string> notes; // what went wrong on the host's side
+    int framesPlayed = 0;
+
+    // The frame the main picture shows, with every shadow and sprite the
+    // host drew in it, in order.
+    int pictureFrame = 0;
+    std::vector<sim::HostEvent> pictureEvents;
+
+    // The first ring's frame in each host frame of one whole cycle, and the
+    // effect's frame at each call until it retired.
+    int ringTextureCount = 0;     // the settings in effect, as the checker reads them
+    int ringFrameIncrement = 0;
+    int ringCycle = 0;            // host frames: FrameIncrement x TextureCount, at most MaxSceneFrames
+    int ringCycleWanted = 0;      // the same before the cap
+    std::vector<StripCell> ringStrip;
+    std::vector<StripCell> effectStrip;
+    bool effectRetired = false;
+};
+
+// The most host frames the scene plays; a longer ring cycle or an effect
+// that never retires is cut there.
+inline constexpr int MaxSceneFrames = 480;
+
+// Plays the scene with the module file `moduleFile` (looked up beside this
+// program) and the settings of `modFolder`. Throws std::runtime_error when
+// the folder or the module cannot be used.
+SceneRun PlayScene(const std::string& modFolder, const std::string& moduleFile);
+
+}  // namespace preview

@@ -1,0 +1,18 @@
+// Labels: a small built-in bitmap font, drawn straight into a picture.
+#pragma once
+
+#include "preview/image.h"
+
+#include <string>
+
+namespace preview {
+
+// Draws `text` with its top left corner at (x, y), each font pixel `scale`
+// pixels square. Printable ASCII only; anything else shows as '?'.
+void DrawText(Image& image, int x, int y, const std::string& text, Rgba colour, int scale = 1);
+
+// The size `text` takes when drawn at `scale`.
+int TextWidth(const std::string& text, int scale = 1);
+int TextHeight(int scale = 1);
+
+}  // namespace preview

@@ -1,0 +1,216 @@
+#include "preview/textures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace preview {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Digits three pixels wide and five tall, rows top to bottom, the high bit
+// of three on the left.
+constexpr uint8_t Digits[11][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7},
+    {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {0, 0, 7, 0, 0},  // the last: '-'
+};
+
+void Put(Image& image, int x, int y, Rgba colour)
+{
+    if (image.Contains(x, y))
+        image.At(x, y) = colour;
+}
+
+// The number centred in the picture, with a one-pixel outline so it reads on
+// any background.
+void DrawNumber(Image& image, int number, Rgba ink, Rgba outline)
+{
+    std::string text = std::to_string(number);
+    const int width = static_cast<int>(text.size()) * 4 - 1;
+    const int left = (image.width - width) / 2;
+    const int top = (image.height - 5) / 2;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < text.size(); ++i) {
+            const uint8_t* rows = Digits[text[i] == '-' ? 10 : text[i] - '0'];
+            for (int row = 0; row < 5; ++row)
+                for (int column = 0; column < 3; ++column) {
+                    if (!(rows[row] & (4 >> column)))
+                        continue;
+                    const int x = left + static_cast<int>(i) * 4 + column, y = top + row;
+                    if (pass == 1) {
+                        Put(image, x, y, ink);
+                        continue;
+                    }
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            Put(image, x + dx, y + dy, outline);
+                }
+        }
+}
+
+constexpr float Pi = 3.14159265f;
+
+float AngleDistance(float a, float b)
+{
+    float d = std::fabs(a - b);
+    d = std::fmod(d, 2 * Pi);
+    return std::min(d, 2 * Pi - d);
+}
+
+Image RingPlaceholder(int number)
+{
+    Image image(16, 16);
+    const float notch = static_cast<float>(((number % 8) + 8) % 8) * (Pi / 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float dx = x + 0.5f - 8, dy = y + 0.5f - 8;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d > 7.6f || d < 4.4f)
+                continue;
+            Rgba colour{250, 196, 36, 255};
+            if (d > 6.7f || d < 5.2f)
+                colour = {196, 120, 16, 255};
+            // Screen y runs down; the notch turns counter-clockwise.
+            if (AngleDistance(std::atan2(-dy, dx), notch) < 0.42f)
+                colour = {255, 252, 220, 255};
+            image.At(x, y) = colour;
+        }
+    DrawNumber(image, number, {255, 255, 255, 255}, {70, 40, 0, 255});
+    return image;
+}
+
+Image EffectPlaceholder(int number)
+{
+    Image image(16, 16);
+    const float reach = 4.5f + static_cast<float>(((number % 4) + 4) % 4) * 1.0f;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float dx = std::fabs(x + 0.5f - 8), dy = std::fabs(y + 0.5f - 8);
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const bool arm = (std::min(dx, dy) < 1.1f && std::max(dx, dy) < reach) ||
+                             (std::fabs(dx - dy) < 0.9f && r < reach * 0.8f);
+            if (r < 3.2f)
+                image.At(x, y) = {255, 255, 255, 255};
+            else if (arm)
+                image.At(x, y) = {150, 230, 255, 255};
+        }
+    DrawNumber(image, number, {10, 40, 120, 255}, {200, 245, 255, 255});
+    return image;
+}
+
+Image OtherPlaceholder(int number)
+{
+    Image image(16, 16, {150, 150, 150, 255});
+    for (int i = 0; i < 16; ++i) {
+        image.At(i, 0) = image.At(i, 15) = image.At(0, i) = image.At(15, i) = {90, 90, 90, 255};
+    }
+    DrawNumber(image, number, {255, 255, 255, 255}, {40, 40, 40, 255});
+    return image;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// `name` in `directory`, in any letter case, as the game's file system finds
+// it; empty when there is none.
+fs::path FindFile(const fs::path& directory, const std::string& name)
+{
+    std::error_code error;
+    const fs::path exact = directory / name;
+    if (fs::is_regular_file(exact, error))
+        return exact;
+    if (!fs::is_directory(directory, error))
+        return {};
+    const std::string wanted = Lower(name);
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error))
+        if (Lower(entry.path().filename().string()) == wanted && entry.is_regular_file(error))
+            return entry.path();
+    return {};
+}
+
+fs::path FindDirectory(const fs::path& parent, const std::string& name)
+{
+    std::error_code error;
+    if (parent.empty())
+        return {};
+    if (fs::is_directory(parent / name, error))
+        return parent / name;
+    if (!fs::is_directory(parent, error))
+        return {};
+    const std::string wanted = Lower(name);
+    for (const fs::directory_entry& entry : fs::directory_iterator(parent, error))
+        if (Lower(entry.path().filename().string()) == wanted && entry.is_directory(error))
+            return entry.path();
+    return {};
+}
+
+}  // namespace
+
+PlaceholderKind PlaceholderFor(const std::string& archive)
+{
+    if (archive == "OBJ_RING")
+        return PlaceholderKind::Ring;
+    if (archive == "EFF_RING")
+        return PlaceholderKind::Effect;
+    return PlaceholderKind::Other;
+}
+
+Image Placeholder(PlaceholderKind kind, int number)
+{
+    switch (kind) {
+    case PlaceholderKind::Ring: return RingPlaceholder(number);
+    case PlaceholderKind::Effect: return EffectPlaceholder(number);
+    case PlaceholderKind::Other: break;
+    }
+    return OtherPlaceholder(number);
+}
+
+TextureBank::TextureBank(std::string modFolder, std::vector<Archive> registered)
+    : folder(std::move(modFolder)), archives(std::move(registered))
+{
+}
+
+std::string TextureBank::ArchiveOf(uint32_t textureList) const
+{
+    for (const Archive& archive : archives)
+        if (archive.textureList == textureList && textureList != 0)
+            return archive.name;
+    return "";
+}
+
+const Image& TextureBank::Texture(uint32_t textureList, const std::string& name, int number)
+{
+    const std::string archive = ArchiveOf(textureList);
+    const std::string key = archive + "/" + name + "/" + std::to_string(number);
+    if (auto found = cache.find(key); found != cache.end())
+        return found->second;
+
+    Use& use = uses[archive.empty() ? "(no archive)" : archive];
+    fs::path file;
+    if (!archive.empty() && !name.empty()) {
+        const fs::path directory = FindDirectory(FindDirectory(folder, "textures"), archive);
+        if (!directory.empty())
+            file = FindFile(directory, name + ".png");
+    }
+    Image image;
+    std::string error;
+    if (!file.empty()) {
+        if (LoadPng(file.string(), image, error) && image.width > 0 && image.height > 0) {
+            ++use.fromFolder;
+            return cache.emplace(key, std::move(image)).first->second;
+        }
+        problems.push_back(file.string() + ": " + error + "; a placeholder is drawn instead");
+    }
+    ++use.placeholders;
+    return cache.emplace(key, Placeholder(PlaceholderFor(archive), number)).first->second;
+}
+
+}  // namespace preview

@@ -1,0 +1,58 @@
+// The pictures behind the module's texture names: the mod folder's own
+// files where it has them (textures/ARCHIVE/NAME.png, as the loader finds an
+// archive's textures in a mod folder), numbered placeholders otherwise.
+#pragma once
+
+#include "preview/image.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace preview {
+
+// An archive as the module registered it with the loader.
+struct Archive {
+    uint32_t textureList = 0;  // address of the module's texture list
+    std::string name;          // "OBJ_RING"
+};
+
+enum class PlaceholderKind { Ring, Effect, Other };
+
+// A 16 x 16 frame with its number drawn in it, so a strip shows which frame
+// is which, and with hard edges, so point and linear filtering look
+// different when it is magnified. Rings carry a notch that turns with the
+// number, effects a burst that grows with it.
+Image Placeholder(PlaceholderKind kind, int number);
+PlaceholderKind PlaceholderFor(const std::string& archive);
+
+class TextureBank {
+public:
+    TextureBank(std::string modFolder, std::vector<Archive> archives);
+
+    // The picture of texture `number` called `name` in the texture list at
+    // `textureList` (the list the host was told to use).
+    const Image& Texture(uint32_t textureList, const std::string& name, int number);
+
+    // The archive registered with that list, or "" for none.
+    std::string ArchiveOf(uint32_t textureList) const;
+
+    struct Use {
+        int fromFolder = 0;
+        int placeholders = 0;
+    };
+    // Per archive name, how the textures asked for so far were found.
+    const std::map<std::string, Use>& Uses() const { return uses; }
+    // Files that exist but could not be read, one line each.
+    const std::vector<std::string>& Problems() const { return problems; }
+
+private:
+    std::string folder;
+    std::vector<Archive> archives;
+    std::map<std::string, Image> cache;  // by archive and name
+    std::map<std::string, Use> uses;
+    std::vector<std::string> problems;
+};
+
+}  // namespace preview
