@@ -48,8 +48,8 @@ MemoryUse ProcessMemory()
         use.peak = counters.PeakWorkingSetSize;
     }
 #else
-    // The kernel's own figures, in KiB: the peak never reads below the
-    // present use.
+    // The kernel's own figures, in KiB. Its peak is brought up to date
+    // lazily and can read a little below the present use, so take the larger.
     if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
         char line[256];
         unsigned long kib = 0;
@@ -62,6 +62,8 @@ MemoryUse ProcessMemory()
         std::fclose(status);
     }
 #endif
+    if (use.peak < use.now)
+        use.peak = use.now;
     return use;
 }
 
