@@ -269,8 +269,10 @@ TEST_P(HostileSettings, StartupEndsAsExpected)
     std::printf("%s: %.1f MiB in use before Init, peak %.1f MiB after\n", RunName(GetParam()).c_str(),
                 static_cast<double>(before.now) / MiB, static_cast<double>(after.peak) / MiB);
     ASSERT_GT(before.now, 0u) << "memory use unknown";
-    ASSERT_GE(after.peak, before.now);
-    EXPECT_LT(after.peak - before.now, PeakGrowthBound);
+    // In a process that ran other cases first, the peak may stand below what
+    // was in use before (the kernel updates it lazily): no growth then.
+    const uint64_t growth = after.peak > before.now ? after.peak - before.now : 0;
+    EXPECT_LT(growth, PeakGrowthBound);
 
     const auto& calls = world->loader.calls;
     const SpriteSet& ring = *probe().ringSprites;
