@@ -13,7 +13,8 @@ cmake --build --preset windows-i686 -j "$(nproc)" --target fliprings fliprings-c
 out=dist/fliprings
 rm -rf "$out" dist/fliprings.zip
 mkdir -p "$out/system"
-cp build/windows-i686/bin/fliprings.dll "$out/"
+# Debug information stays in the build tree; players get the code alone.
+i686-w64-mingw32-strip --strip-debug -o "$out/fliprings.dll" build/windows-i686/bin/fliprings.dll
 # The checker without its debug information: a quarter of the size.
 i686-w64-mingw32-strip -o "$out/fliprings-check.exe" build/windows-i686/bin/fliprings-check.exe
 

@@ -15,7 +15,7 @@ std::string CodeAddressText(uintptr_t address)
 
 void RequireWritableCode(uintptr_t address)
 {
-    if (!MakeCodeWritable(reinterpret_cast<void*>(address), BranchSize))
+    if (!ModuleMemory.makeCodeWritable(reinterpret_cast<void*>(address), BranchSize))
         throw std::runtime_error("Cannot make the code at " + CodeAddressText(address) + " writable");
 }
 

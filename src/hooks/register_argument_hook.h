@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 // The stubs' machine code, around their branches.
 namespace stub_code {
@@ -53,16 +54,24 @@ public:
             throw std::runtime_error("Attempted to hook already hooked function!");
         if (!replacement)
             throw std::invalid_argument("No replacement routine given for the hook at " + CodeAddressText(Target));
-        if (!callThunk)
-            BuildCallThunk();
         // Every check that can fail comes before the record or the target
         // changes, so a refused Install leaves both as they were.
         RequireWritableCode(Target);
-        uint8_t* const stub = static_cast<uint8_t*>(Stubs.Allocate(stub_code::EntryStubSize));
-        stub[0] = stub_code::PushEsi;
-        WriteBranch(reinterpret_cast<uintptr_t>(stub + 1), BranchCall, reinterpret_cast<uintptr_t>(replacement));
-        stub[6] = stub_code::PopEsi;
-        stub[7] = stub_code::Ret;
+        uint8_t* stub = nullptr;
+        try {
+            if (!callThunk)
+                BuildCallThunk();
+            stub = static_cast<uint8_t*>(Stubs.Allocate(stub_code::EntryStubSize));
+            // The branch first: its check covers the block's page, so a page
+            // that cannot be written gets nothing.
+            WriteBranch(reinterpret_cast<uintptr_t>(stub + 1), BranchCall, reinterpret_cast<uintptr_t>(replacement));
+            stub[0] = stub_code::PushEsi;
+            stub[6] = stub_code::PopEsi;
+            stub[7] = stub_code::Ret;
+        } catch (const std::runtime_error& error) {
+            // The pool's own messages name no hook.
+            throw std::runtime_error(std::string(error.what()) + " for the hook at " + CodeAddressText(Target));
+        }
 
         std::memcpy(savedCode, reinterpret_cast<const void*>(Target), BranchSize);
         // A target that is itself a call gets the stub as its callee instead,
@@ -88,9 +97,10 @@ private:
     void BuildCallThunk()
     {
         uint8_t* const thunk = static_cast<uint8_t*>(Stubs.Allocate(stub_code::CallThunkSize));
+        // The branch first, as in Install.
+        WriteBranch(reinterpret_cast<uintptr_t>(thunk + 5), BranchCall, Target);
         thunk[0] = stub_code::PushEsi;
         std::memcpy(thunk + 1, stub_code::LoadEsiFromArgument, sizeof stub_code::LoadEsiFromArgument);
-        WriteBranch(reinterpret_cast<uintptr_t>(thunk + 5), BranchCall, Target);
         thunk[10] = stub_code::PopEsi;
         thunk[11] = stub_code::Ret;
         callThunk = thunk;

@@ -5,9 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-constinit const PageServices SystemPageServices{&QuerySystemPageSize, &AllocateExecutablePages};
-
 constinit StubPool Stubs;
+
+void* StubPool::Allocate(int32_t size)
+{
+    return Allocate(size, {ModuleMemory.querySystemPageSize, ModuleMemory.allocateExecutablePages});
+}
 
 void* StubPool::Allocate(int32_t size, const PageServices& services)
 {

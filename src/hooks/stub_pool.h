@@ -5,22 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the pool asks of the system; the real services unless a test says
-// otherwise.
+// What the pool asks of the system.
 struct PageServices {
     int32_t (*querySystemPageSize)();
     void* (*allocateExecutablePages)(std::size_t size);
 };
-
-extern const PageServices SystemPageServices;
 
 class StubPool {
 public:
     // A block of `size` bytes (0 to one page) of readable, writable and
     // executable memory, aligned to 16. Raises std::runtime_error when the
     // page size cannot be learnt or no page can be had; the pool is then as
-    // it was.
-    void* Allocate(int32_t size) { return Allocate(size, SystemPageServices); }
+    // it was. Without `services`, the module's memory services.
+    void* Allocate(int32_t size);
     void* Allocate(int32_t size, const PageServices& services);
 
     int32_t PageSize() const { return pageSize; }

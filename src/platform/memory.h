@@ -3,6 +3,8 @@
 // a write through a bad page.
 #pragma once
 
+#include "platform/abi.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -18,3 +20,15 @@ int32_t QuerySystemPageSize();
 // Fresh readable, writable and executable pages of at least `size` bytes,
 // never given back; null on failure.
 void* AllocateExecutablePages(std::size_t size);
+
+// The three services as code patching reaches them: the routines above,
+// through one table of the module's own, so that a test of the loaded module
+// can make any of them refuse and see start-up meet the refusal. Constant-
+// initialised, so it is ready before the first static constructor.
+struct MemoryServices {
+    bool (*makeCodeWritable)(void* address, std::size_t size);
+    int32_t (*querySystemPageSize)();
+    void* (*allocateExecutablePages)(std::size_t size);
+};
+
+extern MemoryServices ModuleMemory FLIPRINGS_HIDDEN;

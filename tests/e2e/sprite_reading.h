@@ -2,6 +2,7 @@
 // pointers the loader was handed, byte by byte at the host's offsets.
 #pragma once
 
+#include "sim/host/host.h"
 #include "sim/loader/loader.h"
 #include "sprites/sprite_set.h"
 #include "tests/probe/probe.h"
@@ -124,6 +125,8 @@ inline void ExpectNoRecords(const SpriteSet& set)
 // A fresh copy of the probe module in its own mod folder, with the given
 // sprite definition file (none for null), started by the simulated loader.
 struct SpriteStartup {
+    // Start-up ends by patching the host, so there must be one to patch.
+    sim::Host host;
     sim::ModFolder folder;
     sim::Loader loader;
     std::unique_ptr<sim::Module> module;

@@ -7,6 +7,7 @@
 struct SpriteSet;
 struct JumpHook;
 class StubPool;
+struct MemoryServices;
 template <uintptr_t Target>
 class RegisterArgumentHook;
 
@@ -25,6 +26,15 @@ struct ModuleProbe {
     const void* ringDisplay;            // the replacements the redirections reach
     const void* ringDisplayWithHeight;
     const void* ringEffectDisplay;
+    // The memory services code patching goes through; a test may swap any
+    // entry for one that refuses.
+    MemoryServices* memory;
 };
+
+// A refusal while the module loads, before a test can reach the table: set
+// FLIPRINGS_PROBE_LOAD_FAULT to "page", "protect" or "pagesize" before
+// loading, and that service refuses while the statics are built. The real
+// one is back in the table before the loader can call Init.
+inline constexpr const char* ProbeLoadFaultVariable = "FLIPRINGS_PROBE_LOAD_FAULT";
 
 using ModuleProbeFn = const ModuleProbe* (*)();

@@ -1,0 +1,3 @@
+#include "platform/memory.h"
+
+constinit MemoryServices ModuleMemory{&MakeCodeWritable, &QuerySystemPageSize, &AllocateExecutablePages};
