@@ -160,16 +160,10 @@ struct Host::Recorders {
         }
     }
 
-    static void SIM_CDECL DrawSprite3D(const SpriteRecordView* record, int32_t frame, int32_t flags)
+    static void ReadSprite(SpriteDraw& draw, const SpriteRecordView* record, int32_t frame)
     {
-        Host* host = Current("HostDrawSprite3D");
-        if (host == nullptr)
-            return;
-        HostEvent& event = host->Record(HostCall::DrawSprite3D, {Address(record), static_cast<uint32_t>(frame),
-                                                                 static_cast<uint32_t>(flags)});
         if (record == nullptr)
             return;
-        SpriteDraw& draw = event.sprite;
         draw.record = *record;
         const TextureListView* list = record->textureList;
         if (list == nullptr || record->frames == nullptr || frame < 0 ||
@@ -181,6 +175,18 @@ struct Host::Recorders {
         if (list->textures != nullptr && texture >= 0 && static_cast<uint32_t>(texture) < list->count &&
             list->textures[texture].name != nullptr)
             draw.textureName = list->textures[texture].name;
+    }
+
+    static void SIM_CDECL DrawSprite3D(const SpriteRecordView* record, int32_t frame, int32_t flags)
+    {
+        Host* host = Current("HostDrawSprite3D");
+        if (host == nullptr)
+            return;
+        HostEvent& event = host->Record(HostCall::DrawSprite3D, {Address(record), static_cast<uint32_t>(frame),
+                                                                 static_cast<uint32_t>(flags)});
+        ReadSprite(event.sprite, record, frame);
+        if (host->duringSpriteDraw)
+            host->duringSpriteDraw(event);
     }
 
     static void SIM_CDECL QueueDrawCallback(const void* callback, int32_t argument, float depth, int32_t flags)

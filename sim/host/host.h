@@ -41,7 +41,9 @@ struct DrawState {
     int matrixDepth = 0;               // pushes not yet popped
     bool materialSet = false;          // false: the host's own colour (after a reset)
     float material[4] = {1, 1, 1, 1};  // a, r, g, b as last set
-    uint32_t filter[3] = {};           // stage 0: magnification, minification, mip filter
+    // Stage 0: magnification, minification, mip filter, as the fake devices
+    // hold them (not read from a device the test put in their place).
+    uint32_t filter[3] = {};
     int32_t blend[2] = {-1, -1};       // last mode given with selector 0 and 1; -1 never set
     uint32_t textureList = 0;          // last HostSetTextureList
 };
@@ -113,6 +115,10 @@ public:
     // After every device call the device pointer moves to the other of two
     // fake devices, so a module that kept the pointer calls a stale one.
     bool swapDeviceAfterEachCall = false;
+    // Called from HostDrawSprite3D once its event is recorded, while the
+    // module's draw is under way: where the device is not one of the fakes,
+    // a test reads its state here through the device itself.
+    std::function<void(const HostEvent& draw)> duringSpriteDraw;
 
     std::vector<HostEvent> trace;
     std::vector<std::string> problems;
