@@ -28,13 +28,13 @@ ring_target=250
 # the call, which belongs to the callee.
 module_instructions() {
   awk '
-    function name_of(spec,    id, rest) {
-      if (match(spec, /^\([0-9]+\)/)) {
-        id = substr(spec, 2, RLENGTH - 2); rest = substr(spec, RLENGTH + 1); sub(/^ /, "", rest)
+    function name_of(field,    id, rest) {
+      if (match(field, /^\([0-9]+\)/)) {
+        id = substr(field, 2, RLENGTH - 2); rest = substr(field, RLENGTH + 1); sub(/^ /, "", rest)
         if (rest != "") names[id] = rest
         return names[id]
       }
-      return spec
+      return field
     }
     /^ob=/    { object = name_of(substr($0, 4)); next }
     /^cob=/   { name_of(substr($0, 5)); next }
