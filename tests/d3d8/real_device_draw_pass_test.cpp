@@ -70,7 +70,7 @@ TEST(RealDeviceDrawPass, SpriteDrawnWithFilterModeAndHostFiltersPutBack)
         loader.resolvedPath = folder.SpriteIniPath();
         sim::Module module(sim::Module::ProbeName(), folder.Path());
         module.Init(folder.InitPath(), loader);
-        const auto* probe = reinterpret_cast<ModuleProbeFn>(module.Symbol("FlipringsProbe"))();
+        const ModuleProbe* probe = &ProbeFromExport(module.Symbol(ProbeExportName));
         ASSERT_EQ(*probe->filterMode, filterCase.filterMode);
 
         host.device = Address(device.Device());

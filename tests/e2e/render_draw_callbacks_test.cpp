@@ -28,7 +28,7 @@ TEST(LoadedModuleDrawCallbacks, DrawTheirSetsFrameWithTheConfiguredFilter)
     loader.resolvedPath = folder.SpriteIniPath();
     sim::Module module(sim::Module::ProbeName(), folder.Path());
     module.Init(folder.InitPath(), loader);
-    const auto* probe = reinterpret_cast<ModuleProbeFn>(module.Symbol("FlipringsProbe"))();
+    const ModuleProbe* probe = &ProbeFromExport(module.Symbol(ProbeExportName));
 
     host.SetFilterStates(3, 4, 5);
     const uint32_t depth = sim::FloatBits(-100000.0f);

@@ -95,10 +95,7 @@ struct World {
 
     const ModuleProbe& Probe() const
     {
-        auto probe = reinterpret_cast<ModuleProbeFn>(module->Symbol("FlipringsProbe"));
-        if (!probe)
-            throw std::runtime_error("the probe module exports no FlipringsProbe");
-        return *probe();
+        return ProbeFromExport(module->Symbol(ProbeExportName));
     }
 };
 

@@ -141,10 +141,7 @@ struct SpriteStartup {
     void Init() { module->Init(folder.InitPath(), loader); }
     const ModuleProbe& Probe() const
     {
-        auto probe = reinterpret_cast<ModuleProbeFn>(module->Symbol("FlipringsProbe"));
-        if (!probe)
-            throw std::runtime_error("the probe module exports no FlipringsProbe");
-        return *probe();
+        return ProbeFromExport(module->Symbol(ProbeExportName));
     }
     const SpriteSet& Ring() const { return *Probe().ringSprites; }
     const SpriteSet& Effect() const { return *Probe().effectSprites; }

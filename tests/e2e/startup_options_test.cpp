@@ -26,9 +26,7 @@ protected:
     {
         loader.resolvedPath = folder.SpriteIniPath();
         module = std::make_unique<sim::Module>(sim::Module::ProbeName(), folder.Path());
-        auto probe = reinterpret_cast<ModuleProbeFn>(module->Symbol("FlipringsProbe"));
-        ASSERT_NE(probe, nullptr);
-        state = probe();
+        state = &ProbeFromExport(module->Symbol(ProbeExportName));
     }
 
     void WriteConfig(const std::string& bytes) { folder.Write("config.ini", bytes); }
@@ -59,7 +57,7 @@ TEST_F(Startup, ShippedModInfoIsVersion25AndThenZeros)
     const unsigned char expected[40] = {25, 0, 0, 0};
     EXPECT_EQ(std::memcmp(info, expected, sizeof expected), 0);
     EXPECT_NE(shipped.Symbol("Init"), nullptr);
-    EXPECT_EQ(shipped.Symbol("FlipringsProbe"), nullptr);
+    EXPECT_EQ(shipped.Symbol(ProbeExportName), nullptr);
 }
 
 TEST_F(Startup, OptionsBeforeInit)
@@ -181,7 +179,7 @@ TEST_F(Startup, ATableLackingEitherServiceIsReportedNotFollowed)
         sim::ModFolder own;
         own.Write("config.ini", "[Sprite Options]\nfilter=1\n");
         const sim::Module fresh(sim::Module::ProbeName(), own.Path());
-        const ModuleProbe* freshState = reinterpret_cast<ModuleProbeFn>(fresh.Symbol("FlipringsProbe"))();
+        const ModuleProbe* freshState = &ProbeFromExport(fresh.Symbol(ProbeExportName));
         void* table[sim::Loader::TableSlots];
         std::memcpy(table, loader.Services(), sizeof table);
         table[missing] = nullptr;

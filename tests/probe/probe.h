@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 
 struct SpriteSet;
 struct JumpHook;
@@ -38,3 +39,13 @@ struct ModuleProbe {
 inline constexpr const char* ProbeLoadFaultVariable = "FLIPRINGS_PROBE_LOAD_FAULT";
 
 using ModuleProbeFn = const ModuleProbe* (*)();
+
+inline constexpr const char* ProbeExportName = "FlipringsProbe";
+
+// The probe of a loaded probe module, given what its export lookup found.
+inline const ModuleProbe& ProbeFromExport(void* exported)
+{
+    if (!exported)
+        throw std::runtime_error("the module exports no FlipringsProbe");
+    return *reinterpret_cast<ModuleProbeFn>(exported)();
+}

@@ -123,8 +123,8 @@ TEST(CheckerSettings, OptionsAgreeWithTheModule)
 
         checktest::TempModFolder folder;
         folder.Write("config.ini", text);
-        const check::Report report = check::CheckModFolder(folder.Path());
-        const IniFile settings((folder.Path() + "/config.ini").c_str());
+        const check::Report report = check::CheckModFolder(folder.InitPath());
+        const IniFile settings((folder.InitPath() + "/config.ini").c_str());
         LoadOptions(settings);
         const std::string filter = Find(report, "Sprite Options", "filter").value;
         EXPECT_EQ(filter.rfind(FilterMode == FilterLinear ? "linear" : "point", 0), 0u) << filter;
@@ -137,7 +137,7 @@ TEST(CheckerSettings, PrintedReport)
     checktest::TempModFolder folder;
     folder.Write("config.ini", "[Sprite Options]\nfilter = 1\n");
     folder.Write("system/sprite.ini", "[Object]\nTextureCount=12\nSpriteScale=big\n");
-    const check::Report report = check::CheckModFolder(folder.Path());
+    const check::Report report = check::CheckModFolder(folder.InitPath());
 
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
@@ -210,8 +210,8 @@ TEST(CheckerSettings, SpriteSettingsAgreeWithTheModule)
         SCOPED_TRACE(text);
         checktest::TempModFolder folder;
         folder.Write("system/sprite.ini", text);
-        const check::Report report = check::CheckModFolder(folder.Path());
-        const IniFile file((folder.Path() + "/system/sprite.ini").c_str());
+        const check::Report report = check::CheckModFolder(folder.InitPath());
+        const IniFile file((folder.InitPath() + "/system/sprite.ini").c_str());
 
         std::string failure;
         for (const auto& [section, prefix, kind] :

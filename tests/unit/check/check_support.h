@@ -1,8 +1,9 @@
-// A throw-away mod folder for the checker's tests, and the checker's output
-// as lines.
+// The checker's tests: a throw-away mod folder and the checker's output as
+// lines.
 #pragma once
 
 #include "check/checker.h"
+#include "sim/loader/loader.h"
 
 #include <filesystem>
 #include <optional>
@@ -11,20 +12,8 @@
 
 namespace checktest {
 
-class TempModFolder {
-public:
-    TempModFolder();
-    ~TempModFolder();
-    TempModFolder(const TempModFolder&) = delete;
-    TempModFolder& operator=(const TempModFolder&) = delete;
-
-    // Writes the bytes exactly as given; "system/sprite.ini" may use "/".
-    void Write(const std::string& relativePath, const std::string& bytes) const;
-    std::string Path() const { return root.string(); }
-
-private:
-    std::filesystem::path root;
-};
+// The simulated loader's mod folder serves the checker too.
+using TempModFolder = sim::ModFolder;
 
 // "system/sprite.ini" in `text` spelled as this platform's checker shows it.
 std::string Native(std::string text);
