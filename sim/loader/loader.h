@@ -72,7 +72,8 @@ private:
 // so the module's statics start as loaded.
 class Module {
 public:
-    // `fileName` is looked up beside the test binary and copied to `folder`.
+    // `fileName` is looked up beside the test binary (a path is used as it
+    // is) and copied to `folder`.
     Module(const std::string& fileName, const std::filesystem::path& folder);
     ~Module();
     Module(const Module&) = delete;
