@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -197,7 +198,12 @@ TEST(PreviewTextures, AnArchiveWithAnIndexIsReadThroughIt)
     };
     ASSERT_EQ(bank.Problems().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        const std::string& problem = bank.Problems()[i];
-        EXPECT_NE(problem.find("Index.TXT" + expected[i]), std::string::npos) << problem;
+        // The file as the file system names it: on Windows, as it was asked for.
+        std::string problem = bank.Problems()[i];
+        const size_t name = problem.find(expected[i]);
+        ASSERT_GE(name, 9u) << problem;
+        for (size_t k = name - 9; k < name; ++k)
+            problem[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[k])));
+        EXPECT_NE(problem.find("index.txt" + expected[i]), std::string::npos) << problem;
     }
 }
