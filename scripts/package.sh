@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # Builds the mod package into dist/fliprings/ and dist/fliprings.zip, shows
 # what it holds, checks the package's own settings with the shipped checker
-# (under Wine), as a player would, and draws the preview picture of them into
-# dist/fliprings-preview.png.
+# (under Wine), as a player would, and draws the preview pictures of them
+# with the shipped preview (under Wine) and with the Linux one: the still
+# dist/fliprings-preview.png and the animation dist/fliprings-preview.gif
+# from the Linux program, and dist/fliprings-preview-windows.png and .gif
+# from the shipped one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 cmake --preset windows-i686 >/dev/null
-cmake --build --preset windows-i686 -j "$(nproc)" --target fliprings fliprings-check
+cmake --build --preset windows-i686 -j "$(nproc)" --target fliprings fliprings-check fliprings-preview
 
 out=dist/fliprings
 rm -rf "$out" dist/fliprings.zip
 mkdir -p "$out/system"
 # Debug information stays in the build tree; players get the code alone.
 i686-w64-mingw32-strip --strip-debug -o "$out/fliprings.dll" build/windows-i686/bin/fliprings.dll
-# The checker without its debug information: a quarter of the size.
+# The checker and the preview without their debug information: a quarter of
+# the size, or less.
 i686-w64-mingw32-strip -o "$out/fliprings-check.exe" build/windows-i686/bin/fliprings-check.exe
+i686-w64-mingw32-strip -o "$out/fliprings-preview.exe" build/windows-i686/bin/fliprings-preview.exe
 
 # Text files with Windows line ends, so every editor on the player's side
 # shows them as lines; the module's reader takes CR LF as it takes LF.
@@ -26,17 +31,16 @@ windows_text package/system/sprite.ini "$out/system/sprite.ini"
 windows_text package/README.txt "$out/README.txt"
 windows_text package/LICENSE "$out/LICENSE"
 
-# The preview picture of the package's own settings: the preview (a Linux
-# program, since it runs the module in the simulated host at the host's
-# addresses) plays its scene with the module built from the same sources and
-# the settings files just written. It is shown at the end.
+# The preview pictures of the package's own settings and art: the Linux
+# preview plays its scene with the module built from the same sources and
+# the settings files just written. They are shown at the end.
 picture=dist/fliprings-preview.png
-rm -f "$picture"
+rm -f "$picture" "${picture%.png}.gif"
 cmake --preset linux-i386 >/dev/null
 cmake --build --preset linux-i386 -j "$(nproc)" --target fliprings-preview
 preview_report=build/package-preview.txt
 preview_status=0
-build/linux-i386/bin/fliprings-preview "$out" -o "$picture" >"$preview_report" 2>&1 || preview_status=$?
+build/linux-i386/bin/fliprings-preview "$out" -o "$picture" --no-open >"$preview_report" 2>&1 || preview_status=$?
 
 (cd dist && zip -q -r -X fliprings.zip fliprings)
 
@@ -46,8 +50,8 @@ find "$out" -type f | sort | sed 's/^/  /'
 echo "Archive: dist/fliprings.zip ($(stat -c %s dist/fliprings.zip) bytes)"
 echo
 echo "Imports (system DLLs only):"
-for binary in fliprings.dll fliprings-check.exe; do
-  echo "  $binary: $(i686-w64-mingw32-objdump -p "$out/$binary" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' ')"
+for binary in fliprings.dll fliprings-check.exe fliprings-preview.exe; do
+  echo "  $binary ($(stat -c %s "$out/$binary") bytes): $(i686-w64-mingw32-objdump -p "$out/$binary" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' ')"
 done
 echo "Exports of fliprings.dll:"
 i686-w64-mingw32-objdump -p "$out/fliprings.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\t\[ *[0-9]*\] /  /p'
@@ -69,13 +73,33 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 
+# The shipped preview, run in the package's folder under Wine on that folder
+# (its own module, settings and art), writing its pictures outside it: the
+# folder and the zip hold only what is shipped.
+windows_picture=dist/fliprings-preview-windows.png
+rm -f "$windows_picture" "${windows_picture%.png}.gif"
+windows_report=build/package-preview-windows.txt
+windows_status=0
+(cd "$out" && ../../scripts/wine-run.sh fliprings-preview.exe . -o "../../$windows_picture" --no-open \
+  </dev/null >"../../$windows_report" 2>&1) || windows_status=$?
+
 echo
-echo "$ fliprings-preview $out -o $picture"
+echo "$ fliprings-preview $out -o $picture --no-open"
 cat "$preview_report"
-if [ "$preview_status" -ne 0 ]; then
-  echo "package: the preview of the package's own settings failed (exit status $preview_status)" >&2
-  rm -f dist/fliprings.zip
-  exit 1
+echo
+echo "$ fliprings-preview.exe . -o ../../$windows_picture --no-open    (in $out)"
+tr -d '\r' <"$windows_report"
+for status in "$preview_status" "$windows_status"; do
+  if [ "$status" -ne 0 ]; then
+    echo "package: the preview of the package's own settings failed (exit status $status)" >&2
+    rm -f dist/fliprings.zip
+    exit 1
+  fi
+done
+if cmp -s "${picture%.png}.gif" "${windows_picture%.png}.gif"; then
+  echo "(its animation is byte for byte the Linux preview's)"
+else
+  echo "(its animation differs from the Linux preview's)"
 fi
 echo
-echo "Picture: $picture"
+echo "Pictures: $picture ${picture%.png}.gif $windows_picture ${windows_picture%.png}.gif"
