@@ -1,22 +1,12 @@
 #include "preview/texture_index.h"
 
+#include "check/text.h"
+
 #include <cctype>
 
 namespace preview {
 
 namespace {
-
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string Trimmed(const std::string& text)
-{
-    size_t first = 0, end = text.size();
-    while (first < end && Blank(text[first]))
-        ++first;
-    while (end > first && Blank(text[end - 1]))
-        --end;
-    return text.substr(first, end - first);
-}
 
 bool AllDigits(const std::string& text)
 {
@@ -37,8 +27,8 @@ IndexLine ParseLine(int number, const std::string& line)
         entry.problem = "no comma: each line is ID,FILE";
         return entry;
     }
-    const std::string id = Trimmed(line.substr(0, comma));
-    const std::string file = Trimmed(line.substr(comma + 1));
+    const std::string id = check::Trim(line.substr(0, comma));
+    const std::string file = check::Trim(line.substr(comma + 1));
     if (!AllDigits(id))
         entry.problem = "the id \"" + id + "\" is not a decimal number";
     else if (file.empty())
@@ -64,7 +54,7 @@ std::vector<IndexLine> ParseTextureIndex(const std::string& text)
             end = text.size();
         const std::string line = text.substr(start, end - start);
         ++number;
-        if (!Trimmed(line).empty())
+        if (!check::Trim(line).empty())
             entries.push_back(ParseLine(number, line));
         start = end + 1;
     }

@@ -25,6 +25,23 @@ void Save(const std::filesystem::path& file, const Image& image)
     ASSERT_TRUE(preview::SavePng(file.string(), image, error)) << error;
 }
 
+// The picture the bank gives for each texture asked for, in order.
+struct TextureCase {
+    uint32_t list;
+    const char* name;
+    int number;
+    Image expected;
+};
+void ExpectTextures(preview::TextureBank& bank, const std::vector<TextureCase>& cases)
+{
+    for (const TextureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image& got = bank.Texture(c.list, c.name, c.number);
+        EXPECT_EQ(got.width, c.expected.width);
+        EXPECT_EQ(got.pixels, c.expected.pixels);
+    }
+}
+
 TEST(PreviewPng, KeepsEveryPixelAndItsAlpha)
 {
     sim::ModFolder folder;
@@ -90,25 +107,14 @@ TEST(PreviewTextures, TheFoldersOwnFilesComeFirstPlaceholdersFillTheRest)
     const uint32_t rings = 0x1000, effects = 0x2000;
     preview::TextureBank bank(folder.Path().string(), {{rings, "OBJ_RING"}, {effects, "EFF_RING"}});
 
-    struct Case {
-        uint32_t list;
-        const char* name;
-        int number;
-        Image expected;
-    } cases[] = {
+    ExpectTextures(bank, {
         {rings, "ring0", 0, magenta},
         {rings, "ring1", 1, preview::Placeholder(PlaceholderKind::Ring, 1)},
         {rings, "ring2", 2, preview::Placeholder(PlaceholderKind::Ring, 2)},
         {effects, "eff_ring2", 2, big},
         {effects, "eff_ring0", 0, preview::Placeholder(PlaceholderKind::Effect, 0)},
         {0x3000, "ring0", 0, preview::Placeholder(PlaceholderKind::Other, 0)},  // a list nobody registered
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Image& got = bank.Texture(c.list, c.name, c.number);
-        EXPECT_EQ(got.width, c.expected.width);
-        EXPECT_EQ(got.pixels, c.expected.pixels);
-    }
+    });
     EXPECT_EQ(bank.Uses().at("OBJ_RING").fromFolder, 1);
     EXPECT_EQ(bank.Uses().at("OBJ_RING").placeholders, 2);
     EXPECT_EQ(bank.Uses().at("EFF_RING").fromFolder, 1);
@@ -170,25 +176,14 @@ TEST(PreviewTextures, AnArchiveWithAnIndexIsReadThroughIt)
     const uint32_t ringList = 0x1000, effectList = 0x2000;
     preview::TextureBank bank(folder.Path().string(), {{ringList, "OBJ_RING"}, {effectList, "EFF_RING"}});
 
-    struct Case {
-        uint32_t list;
-        const char* name;
-        int number;
-        Image expected;
-    } cases[] = {
+    ExpectTextures(bank, {
         {ringList, "ring0", 0, blue},
         {ringList, "ring1", 1, red},
         {ringList, "ring2", 2, preview::Placeholder(PlaceholderKind::Ring, 2)},  // listed, not there
         {ringList, "ring3", 3, preview::Placeholder(PlaceholderKind::Ring, 3)},  // a bad line
         {ringList, "ring4", 4, preview::Placeholder(PlaceholderKind::Ring, 4)},  // beyond the index
         {effectList, "eff_ring0", 0, green},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Image& got = bank.Texture(c.list, c.name, c.number);
-        EXPECT_EQ(got.width, c.expected.width);
-        EXPECT_EQ(got.pixels, c.expected.pixels);
-    }
+    });
     EXPECT_EQ(bank.Uses().at("OBJ_RING").fromFolder, 2);
     EXPECT_EQ(bank.Uses().at("OBJ_RING").placeholders, 3);
     const std::vector<std::string> expected = {
