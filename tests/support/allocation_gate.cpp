@@ -6,12 +6,8 @@
 namespace allocation_gate {
 namespace {
 
-// Plain statics: operator new runs before and after every constructor.
-bool Armed = false;
-Plan Current{};
-int CountedSoFar = 0;
-int RefusedSoFar = 0;
-std::size_t Held = 0;
+// Constant-initialised: operator new runs before and after every constructor.
+constinit State TheGate;
 
 // Each block starts with its size, in a header that keeps the alignment
 // malloc gives.
@@ -19,11 +15,12 @@ constexpr std::size_t Header = 16;
 
 void* Allocate(std::size_t size)
 {
-    if (Armed && size >= Current.countFrom) {
-        ++CountedSoFar;
-        if (Current.refuseAt > 0 &&
-            (CountedSoFar == Current.refuseAt || (Current.refuseAllAfter && CountedSoFar > Current.refuseAt))) {
-            ++RefusedSoFar;
+    State& gate = TheGate;
+    if (gate.armed && size >= gate.plan.countFrom) {
+        ++gate.counted;
+        const int at = gate.plan.refuseAt;
+        if (at > 0 && (gate.counted == at || (gate.plan.refuseAllAfter && gate.counted > at))) {
+            ++gate.refused;
             return nullptr;
         }
     }
@@ -31,7 +28,7 @@ void* Allocate(std::size_t size)
     if (!block)
         return nullptr;
     *reinterpret_cast<std::size_t*>(block) = size;
-    Held += size;
+    gate.held += size;
     return block + Header;
 }
 
@@ -40,38 +37,28 @@ void Release(void* pointer)
     if (!pointer)
         return;
     auto* block = static_cast<unsigned char*>(pointer) - Header;
-    Held -= *reinterpret_cast<std::size_t*>(block);
+    TheGate.held -= *reinterpret_cast<std::size_t*>(block);
     std::free(block);
 }
 
 }  // namespace
 
-std::size_t BytesHeld()
+State& Gate()
 {
-    return Held;
+    return TheGate;
 }
 
-Refusing::Refusing(const Plan& plan)
+void Arm(State& gate, const Plan& plan)
 {
-    Current = plan;
-    CountedSoFar = 0;
-    RefusedSoFar = 0;
-    Armed = true;
+    gate.plan = plan;
+    gate.counted = 0;
+    gate.refused = 0;
+    gate.armed = true;
 }
 
-Refusing::~Refusing()
+void Disarm(State& gate)
 {
-    Armed = false;
-}
-
-int Refusing::Counted() const
-{
-    return CountedSoFar;
-}
-
-int Refusing::Refused() const
-{
-    return RefusedSoFar;
+    gate.armed = false;
 }
 
 }  // namespace allocation_gate

@@ -1,13 +1,13 @@
-// The test process's own operator new and delete, which count what is held
-// and refuse when a test says so. Every allocation of the module's code goes
-// through them in a unit test binary (on Windows the module's code and its
-// C++ runtime are inside the test DLL; on Linux the process has one
-// operator new), so a test can see what a build keeps and make memory run
-// out at a chosen allocation.
+// An operator new and delete of the tests' own, which count what is held and
+// refuse when a test says so, to see what a build keeps and to make memory
+// run out at a chosen allocation. Linked into the unit tests (the module's
+// code is part of them) and, for the loaded module, where the module's
+// allocations go: on Linux the process has one operator new, so into the
+// e2e test binary; on Windows the module carries its own C++ runtime, so
+// into the probe module, which shows its gate through the probe.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 namespace allocation_gate {
 
@@ -20,20 +20,32 @@ struct Plan {
     bool refuseAllAfter = false;
 };
 
-// Bytes handed out by operator new and not yet given back.
-std::size_t BytesHeld();
+// Plain data, so that a test can reach the gate of a loaded module.
+struct State {
+    bool armed = false;
+    Plan plan{};
+    int counted = 0;      // since armed
+    int refused = 0;      // since armed
+    std::size_t held = 0; // bytes handed out and not yet given back
+};
 
-// The plan in force until the scope ends; counting starts afresh.
+// The gate of the binary this is linked into.
+State& Gate();
+
+// Counting starts afresh under `plan`.
+void Arm(State& gate, const Plan& plan);
+void Disarm(State& gate);
+
+// The plan in force until the scope ends.
 class Refusing {
 public:
-    explicit Refusing(const Plan& plan);
-    ~Refusing();
+    Refusing(State& gate, const Plan& plan) : gate(gate) { Arm(gate, plan); }
+    ~Refusing() { Disarm(gate); }
     Refusing(const Refusing&) = delete;
     Refusing& operator=(const Refusing&) = delete;
 
-    // Counted allocations asked for so far, and how many were refused.
-    int Counted() const;
-    int Refused() const;
+private:
+    State& gate;
 };
 
 }  // namespace allocation_gate

@@ -14,6 +14,8 @@
 
 namespace {
 
+using allocation_gate::Gate;
+
 IniFile FileHolding(const std::string& text)
 {
     std::FILE* stream = std::tmpfile();
@@ -79,9 +81,9 @@ TEST(LoadSpriteSet, AppendsToWhatTheSetHoldsAndAStoppedBuildLeavesItAsItWas)
     const IniFile more = FileHolding("[S]\nTextureCount=4\n");
     {
         // Room for nine: the name strings and the names get theirs, the frames not.
-        const allocation_gate::Refusing refusing({sizeof(TextureName) * 9, 2});
+        const allocation_gate::Refusing refusing(Gate(), {sizeof(TextureName) * 9, 2});
         EXPECT_THROW(LoadSpriteSet(set, SpriteKind::Ring, more, "S", "c"), std::runtime_error);
-        EXPECT_EQ(refusing.Refused(), 1);
+        EXPECT_EQ(Gate().refused, 1);
     }
     EXPECT_EQ(set.nameStrings.capacity(), capacities[0]);
     EXPECT_EQ(set.textureNames.capacity(), capacities[1]);
@@ -122,18 +124,18 @@ TEST_P(LoadSpriteSetOutOfMemory, KeepsNothingItTook)
     const IniFile file = FileHolding("[Object]\nTextureCount=" + std::to_string(ManyTextures) + "\n");
     SpriteSet set;
     SettingPlace place;
-    const std::size_t before = allocation_gate::BytesHeld();
+    const std::size_t before = Gate().held;
     {
-        const allocation_gate::Refusing refusing(GetParam().plan);
+        const allocation_gate::Refusing refusing(Gate(), GetParam().plan);
         try {
             LoadSpriteSet(set, SpriteKind::Ring, file, "Object", "ring", &place);
             ADD_FAILURE() << "the build went through";
         } catch (const std::runtime_error& error) {
             EXPECT_STREQ(error.what(), "more textures than there is memory for");
         }
-        EXPECT_EQ(refusing.Refused(), 1);
+        EXPECT_EQ(Gate().refused, 1);
     }
-    EXPECT_EQ(allocation_gate::BytesHeld(), before) << "bytes left held by the stopped build";
+    EXPECT_EQ(Gate().held, before) << "bytes left held by the stopped build";
     ExpectNothingReserved(set);
     ExpectPlace(place, "Object", "TextureCount", "30000", 2);
     EXPECT_EQ(set.TextureCount, ManyTextures);
@@ -154,14 +156,14 @@ TEST(LoadSpriteSet, TextureCountAbove32768StopsBeforeAnythingIsTaken)
     const IniFile file = FileHolding("[Object]\nSize=8\n\nTextureCount=32769\nFrameIncrement=2\n");
     SpriteSet set;
     SettingPlace place;
-    const std::size_t before = allocation_gate::BytesHeld();
+    const std::size_t before = Gate().held;
     try {
         LoadSpriteSet(set, SpriteKind::Ring, file, "Object", "ring", &place);
         ADD_FAILURE() << "32769 textures were accepted";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "more than 32768 textures, the most a sprite's frames can number");
     }
-    EXPECT_EQ(allocation_gate::BytesHeld(), before);
+    EXPECT_EQ(Gate().held, before);
     ExpectNothingReserved(set);
     ExpectPlace(place, "Object", "TextureCount", "32769", 4);
     EXPECT_EQ(set.FrameIncrement, 0) << "the keys after it are not read";
