@@ -48,19 +48,6 @@ State& Gate()
     return TheGate;
 }
 
-void Arm(State& gate, const Plan& plan)
-{
-    gate.plan = plan;
-    gate.counted = 0;
-    gate.refused = 0;
-    gate.armed = true;
-}
-
-void Disarm(State& gate)
-{
-    gate.armed = false;
-}
-
 }  // namespace allocation_gate
 
 void* operator new(std::size_t size)

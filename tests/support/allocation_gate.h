@@ -32,9 +32,20 @@ struct State {
 // The gate of the binary this is linked into.
 State& Gate();
 
-// Counting starts afresh under `plan`.
-void Arm(State& gate, const Plan& plan);
-void Disarm(State& gate);
+// Counting starts afresh under `plan`. Inline: a test may arm a gate that
+// lives in another binary.
+inline void Arm(State& gate, const Plan& plan)
+{
+    gate.plan = plan;
+    gate.counted = 0;
+    gate.refused = 0;
+    gate.armed = true;
+}
+
+inline void Disarm(State& gate)
+{
+    gate.armed = false;
+}
 
 // The plan in force until the scope ends.
 class Refusing {
