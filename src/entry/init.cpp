@@ -33,7 +33,7 @@ void RunStartup(const char* modFolder, const LoaderServices& services)
     // 3-4. The options.
     LoadOptions(*settings);
 
-    // 5-6. Sprite sets, then their archives. A rejected float stops here,
+    // 5-6. Sprite sets, then their archives. A rejected setting stops here,
     // before the loader is handed anything.
     LoadSpriteSets(*spriteSettings, &StoppedAt);
     RegisterSpriteArchives(services);
@@ -50,7 +50,7 @@ void RunStartup(const char* modFolder, const LoaderServices& services)
 }  // namespace
 
 // No exception may reach the loader: it is built by another compiler. So
-// the whole routine is inside the handlers, and they only report, which
+// the whole routine is one try block, and its handlers only report, which
 // cannot throw.
 extern "C" void HOST_CDECL Init(const char* modFolder, const LoaderServices* services)
 try {
