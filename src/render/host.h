@@ -95,6 +95,13 @@ using HostDrawShadowFn = void HOST_CDECL(void* shadowObject, float scale);
 
 inline constexpr uintptr_t HostDrawShadowAddress = 0x00407B00;
 
+// The routines the module redirects: the three ring displays that take only
+// the ring's task, the one that also takes a height, and the effect display,
+// which takes its entity in ESI.
+inline constexpr uintptr_t HostRingDisplayAddresses[3] = {0x0044F6B0, 0x00614D10, 0x0061F290};
+inline constexpr uintptr_t HostRingDisplayWithHeightAddress = 0x0044F960;
+inline constexpr uintptr_t HostEffectDisplayAddress = 0x0044F7A0;
+
 // The pointers are volatile so that every call goes through a register with
 // the address: a compiler that sees a constant address may otherwise call it
 // PC-relative (clang does), which misses once the module is relocated.

@@ -11,6 +11,7 @@
 
 // Never installed: it only calls HostDrawShadow through CallOriginal. A
 // constant, so that every call through it is the plain call it always is.
+// Kept as the shadow draw's one route to the host; it costs nothing over a bare call.
 inline constexpr JumpHook ShadowDrawHook{{}, HostDrawShadowAddress, 0};
 
 namespace ring_shadow {
