@@ -8,6 +8,14 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=${JOBS:-$(nproc)}
 
+# The same bytes from the same commit (scripts/reproducible.sh checks it):
+# one time for everything that records one, the commit's (strip writes it
+# into the PE headers, the zip into its entries), and UTC, since the zip's
+# DOS times are local.
+export TZ=UTC
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 946684800)}
+export SOURCE_DATE_EPOCH
+
 cmake --preset windows-i686 >/dev/null
 cmake --build --preset windows-i686 -j "$jobs" --target fliprings fliprings-check
 
@@ -39,18 +47,15 @@ preview_report=build/package-preview.txt
 preview_status=0
 build/linux-i386/bin/fliprings-preview "$out" -o "$picture" >"$preview_report" 2>&1 || preview_status=$?
 
-# The same bytes from the same commit (scripts/reproducible.sh checks it).
-# Whatever the folder holds gets the commit's time and fixed permissions;
-# the zip lists its files sorted by name, without extra fields, its times
-# (DOS times, which are local) taken in UTC; dist/SHA256SUMS covers the zip
-# and every file of the folder, by the paths a player sees after unpacking.
-# Files that other steps add to the folder are covered as they are, so each
-# must only be written the same way every time.
-export TZ=UTC
-source_date=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 946684800)}
+# The archive, the same from the same commit: whatever the folder holds gets
+# the commit's time and fixed permissions, and the zip lists its files sorted
+# by name, without extra fields; dist/SHA256SUMS covers the zip and every
+# file of the folder, by the paths a player sees after unpacking. Files that
+# other steps add to the folder are covered as they are, so each must only
+# be written the same way every time.
 find "$out" -type d -exec chmod 755 {} +
 find "$out" -type f -exec chmod 644 {} +
-find "$out" -exec touch -h -d "@$source_date" {} +
+find "$out" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 rm -f dist/SHA256SUMS
 (cd dist && find fliprings -type f | LC_ALL=C sort | zip -q -X -D -@ fliprings.zip)
 (cd dist && { sha256sum fliprings.zip; find fliprings -type f | LC_ALL=C sort | xargs -d '\n' sha256sum; } >SHA256SUMS)
