@@ -10,7 +10,7 @@
 
 // Never installed: it only calls HostDrawShadow through CallOriginal. A
 // constant, so that every call through it is the plain call it always is.
-// Kept as the shadow draw's one route to the host; it costs nothing over a bare call.
+// It stays as the shadow routine's record, shown to the tests by the probe (2 instructions a ring).
 inline constexpr JumpHook ShadowDrawHook{{}, HostDrawShadowAddress, 0};
 
 namespace ring_shadow {
