@@ -2,7 +2,6 @@
 // from the height it is cast onto.
 #pragma once
 
-
 #include "hooks/jump_hook.h"
 #include "render/host.h"
 #include "entry/options.h"
@@ -27,8 +26,8 @@ FLIPRINGS_FORCE_INLINE void DrawRingShadow(HostEntity* entity, float height)
     const HostVector3& position = entity->position;
     // The distance without fabs: gcc clears the sign with a 16-byte vector
     // operation, and a routine holding one sets up a frame for realigning its
-    // stack (five instructions a ring). a - b is exactly -(b - a), so the two
-    // agree to the bit.
+    // stack (five instructions a ring). a - b is exactly -(b - a), so for
+    // every number the two agree to the bit.
     const float distance = position.y > height ? position.y - height : height - position.y;
     const float scale = RingSprites.ShadowScale / (distance * ring_shadow::ShrinkPerUnit + 1.0f);
 
