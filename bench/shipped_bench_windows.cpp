@@ -141,6 +141,10 @@ void PrintFigure(const char* what, const Figure& figure, uint64_t target)
 
 int Run(const std::filesystem::path& folder)
 {
+    if (!bench::CountStepsIsExact()) {
+        std::fprintf(stderr, "shipped_bench: single-stepping a known routine gave a wrong count\n");
+        return 2;
+    }
     Bench bench(folder);
     for (uint32_t target : {sim::address::RingDisplay1, sim::address::RingDisplayWithHeight,
                             sim::address::EffectDisplay}) {

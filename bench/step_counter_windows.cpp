@@ -21,7 +21,15 @@ __asm__(".text\n"
         "  addl $4, %esp\n"
         ".globl _StepTracedCallEnd\n"
         "_StepTracedCallEnd:\n"
+        "  ret\n"
+        // Three instructions and a return, for checking the count.
+        ".globl _StepCalibration\n"
+        "_StepCalibration:\n"
+        "  nop\n"
+        "  nop\n"
+        "  nop\n"
         "  ret\n");
+extern "C" void __attribute__((cdecl)) StepCalibration(void*);
 
 namespace bench {
 
@@ -89,6 +97,16 @@ StepCounts CountSteps(const StepRanges& ranges, void (*routine)(void*), void* ar
     tracedRanges = nullptr;
     RemoveVectoredExceptionHandler(handler);
     return counted;
+}
+
+bool CountStepsIsExact()
+{
+    // The caller's call and stack adjustment, the routine's four.
+    constexpr uint64_t Expected = 6;
+    StepRanges ranges;
+    ranges.host[0] = ImageHolding(reinterpret_cast<const void*>(&StepCalibration));
+    const StepCounts counts = CountSteps(ranges, &StepCalibration, nullptr);
+    return counts.host == Expected && counts.module == 0 && counts.stubs == 0 && counts.system == 0;
 }
 
 }  // namespace bench

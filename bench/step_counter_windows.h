@@ -36,4 +36,8 @@ CodeRange PagesHolding(const void* address);
 // instruction lay. Not reentrant; one thread.
 StepCounts CountSteps(const StepRanges& ranges, void (*routine)(void*), void* argument);
 
+// Counts a routine of known length: false when the count is off (the
+// system does not deliver one exception per instruction).
+bool CountStepsIsExact();
+
 }  // namespace bench

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the mod package into dist/fliprings/ and dist/fliprings.zip, shows
-# what it holds, checks the package's own settings with the shipped checker
-# (under Wine), as a player would, and draws the preview picture of them into
-# dist/fliprings-preview.png.
+# Builds the mod package into dist/fliprings/ and dist/fliprings.zip, with
+# dist/SHA256SUMS for both, shows what it holds, checks the package's own
+# settings with the shipped checker (under Wine), as a player would, and
+# draws the preview picture of them into dist/fliprings-preview.png.
+# JOBS=N limits the build to N jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
