@@ -10,10 +10,7 @@ __asm__(".section .hostimg,\"bw\"\n"
         ".space 0x3A00000\n"
         ".text\n");
 
-/* What the image runs: the tests, or whatever program the build names. */
-#ifndef LAUNCHED_ROUTINE
-#define LAUNCHED_ROUTINE FlipringsRunTests
-#endif
+/* What the image runs, named by the build (fliprings_host_launcher). */
 
 __declspec(dllimport) int LAUNCHED_ROUTINE(void);
 
