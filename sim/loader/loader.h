@@ -77,6 +77,8 @@ class Module {
 public:
     // `fileName` is looked up beside the test binary and copied to `folder`.
     Module(const std::string& fileName, const std::filesystem::path& folder);
+    // Loads `file` where it stands, as shipped (the benchmark of the package).
+    explicit Module(const std::filesystem::path& file);
     ~Module();
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
@@ -91,6 +93,8 @@ public:
     static const char* ProbeName();    // the probe build of the module
 
 private:
+    void Load();
+
     void* handle = nullptr;
     std::filesystem::path file;
 };
