@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     // What ResolvePath answers; a null answer when resolveToNull is set.
     std::string resolvedPath;
     bool resolveToNull = false;
+    // Run by ResolvePath once it has noted the call, before it answers.
+    std::function<void()> onResolvePath;
 
     std::vector<LoaderCall> calls;
 
@@ -75,6 +78,8 @@ public:
     // `fileName` is looked up beside the test binary (a path is used as it
     // is) and copied to `folder`.
     Module(const std::string& fileName, const std::filesystem::path& folder);
+    // Loads `file` where it stands, as shipped (the benchmark of the package).
+    explicit Module(const std::filesystem::path& file);
     ~Module();
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
@@ -89,6 +94,8 @@ public:
     static const char* ProbeName();    // the probe build of the module
 
 private:
+    void Load();
+
     void* handle = nullptr;
     std::filesystem::path file;
 };
