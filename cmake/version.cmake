@@ -25,3 +25,8 @@ function(fliprings_version_resource target description)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/version_resource.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
 endfunction()
+
+# The loader's manifest, read by the loader's own reader: plain Key=Value
+# lines with CR LF ends. scripts/package.sh copies it into the mod folder.
+configure_file(${PROJECT_SOURCE_DIR}/package/mod.ini.in ${PROJECT_BINARY_DIR}/package/mod.ini
+  @ONLY NEWLINE_STYLE CRLF)
