@@ -130,13 +130,15 @@ TEST_P(ArtArchives, NoFringeUnderLinearFiltering)
     }
 }
 
-TEST_P(ArtArchives, IdsAreTheirOwnInBothArchives)
+TEST(ArtIds, DistinctAcrossBothArchivesAndWithinEachOnesBlock)
 {
     std::set<uint32_t> ids;
-    for (const ArtArchive& any : art::Archives)
-        for (int frame = 0; frame < any.frames; ++frame)
-            EXPECT_TRUE(ids.insert(any.firstId + static_cast<uint32_t>(frame)).second) << any.name << " " << frame;
-    EXPECT_LE(static_cast<uint32_t>(archive.frames), art::IdsPerArchive);
+    for (const ArtArchive& archive : art::Archives) {
+        EXPECT_LE(static_cast<uint32_t>(archive.frames), art::IdsPerArchive) << archive.name;
+        for (int frame = 0; frame < archive.frames; ++frame)
+            EXPECT_TRUE(ids.insert(archive.firstId + static_cast<uint32_t>(frame)).second)
+                << archive.name << " " << frame;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ArtArchives, testing::Range(0, 2),
