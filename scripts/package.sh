@@ -30,6 +30,10 @@ windows_text package/LICENSE "$out/LICENSE"
 # @VERSION@ where the version goes).
 windows_text build/windows-i686/package/mod.ini "$out/mod.ini"
 version=$(sed -n 's/^Version=\(.*\)\r$/\1/p' "$out/mod.ini")
+if [ -z "$version" ]; then
+  echo "package: $out/mod.ini names no Version" >&2
+  exit 1
+fi
 sed "s/@VERSION@/$version/g" package/README.txt > build/README.txt
 windows_text build/README.txt "$out/README.txt"
 windows_text CHANGELOG.md "$out/CHANGELOG.md"
