@@ -217,7 +217,8 @@ TEST(ReadmeText, PlainTextThatNotepadShowsWhole)
         ++column;
         EXPECT_TRUE(c >= ' ' && c <= '~') << Where(line) << ": byte " << int(static_cast<unsigned char>(c))
                                           << " (plain ASCII only; line ends are LF here, CR LF in the package)";
-        EXPECT_LE(column, 80u) << Where(line) << ": longer than 80 columns";
+        if (column == 81)
+            ADD_FAILURE() << Where(line) << ": longer than 80 columns";
     }
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.find(" \n"), std::string::npos) << "a line ends in a blank";
