@@ -324,8 +324,7 @@ TEST(ReadmeChecker, PrintsWhatIsShownWithTheExitStatusShown)
         // The package's own folder, as a player unpacks it, then the files the
         // example changes.
         sim::ModFolder folder;
-        folder.Write("config.ini", ReadFile(PackageFolder / "config.ini"));
-        folder.Write("system/sprite.ini", ReadFile(PackageFolder / "system" / "sprite.ini"));
+        std::filesystem::copy(PackageFolder, folder.Path(), std::filesystem::copy_options::recursive);
         for (const readme::FileChange& change : example.files) {
             std::string path = change.name;
             std::replace(path.begin(), path.end(), '\\', '/');
