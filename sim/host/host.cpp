@@ -160,7 +160,7 @@ struct Host::Recorders {
         }
     }
 
-    static void ReadSprite(SpriteDraw& draw, const SpriteRecordView* record, int32_t frame)
+    static void ReadSprite(Host& host, SpriteDraw& draw, const SpriteRecordView* record, int32_t frame)
     {
         if (record == nullptr)
             return;
@@ -171,9 +171,15 @@ struct Host::Recorders {
             return;
         draw.frameInTable = true;
         draw.frame = record->frames[frame];
+        // The host indexes its texture list with the frame's 16-bit index as
+        // it stands: one outside the list reads beyond it.
         const int32_t texture = draw.frame.textureIndex;
-        if (list->textures != nullptr && texture >= 0 && static_cast<uint32_t>(texture) < list->count &&
-            list->textures[texture].name != nullptr)
+        if (texture < 0 || static_cast<uint32_t>(texture) >= list->count) {
+            host.Problem("HostDrawSprite3D: frame " + std::to_string(frame) + " has texture index " +
+                         std::to_string(texture) + ", outside the texture list of " + std::to_string(list->count));
+            return;
+        }
+        if (list->textures != nullptr && list->textures[texture].name != nullptr)
             draw.textureName = list->textures[texture].name;
     }
 
@@ -184,7 +190,7 @@ struct Host::Recorders {
             return;
         HostEvent& event = host->Record(HostCall::DrawSprite3D, {Address(record), static_cast<uint32_t>(frame),
                                                                  static_cast<uint32_t>(flags)});
-        ReadSprite(event.sprite, record, frame);
+        ReadSprite(*host, event.sprite, record, frame);
         if (host->duringSpriteDraw)
             host->duringSpriteDraw(event);
     }

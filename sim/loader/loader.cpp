@@ -17,6 +17,8 @@ const char* HOST_CDECL ResolvePathService(const char* relativePath)
     call.kind = LoaderCall::Kind::ResolvePath;
     call.path = relativePath ? relativePath : "(null)";
     Current->calls.push_back(call);
+    if (Current->onResolvePath)
+        Current->onResolvePath();
     return Current->resolveToNull ? nullptr : Current->resolvedPath.c_str();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     // What ResolvePath answers; a null answer when resolveToNull is set.
     std::string resolvedPath;
     bool resolveToNull = false;
+    // Run by ResolvePath once it has noted the call, before it answers.
+    std::function<void()> onResolvePath;
 
     std::vector<LoaderCall> calls;
 
