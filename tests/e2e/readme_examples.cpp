@@ -26,7 +26,10 @@ struct Finder {
     Examples found;
     int number = 0;  // of the line being looked at
 
-    void Malformed(const std::string& why) { found.malformed.push_back("README.txt:" + std::to_string(number) + ": " + why); }
+    void Malformed(const std::string& why)
+    {
+        found.malformed.push_back("README.txt:" + std::to_string(number) + ": " + why);
+    }
 
     // `sequence` is what follows "shows:", with the lines that continue it
     // (a sequence that ends in a comma goes on in the next line).
@@ -54,21 +57,24 @@ struct Finder {
 
     // A block runs from its first "+-" line to "+- exit status N".
     bool inBlock = false;
-    CheckerExample block;
+    BlockExample block;
     bool commandSeen = false;
     enum class Part { None, File, Printed } part = Part::None;
 
     void Header(const std::string& title)
     {
         if (!inBlock) {
-            block = CheckerExample{number, {}, {}, {}, -1};
+            block = BlockExample{number, {}, {}, {}, -1, false};
             inBlock = true;
             commandSeen = false;
         }
         const std::string command = "fliprings-check.exe";
         const std::string prints = " prints";
         part = Part::None;
-        if (title.rfind("exit status ", 0) == 0) {
+        if (title == "DebugView shows") {
+            block.debugOutput = true;
+            part = Part::Printed;
+        } else if (title.rfind("exit status ", 0) == 0) {
             if (!commandSeen)
                 Malformed("exit status without \"fliprings-check.exe ... prints\"");
             block.exitStatus = std::stoi(title.substr(12));
@@ -87,6 +93,16 @@ struct Finder {
             block.files.push_back({title, false, ""});
             part = Part::File;
         }
+    }
+
+    // Only the report block ends where its lines end.
+    void EndBlock()
+    {
+        if (block.debugOutput)
+            found.reports.push_back(block);
+        else
+            Malformed("the example block has no \"+- exit status N\" line");
+        inBlock = false;
     }
 
     void Content(const std::string& text)
@@ -116,10 +132,8 @@ struct Finder {
             Content(match[1]);
             return 1;
         }
-        if (inBlock) {
-            Malformed("the example block has no \"+- exit status N\" line");
-            inBlock = false;
-        }
+        if (inBlock)
+            EndBlock();
         if (std::regex_match(line, match, AnimationLine)) {
             std::string sequence = match[3];
             std::size_t taken = 1;
@@ -146,7 +160,7 @@ Examples FindExamples(const std::string& text)
     for (std::size_t i = 0; i < lines.size(); i += finder.Line(lines, i)) {
     }
     if (finder.inBlock)
-        finder.Malformed("the file ends inside an example block");
+        finder.EndBlock();
     return finder.found;
 }
 

@@ -15,6 +15,13 @@
 //     +- fliprings-check.exe prints --
 //     | config.ini:2: warning: ... (an indented line continues the one above)
 //     +- exit status 1
+//   The mod's start-up report with some files changed (the block ends at
+//   the first line that is not part of it):
+//     +- system\sprite.ini --
+//     | [Object]
+//     | SpriteScale=big
+//     +- DebugView shows --
+//     | fliprings: start-up stopped: ...
 #pragma once
 
 #include <string>
@@ -45,18 +52,21 @@ struct FileChange {
     std::string text;  // CR LF line ends, as Notepad saves it
 };
 
-struct CheckerExample {
+// A block: files changed in the package's folder, then what is shown.
+struct BlockExample {
     int line = 0;
     std::vector<FileChange> files;
-    std::vector<std::string> arguments;
-    std::vector<std::string> printed;  // continuation lines joined on
-    int exitStatus = -1;
+    std::vector<std::string> arguments;  // of the checker
+    std::vector<std::string> printed;    // continuation lines joined on
+    int exitStatus = -1;                 // of the checker
+    bool debugOutput = false;            // printed is what DebugView shows
 };
 
 struct Examples {
     std::vector<ValueExample> values;
     std::vector<AnimationExample> animations;
-    std::vector<CheckerExample> checks;
+    std::vector<BlockExample> checks;
+    std::vector<BlockExample> reports;
     std::vector<std::string> malformed;  // "README.txt:LINE: why"
 };
 

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -231,12 +232,14 @@ TEST(ReadmeText, ExamplesAreFound)
     EXPECT_FALSE(found.values.empty());
     EXPECT_FALSE(found.animations.empty());
     EXPECT_FALSE(found.checks.empty());
+    EXPECT_FALSE(found.reports.empty());
     int stored = 0;
     for (const readme::ValueExample& example : found.values)
         stored += example.verb == "stores";
     EXPECT_GT(stored, 0);
-    std::printf("README.txt: %zu setting lines (%d of them stored lines), %zu animations, %zu checker runs\n",
-                found.values.size(), stored, found.animations.size(), found.checks.size());
+    std::printf("README.txt: %zu setting lines (%d of them stored lines), %zu animations, %zu checker runs, "
+                "%zu start-up reports\n",
+                found.values.size(), stored, found.animations.size(), found.checks.size(), found.reports.size());
 }
 
 TEST_F(ReadmeExamples, SettingLinesReadAsShown)
@@ -295,6 +298,46 @@ TEST_F(ReadmeExamples, AnimationsPlayAsShown)
     }
 }
 
+// The package's folder as a player unpacks it, with the files the example
+// changes.
+void MakeChangedPackage(const readme::BlockExample& example, const sim::ModFolder& folder)
+{
+    std::filesystem::copy(PackageFolder, folder.Path(), std::filesystem::copy_options::recursive);
+    for (const readme::FileChange& change : example.files) {
+        std::string path = change.name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (change.removed)
+            std::filesystem::remove(folder.Path() / path);
+        else
+            folder.Write(path, change.text);
+    }
+}
+
+std::optional<std::string> ReadIfPresent(const std::filesystem::path& path)
+{
+    if (!std::filesystem::exists(path))
+        return std::nullopt;
+    return ReadFile(path);
+}
+
+TEST_F(ReadmeExamples, DebugViewShowsTheReportShown)
+{
+    for (const readme::BlockExample& example : Examples().reports) {
+        SCOPED_TRACE(Where(example.line));
+        sim::ModFolder changed;
+        MakeChangedPackage(example, changed);
+        const auto config = ReadIfPresent(changed.Path() / "config.ini");
+        const auto sprite = ReadIfPresent(changed.Path() / "system" / "sprite.ini");
+        sim::StartupReports reports;
+        Start({.spriteIni = sprite ? sprite->c_str() : nullptr, .config = config ? config->c_str() : nullptr});
+        std::vector<std::string> shown;
+        std::istringstream lines(reports.Text());
+        for (std::string line; std::getline(lines, line);)
+            shown.push_back(readme::Squeezed(line));
+        EXPECT_EQ(shown, example.printed);
+    }
+}
+
 // The checker's output as the README shows it: Windows paths, no CR, each
 // line's blanks squeezed.
 std::vector<std::string> PrintedLines(std::string output)
@@ -319,20 +362,10 @@ TEST(ReadmeChecker, PrintsWhatIsShownWithTheExitStatusShown)
     const std::filesystem::path checker = sim::Module::BinaryFolder() / "fliprings-check";
 #endif
     const std::regex Problem(R"(^\S+: (warning|error): .*|^\S+:\d+: (warning|error): .*)");
-    for (const readme::CheckerExample& example : Examples().checks) {
+    for (const readme::BlockExample& example : Examples().checks) {
         SCOPED_TRACE(Where(example.line));
-        // The package's own folder, as a player unpacks it, then the files the
-        // example changes.
         sim::ModFolder folder;
-        std::filesystem::copy(PackageFolder, folder.Path(), std::filesystem::copy_options::recursive);
-        for (const readme::FileChange& change : example.files) {
-            std::string path = change.name;
-            std::replace(path.begin(), path.end(), '\\', '/');
-            if (change.removed)
-                std::filesystem::remove(folder.Path() / path);
-            else
-                folder.Write(path, change.text);
-        }
+        MakeChangedPackage(example, folder);
         const run_program::Result run =
             run_program::Run(checker, example.arguments, folder.Path(), folder.Path().parent_path() / "output.txt");
         const std::vector<std::string> printed = PrintedLines(run.output);
