@@ -14,6 +14,10 @@
 class IniFile;
 
 namespace check {
+struct ArtSummary;
+}
+
+namespace check {
 
 struct FileCheck {
     SettingsFileId id;
@@ -22,13 +26,15 @@ struct FileCheck {
     // Every line that sets a known key of a known section, in file order:
     // the last one is the one in effect.
     std::map<std::pair<std::string, std::string>, std::vector<const ScannedLine*>> entries;
-    bool bomHidesHeader = false;  // a byte-order mark turned line 1's header into a key
+    const ArtSummary* art = nullptr;  // what the texture archives hold
+    bool bomHidesHeader = false;      // a byte-order mark turned line 1's header into a key
+    bool encodingHidesLines = false;  // UTF-16: the file's encoding is its one message
 
     void Warn(int line, std::string message) { Add(line, Severity::Warning, std::move(message)); }
     void Fail(int line, std::string message) { Add(line, Severity::Error, std::move(message)); }
     void Add(int line, Severity severity, std::string message)
     {
-        diagnostics.push_back({id, line, severity, std::move(message)});
+        diagnostics.push_back({SettingsFileName(id), line, severity, std::move(message)});
     }
 };
 

@@ -77,10 +77,10 @@ void CheckBytes(FileCheck& check, const ScannedLine& line, const ScannedLine* ne
             check.bomHidesHeader = true;
             check.Warn(number, "the file starts with a byte-order mark, so [" + ShowShort(withoutBom.name) +
                                    "] is not read as a section header and the keys under it have no effect; "
-                                   "save the file without one (ANSI, or UTF-8 without BOM)");
+                                   "save the file without one (ANSI, or UTF-8 without BOM), or run fliprings-check --fix");
         } else {
             check.Warn(number, "the file starts with a byte-order mark, which becomes part of line 1; "
-                               "save the file without one (ANSI, or UTF-8 without BOM)");
+                               "save the file without one (ANSI, or UTF-8 without BOM), or run fliprings-check --fix");
         }
     }
 

@@ -1,11 +1,13 @@
 // What a setting's value turns into once the module converts it, and where
 // that differs from what the user most likely meant.
 #include "check/file_check.h"
+#include "check/folder_checks.h"
 #include "check/text.h"
 
 #include "ini/ini_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -71,24 +73,166 @@ bool CheckInt(const ValueCheck& v, int32_t effective)
 
 void CheckFrameCount(const ValueCheck& v, int32_t effective)
 {
-    if (v.setting.limit != IntLimit::AtLeastOne)
-        return;
-    // A frame names its texture by a 16-bit number.
-    constexpr int32_t Numbered = 32768;
-    constexpr int32_t Plenty = 1000000;
-    if (v.Key() == "TextureCount" && effective > Numbered) {
-        v.Warn(std::to_string(effective) + " is above 32768: frame 32768 and later get wrong texture numbers "
-                                           "(only their low 16 bits count)" +
-               (effective > Plenty ? "; start-up stops if the frames don't fit in memory" : ""));
-        return;
-    }
-    if (effective >= 1)
+    if (v.setting.limit != IntLimit::AtLeastOne || effective >= 1)
         return;
     if (v.Key() == "TextureCount")
         v.Warn(std::to_string(effective) + " is below 1, so there are no frames and no " + v.section.sprite +
                " sprite is drawn");
     else
         v.Warn(std::to_string(effective) + " is below 1; use 1 or more");
+}
+
+// Values that the module takes as they stand but that mean something else
+// than the user most likely meant: one row per rule.
+struct Meaning {
+    const KnownSection& section;
+    const KnownSetting& setting;
+    double value;  // as the module takes it: Size as its low 16 bits
+    const ArtSummary* art;
+    bool fromDefault;  // no line sets it
+};
+
+struct MeaningRule {
+    const char* keys;     // the keys it applies to, separated by blanks
+    const char* section;  // the one section it applies to, or null for every one
+    Severity severity;
+    std::string (*check)(const Meaning&);  // the message, or empty when the value means what it says
+};
+
+std::string Number(double value)
+{
+    return FloatText(static_cast<float>(value));
+}
+
+// "0.502": a few decimals, no trailing zeros.
+std::string Decimals(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    std::string shown = text;
+    while (shown.back() == '0')
+        shown.pop_back();
+    if (shown.back() == '.')
+        shown.pop_back();
+    return shown;
+}
+
+std::string ColourOutside(const Meaning& m)
+{
+    if (m.value >= 0.0 && m.value <= 1.0)
+        return {};
+    const std::string key = m.setting.key;
+    const std::string sprite = m.section.sprite;
+    const bool alpha = key == "ColorA";
+    const std::string channel = key == "ColorR" ? "red" : key == "ColorG" ? "green" : "blue";
+    std::string effect;
+    if (m.value > 1.0)
+        effect = alpha ? "the " + sprite + " is drawn fully opaque"
+                       : "the " + sprite + "'s " + channel + " is driven past full, a glaring white-out of its tint";
+    else
+        effect = alpha ? "the " + sprite + " is drawn fully transparent, so players see none"
+                       : "the " + sprite + " loses all its " + channel;
+    std::string message = Number(m.value) + " is outside 0.0 to 1.0, where colours run: " + effect;
+    if (m.value >= 2.0 && m.value <= 255.0 && m.value == static_cast<int>(m.value))
+        message += "; if it is meant as " + Number(m.value) + " of 255, write " + key + "=" + Decimals(m.value / 255.0);
+    return message;
+}
+
+std::string ScaleNotPositive(const Meaning& m)
+{
+    if (m.value > 0.0)
+        return {};
+    const std::string sprite = m.section.sprite;
+    return Number(m.value) + " is 0 or below: the " + sprite + " sprite has no size, or a negative one, and players " +
+           "see no " + sprite + " or a mirrored one; use a number above 0 (the default is " +
+           FloatText(m.setting.floatDefault) + ")";
+}
+
+std::string SizeNotPositive(const Meaning& m)
+{
+    if (m.value > 0.0)
+        return {};
+    const std::string sprite = m.section.sprite;
+    return Number(m.value) + " is 0 or below: the " + sprite + "'s frames have no area, or a negative one, and " +
+           "players see no " + sprite + " or a mirrored one; use a size above 0 (the default is " +
+           std::to_string(m.setting.intDefault) + ")";
+}
+
+std::string ShadowNegative(const Meaning& m)
+{
+    if (m.value >= 0.0)
+        return {};
+    return Number(m.value) + " is negative: the " + m.section.sprite + "'s shadow is drawn mirrored or not at all; " +
+           "use 0 or more (to turn shadows off, set rendershadow=false in config.ini)";
+}
+
+std::string FrameHeldTooLong(const Meaning& m)
+{
+    // More than two seconds at the host's 60 frames a second.
+    if (m.value <= 120.0)
+        return {};
+    return Number(m.value) + " holds each frame for " + Number(m.value) + " game frames, " +
+           Decimals(m.value / 60.0) + " seconds at 60 frames a second: the " + m.section.sprite +
+           " animation seems to stand still; use a smaller number (the default is " +
+           std::to_string(m.setting.intDefault) + ")";
+}
+
+// A frame names its texture by a 16-bit number.
+constexpr double TextureNumbers = 32768;
+
+std::string TooManyForTextureNumbers(const Meaning& m)
+{
+    if (m.value <= TextureNumbers)
+        return {};
+    return Number(m.value) + " is above 32768, so start-up stops: a frame names its texture by a 16-bit number, " +
+           "and frame 32768 and later would hand the game negative texture numbers; use 32768 or fewer";
+}
+
+std::string MoreFramesThanArt(const Meaning& m)
+{
+    if (!m.art || m.value < 1.0 || m.value > TextureNumbers)
+        return {};
+    const auto archive = m.art->archives.find(m.section.archive);
+    if (archive == m.art->archives.end() || m.value <= archive->second.textures)
+        return {};
+    const int count = static_cast<int>(m.value);
+    const int textures = archive->second.textures;
+    const std::string frames = count - textures == 1
+                                   ? "frame " + std::to_string(textures)
+                                   : "frames " + std::to_string(textures) + " to " + std::to_string(count - 1);
+    return std::string(m.fromDefault ? "the default " : "") + std::to_string(count) + " is above the " +
+           std::to_string(textures) + (textures == 1 ? " texture that " : " textures that ") +
+           archive->second.index + " lists, so " + frames + " of the " + m.section.sprite +
+           " animation have no texture; add textures or lower TextureCount to " + std::to_string(textures);
+}
+
+const MeaningRule MeaningRules[] = {
+    {"ColorA ColorR ColorG ColorB", nullptr, Severity::Warning, ColourOutside},
+    {"SpriteScale", nullptr, Severity::Warning, ScaleNotPositive},
+    {"Size", nullptr, Severity::Warning, SizeNotPositive},
+    {"ShadowScale", "Object", Severity::Warning, ShadowNegative},  // the effect draws no shadow
+    {"FrameIncrement", nullptr, Severity::Warning, FrameHeldTooLong},
+    {"TextureCount", nullptr, Severity::Error, TooManyForTextureNumbers},
+    // An error: the game draws such frames with no texture at all.
+    {"TextureCount", nullptr, Severity::Error, MoreFramesThanArt},
+};
+
+bool RowApplies(const MeaningRule& rule, const Meaning& m)
+{
+    if (rule.section && std::string(rule.section) != m.section.name)
+        return false;
+    const std::string keys = std::string(" ") + rule.keys + " ";
+    return keys.find(std::string(" ") + m.setting.key + " ") != std::string::npos;
+}
+
+void CheckMeaning(FileCheck& check, const Meaning& m, const ScannedLine* line)
+{
+    for (const MeaningRule& rule : MeaningRules) {
+        if (!RowApplies(rule, m))
+            continue;
+        if (std::string message = rule.check(m); !message.empty())
+            check.Add(line ? line->number : 0, rule.severity, std::string(m.setting.key) + ": " + message);
+    }
 }
 
 void CheckBool(const ValueCheck& v, bool effective)
@@ -155,6 +299,10 @@ EffectiveSetting CheckSetting(FileCheck& check, const KnownSection& section, con
             fellBack = CheckInt(v, value);
             CheckFrameCount(v, value);
         }
+        if (readByModule) {
+            const double taken = setting.limit == IntLimit::Low16 ? static_cast<int16_t>(value) : value;
+            CheckMeaning(check, {section, setting, taken, check.art, !line}, line);
+        }
         result.value = IntText(setting, value);
         break;
     }
@@ -176,6 +324,8 @@ EffectiveSetting CheckSetting(FileCheck& check, const KnownSection& section, con
         if (line)
             CheckFloat({check, section, setting, *line, line->parsed.value}, value, failure);
         if (failure.empty()) {
+            if (readByModule)
+                CheckMeaning(check, {section, setting, value, check.art, !line}, line);
             result.value = FloatText(value);
         } else if (readByModule) {
             const int number = line ? line->number : 0;
