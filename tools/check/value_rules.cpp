@@ -87,7 +87,8 @@ void CheckFrameCount(const ValueCheck& v, int32_t effective)
 struct Meaning {
     const KnownSection& section;
     const KnownSetting& setting;
-    double value;  // as the module takes it: Size as its low 16 bits
+    double value;      // as the module takes it: Size as its low 16 bits
+    std::string text;  // the same as the user reads it
     const ArtSummary* art;
     bool fromDefault;  // no line sets it
 };
@@ -98,11 +99,6 @@ struct MeaningRule {
     Severity severity;
     std::string (*check)(const Meaning&);  // the message, or empty when the value means what it says
 };
-
-std::string Number(double value)
-{
-    return FloatText(static_cast<float>(value));
-}
 
 // "0.502": a few decimals, no trailing zeros.
 std::string Decimals(double value)
@@ -132,9 +128,9 @@ std::string ColourOutside(const Meaning& m)
     else
         effect = alpha ? "the " + sprite + " is drawn fully transparent, so players see none"
                        : "the " + sprite + " loses all its " + channel;
-    std::string message = Number(m.value) + " is outside 0.0 to 1.0, where colours run: " + effect;
+    std::string message = m.text + " is outside 0.0 to 1.0, where colours run: " + effect;
     if (m.value >= 2.0 && m.value <= 255.0 && m.value == static_cast<int>(m.value))
-        message += "; if it is meant as " + Number(m.value) + " of 255, write " + key + "=" + Decimals(m.value / 255.0);
+        message += "; if it is meant as " + m.text + " of 255, write " + key + "=" + Decimals(m.value / 255.0);
     return message;
 }
 
@@ -143,7 +139,7 @@ std::string ScaleNotPositive(const Meaning& m)
     if (m.value > 0.0)
         return {};
     const std::string sprite = m.section.sprite;
-    return Number(m.value) + " is 0 or below: the " + sprite + " sprite has no size, or a negative one, and players " +
+    return m.text + " is 0 or below: the " + sprite + " sprite has no size, or a negative one, and players " +
            "see no " + sprite + " or a mirrored one; use a number above 0 (the default is " +
            FloatText(m.setting.floatDefault) + ")";
 }
@@ -153,7 +149,7 @@ std::string SizeNotPositive(const Meaning& m)
     if (m.value > 0.0)
         return {};
     const std::string sprite = m.section.sprite;
-    return Number(m.value) + " is 0 or below: the " + sprite + "'s frames have no area, or a negative one, and " +
+    return m.text + " is 0 or below: the " + sprite + "'s frames have no area, or a negative one, and " +
            "players see no " + sprite + " or a mirrored one; use a size above 0 (the default is " +
            std::to_string(m.setting.intDefault) + ")";
 }
@@ -162,7 +158,7 @@ std::string ShadowNegative(const Meaning& m)
 {
     if (m.value >= 0.0)
         return {};
-    return Number(m.value) + " is negative: the " + m.section.sprite + "'s shadow is drawn mirrored or not at all; " +
+    return m.text + " is negative: the " + m.section.sprite + "'s shadow is drawn mirrored or not at all; " +
            "use 0 or more (to turn shadows off, set rendershadow=false in config.ini)";
 }
 
@@ -171,7 +167,7 @@ std::string FrameHeldTooLong(const Meaning& m)
     // More than two seconds at the host's 60 frames a second.
     if (m.value <= 120.0)
         return {};
-    return Number(m.value) + " holds each frame for " + Number(m.value) + " game frames, " +
+    return m.text + " holds each frame for " + m.text + " game frames, " +
            Decimals(m.value / 60.0) + " seconds at 60 frames a second: the " + m.section.sprite +
            " animation seems to stand still; use a smaller number (the default is " +
            std::to_string(m.setting.intDefault) + ")";
@@ -184,7 +180,7 @@ std::string TooManyForTextureNumbers(const Meaning& m)
 {
     if (m.value <= TextureNumbers)
         return {};
-    return Number(m.value) + " is above 32768, so start-up stops: a frame names its texture by a 16-bit number, " +
+    return m.text + " is above 32768, so start-up stops: a frame names its texture by a 16-bit number, " +
            "and frame 32768 and later would hand the game negative texture numbers; use 32768 or fewer";
 }
 
@@ -301,7 +297,8 @@ EffectiveSetting CheckSetting(FileCheck& check, const KnownSection& section, con
         }
         if (readByModule) {
             const double taken = setting.limit == IntLimit::Low16 ? static_cast<int16_t>(value) : value;
-            CheckMeaning(check, {section, setting, taken, check.art, !line}, line);
+            CheckMeaning(check, {section, setting, taken, std::to_string(static_cast<int32_t>(taken)), check.art, !line},
+                         line);
         }
         result.value = IntText(setting, value);
         break;
@@ -325,7 +322,7 @@ EffectiveSetting CheckSetting(FileCheck& check, const KnownSection& section, con
             CheckFloat({check, section, setting, *line, line->parsed.value}, value, failure);
         if (failure.empty()) {
             if (readByModule)
-                CheckMeaning(check, {section, setting, value, check.art, !line}, line);
+                CheckMeaning(check, {section, setting, value, FloatText(value), check.art, !line}, line);
             result.value = FloatText(value);
         } else if (readByModule) {
             const int number = line ? line->number : 0;

@@ -135,6 +135,7 @@ TEST(CheckerSettings, OptionsAgreeWithTheModule)
 TEST(CheckerSettings, PrintedReport)
 {
     checktest::TempModFolder folder;
+    checktest::WriteSampleMod(folder.Path(), {12, 4, 16});
     folder.Write("config.ini", "[Sprite Options]\nfilter = 1\n");
     folder.Write("system/sprite.ini", "[Object]\nTextureCount=12\nSpriteScale=big\n");
     const check::Report report = check::CheckModFolder(folder.InitPath());
