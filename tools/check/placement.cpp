@@ -25,10 +25,11 @@ std::vector<std::string> Subfolders(const std::string& folder)
     return names;
 }
 
+// `relative` as shown inside the mod folder, when that file exists.
 std::optional<std::string> FoundFile(const std::string& folder, const std::string& relative)
 {
     const std::optional<std::string> found = FindBelow(folder, relative);
-    return found && IsFile(*found) ? found : std::nullopt;
+    return found && IsFile(*found) ? std::optional(NativePath(relative)) : std::nullopt;
 }
 
 }  // namespace
@@ -48,8 +49,7 @@ std::string FindMisplaced(const std::string& folder, SettingsFileId file)
         const std::string relative = subfolder + "/" + (config ? "config.ini" : "system/sprite.ini");
         if (const auto found = FoundFile(folder, relative))
             return "; it is at " + *found + ", one folder too deep (a zip unpacked into a folder of its own?): " +
-                   "move everything in " + JoinShown(folder, subfolder) + " up into " +
-                   (folder.empty() ? std::string("this folder") : folder);
+                   "move everything in " + subfolder + " up into the mod folder";
     }
     return {};
 }

@@ -198,8 +198,9 @@ std::string MoreFramesThanArt(const Meaning& m)
                                    : "frames " + std::to_string(textures) + " to " + std::to_string(count - 1);
     return std::string(m.fromDefault ? "the default " : "") + std::to_string(count) + " is above the " +
            std::to_string(textures) + (textures == 1 ? " texture that " : " textures that ") +
-           archive->second.index + " lists, so " + frames + " of the " + m.section.sprite +
-           " animation have no texture; add textures or lower TextureCount to " + std::to_string(textures);
+           archive->second.index + " lists, so " + frames + " of the " + m.section.sprite + " animation" +
+           (count - textures == 1 ? " has" : " have") + " no texture; add textures or lower TextureCount to " +
+           std::to_string(textures);
 }
 
 const MeaningRule MeaningRules[] = {
