@@ -71,6 +71,9 @@ std::string FixLine(SettingsFileId file, const std::string& content, std::string
                                           : nullptr;
         if (!setting)
             return content;
+        // Blanks before a number are skipped by the conversion anyway.
+        if (lead == 0 && code.substr(0, equals) == setting->key && setting->kind != SettingKind::Bool)
+            return content;
         std::string value = code.substr(equals + 1);
         value.erase(0, value.find_first_not_of(" \t") == std::string::npos ? value.size()
                                                                              : value.find_first_not_of(" \t"));
