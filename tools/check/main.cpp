@@ -108,6 +108,15 @@ int Fix(const std::string& folder)
     return fixed ? check::ExitCode(report) : 2;
 }
 
+// How many changes --fix would make.
+int FixableLines(const std::string& folder)
+{
+    int changes = 0;
+    for (const check::FilePlan& file : check::PlanFixes(folder).files)
+        changes += static_cast<int>(file.changes.size());
+    return changes;
+}
+
 // A double click gets the offer that --fix makes from a console.
 int OfferFix(const std::string& folder, int exitCode)
 {
@@ -165,5 +174,11 @@ int main(int argc, char** argv)
     const check::Report report = check::CheckModFolder(folder);
     check::PrintReport(stdout, folder, report);
     const int exitCode = check::ExitCode(report);
-    return Finish(doubleClicked, doubleClicked ? OfferFix(folder, exitCode) : exitCode);
+    if (doubleClicked)
+        return Finish(doubleClicked, OfferFix(folder, exitCode));
+    if (const int lines = FixableLines(folder))
+        std::printf("fliprings-check --fix makes %d %s where the meaning is plain, keeping each original as a .bak "
+                    "file.\n",
+                    lines, lines == 1 ? "change" : "changes");
+    return exitCode;
 }
