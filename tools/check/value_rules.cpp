@@ -176,6 +176,9 @@ std::string FrameHeldTooLong(const Meaning& m)
 // A frame names its texture by a 16-bit number.
 constexpr double TextureNumbers = 32768;
 
+// The module's own words when it stops for such a count.
+const char TooManyTexturesStop[] = "more than 32768 textures, the most a sprite's frames can number";
+
 std::string TooManyForTextureNumbers(const Meaning& m)
 {
     if (m.value <= TextureNumbers)
@@ -302,6 +305,14 @@ EffectiveSetting CheckSetting(FileCheck& check, const KnownSection& section, con
                          line);
         }
         result.value = IntText(setting, value);
+        // The module stops right after reading such a count, before it
+        // reserves or registers anything.
+        if (readByModule && setting.key == std::string("TextureCount") && value > TextureNumbers) {
+            const int number = line ? line->number : 0;
+            stop = StartupStop{check.id, number, TooManyTexturesStop};
+            result.source = "line " + std::to_string(number) + ": " + TooManyTexturesStop + ", start-up stops here";
+            return result;
+        }
         break;
     }
     case SettingKind::Bool: {
