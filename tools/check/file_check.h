@@ -5,6 +5,7 @@
 #include "check/checker.h"
 #include "check/file_scan.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,25 @@ struct FileCheck {
 
 // Looks at every line on its own: its bytes, its section header or its key.
 void CheckLines(FileCheck& check);
+
+// A setting's value as the module takes it, for the rules of what it means.
+struct Meaning {
+    const KnownSection& section;
+    const KnownSetting& setting;
+    double value;      // as the module takes it: Size as its low 16 bits
+    std::string text;  // the same as the user reads it
+    const ArtSummary* art;
+    bool fromDefault;  // no line sets it
+};
+
+// Warns when the value reads but means something else than the user most
+// likely meant (`line` null: it is the default).
+void CheckMeaning(FileCheck& check, const Meaning& meaning, const ScannedLine* line);
+
+// A frame names its texture by a 16-bit number: the module stops start-up for
+// a TextureCount above this, in these words.
+constexpr int32_t MostTextures = 32768;
+extern const char TooManyTexturesStop[];
 
 // The value of one setting as the module takes it from `file`, with what is
 // wrong with the line that gives it. `stop` is set by the first value that
