@@ -172,6 +172,10 @@ bool ApplyFile(const FilePlan& plan, const FileServices& services, std::FILE* ou
                      plan.path.c_str());
         return false;
     };
+    // Someone may have saved the file since it was read: their bytes win.
+    std::string current;
+    if (!ReadBytes(plan.path, current) || current != plan.original)
+        return fail("it changed since it was read (run fliprings-check --fix again)");
     // An earlier copy is never overwritten.
     std::string backup = plan.path + ".bak";
     for (int n = 1; Exists(backup); ++n)

@@ -220,6 +220,19 @@ TEST(CheckerFix, AnEarlierCopyIsNeverOverwritten)
     EXPECT_EQ(Read(folder.Path() / "config.ini"), "[Sprite Options]\nfilter=1\n");
 }
 
+TEST(CheckerFix, AFileSavedSinceItWasReadIsLeft)
+{
+    checktest::TempModFolder folder;
+    folder.Write("config.ini", "[Sprite Options]\nFilter=1\n");
+    const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+    folder.Write("config.ini", "[Sprite Options]\nFilter=0\n");
+    const std::string printed =
+        Printed([&](std::FILE* out) { EXPECT_FALSE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+    EXPECT_NE(printed.find("not fixed: it changed since it was read"), std::string::npos) << printed;
+    EXPECT_EQ(Read(folder.Path() / "config.ini"), "[Sprite Options]\nFilter=0\n");
+    EXPECT_FALSE(fs::exists(folder.Path() / "config.ini.bak"));
+}
+
 // The step that fails, for the services below.
 enum class Step { None, CopyNotCreated, TemporaryNotCreated, DiskFullOnWrite, DiskFullOnClose, RenameRefused };
 Step failing = Step::None;
