@@ -11,7 +11,7 @@
 // collection can be switched on for them alone, and only the module's own
 // object is summed. The allocation count needs no valgrind: this program
 // replaces the heap's entry points and counts every call after Init.
-#include "sim/host/host.h"
+#include "sim/host/bare_host.h"
 #include "sim/loader/loader.h"
 
 #include <cerrno>
@@ -98,7 +98,7 @@ constexpr uint32_t RingRoutines[3] = {sim::address::RingDisplay1, sim::address::
                                       sim::address::RingDisplay3};
 
 struct Bench {
-    sim::Host host{{.bare = true}};
+    sim::BareHost host;
     sim::ModFolder folder;
     sim::Loader loader;
     sim::Module module{sim::Module::ShippedName(), folder.Path()};
@@ -179,7 +179,7 @@ int Usage()
 
 int CountAllocations(Bench& bench)
 {
-    const uint64_t requestsBefore = bench.host.BareRequestsRun();
+    const uint64_t requestsBefore = bench.host.RequestsRun();
     CountingAllocations = true;
     for (int frame = 0; frame < AllocationFrames; ++frame) {
         // A collected ring's effect ends; the next one starts where it was.
@@ -195,7 +195,7 @@ int CountAllocations(Bench& bench)
     }
     CountingAllocations = false;
     const uint64_t allocations = AllocationsCounted;
-    const uint64_t requests = bench.host.BareRequestsRun() - requestsBefore;
+    const uint64_t requests = bench.host.RequestsRun() - requestsBefore;
     std::printf("draw requests run: %llu\n", static_cast<unsigned long long>(requests));
     std::printf("heap allocations after Init, %d frames of %d rings and %d effects: %llu (target 0: %s)\n",
                 AllocationFrames, Rings, Effects, static_cast<unsigned long long>(allocations),
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
     bench.ShowRings();
     bench.ShowEffects();
     bench.host.EndFrame();
-    if (bench.host.BareRequestsDropped() != 0) {
+    if (bench.host.RequestsDropped() != 0) {
         std::fprintf(stderr, "ring_bench: the bare host dropped draw requests\n");
         return 2;
     }

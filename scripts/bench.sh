@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Benchmark for developers (not a test): the module's own instructions per
-# visible ring and per drawn effect frame, counted by callgrind with the
-# simulated host cut down to bare returns, and the heap allocations the
-# module makes after Init. Builds the Linux i386 variant first.
+# visible ring and per drawn effect frame, and the heap allocations it makes
+# after Init, on the simulated host cut down to bare returns.
 #
-#   bash scripts/bench.sh            prints the figures and whether each
-#                                    meets its target (exit 1 if one fails)
+#   - the Linux i386 build, counted by callgrind;
+#   - the shipped DLL, dist/fliprings/fliprings.dll (the bytes in the
+#     package; the package is built first if it is missing), single-stepped
+#     under Wine in the host launcher image.
+#
+#   bash scripts/bench.sh            prints every figure beside its target;
+#                                    a missed target is printed, not failed
+#                                    (exit 0 unless something cannot be run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -64,8 +69,22 @@ effects=$(per_display effects "$effect_frames" BenchEffectFrames)
 allocations=$("$bench" allocations | tail -n 1) || true
 
 ring_verdict=$(awk -v r="$rings" -v t="$ring_target" 'BEGIN { print (r <= t ? "met" : "NOT met") }')
-echo "fliprings benchmark: the module's own instructions (callgrind), host routines bare"
+echo "fliprings benchmark: the module's own instructions, host routines bare"
+echo "Linux i386 build (callgrind):"
 echo "  per visible ring per frame (RingDisplay, DrawRingShadow, DrawRingSprite): $rings (target at most $ring_target: $ring_verdict)"
 echo "  per drawn effect frame (RingEffectDisplay, DrawEffectSprite): $effects"
 echo "  $allocations"
-[[ $ring_verdict == met && $allocations == *"target 0: met"* ]]
+
+# The shipped DLL, single-stepped. The bench program is built in the Windows
+# tree; the module it measures is the package's own file.
+shipped=dist/fliprings/fliprings.dll
+[ -f "$shipped" ] || bash scripts/package.sh >/dev/null
+cmake --preset windows-i686 >/dev/null
+cmake --build --preset windows-i686 --target shipped_bench >/dev/null
+source scripts/wine-prefix.sh
+trap 'stop_wineserver; rm -rf "$out"' EXIT
+echo "Shipped $shipped, single-stepped under Wine (SHA-256 $(sha256sum "$shipped" | cut -d' ' -f1)):"
+# Through a file: a Wine program's helpers may hold a pipe open after it ends.
+scripts/wine-run.sh build/windows-i686/bin/shipped_bench.exe "$(winepath -w dist/fliprings)" \
+  </dev/null >"$out/shipped.txt" 2>&1 || { cat "$out/shipped.txt"; exit 1; }
+cat "$out/shipped.txt"

@@ -6,13 +6,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "sim/host/host_memory.h"
-
 #define SIM_CDECL __attribute__((cdecl))
 #define SIM_FASTCALL __attribute__((fastcall))
 #define SIM_STDCALL __attribute__((stdcall))
 
 namespace sim {
+
+using code::Address;
+using code::Hex;
 
 namespace {
 
@@ -25,72 +26,6 @@ constexpr uint32_t DeviceFail = 0x80004005;
 
 // Yes/no answers: AL holds the answer, the rest of EAX junk.
 constexpr uint32_t AnswerJunk = 0x5A5A5A00;
-
-constexpr uint8_t Int3 = 0xCC;
-
-uint32_t Address(const void* pointer)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
-}
-
-uint8_t* At(uint32_t address)
-{
-    return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address));
-}
-
-template <typename T>
-T& GlobalAt(uint32_t address)
-{
-    MapHostRange(address, sizeof(T));
-    return *reinterpret_cast<T*>(static_cast<uintptr_t>(address));
-}
-
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
-
-// Host code is written as bytes; a branch's displacement counts from the end
-// of its five bytes.
-class CodeWriter {
-public:
-    explicit CodeWriter(uint32_t start, uint32_t size) : at(start)
-    {
-        MapHostRange(start, size);
-        std::memset(At(start), Int3, size);
-    }
-    CodeWriter& Bytes(std::initializer_list<uint8_t> bytes)
-    {
-        for (uint8_t b : bytes)
-            *At(at++) = b;
-        return *this;
-    }
-    CodeWriter& Branch(uint8_t opcode, uint32_t destination)
-    {
-        const uint32_t displacement = destination - (at + 5);
-        Bytes({opcode});
-        std::memcpy(At(at), &displacement, 4);
-        at += 4;
-        return *this;
-    }
-    CodeWriter& Fill(uint8_t byte, uint32_t until)
-    {
-        while (at < until)
-            *At(at++) = byte;
-        return *this;
-    }
-    uint32_t Here() const { return at; }
-
-private:
-    uint32_t at;
-};
-
-void WriteJump(uint32_t from, const void* to)
-{
-    CodeWriter(from, 16).Branch(0xE9, Address(to));
-}
 
 }  // namespace
 
@@ -160,7 +95,7 @@ struct Host::Recorders {
         }
     }
 
-    static void ReadSprite(SpriteDraw& draw, const SpriteRecordView* record, int32_t frame)
+    static void ReadSprite(Host& host, SpriteDraw& draw, const SpriteRecordView* record, int32_t frame)
     {
         if (record == nullptr)
             return;
@@ -171,9 +106,15 @@ struct Host::Recorders {
             return;
         draw.frameInTable = true;
         draw.frame = record->frames[frame];
+        // The host indexes its texture list with the frame's 16-bit index as
+        // it stands: one outside the list reads beyond it.
         const int32_t texture = draw.frame.textureIndex;
-        if (list->textures != nullptr && texture >= 0 && static_cast<uint32_t>(texture) < list->count &&
-            list->textures[texture].name != nullptr)
+        if (texture < 0 || static_cast<uint32_t>(texture) >= list->count) {
+            host.Problem("HostDrawSprite3D: frame " + std::to_string(frame) + " has texture index " +
+                         std::to_string(texture) + ", outside the texture list of " + std::to_string(list->count));
+            return;
+        }
+        if (list->textures != nullptr && list->textures[texture].name != nullptr)
             draw.textureName = list->textures[texture].name;
     }
 
@@ -184,7 +125,7 @@ struct Host::Recorders {
             return;
         HostEvent& event = host->Record(HostCall::DrawSprite3D, {Address(record), static_cast<uint32_t>(frame),
                                                                  static_cast<uint32_t>(flags)});
-        ReadSprite(event.sprite, record, frame);
+        ReadSprite(*host, event.sprite, record, frame);
         if (host->duringSpriteDraw)
             host->duringSpriteDraw(event);
     }
@@ -299,33 +240,6 @@ struct Host::Recorders {
             host->Record(HostCall::EffectRoutineContinued, {keptEntity, esi});
     }
 
-    // The bare host keeps a draw request and nothing else.
-    static void SIM_CDECL BareQueueDrawCallback(const void* callback, int32_t argument, float, int32_t)
-    {
-        Host* host = active;
-        if (host->bareQueued == BareQueueCapacity) {
-            ++host->bareRequestsDropped;
-            return;
-        }
-        host->bareQueue[host->bareQueued++] = {Address(callback), argument};
-    }
-
-    static uint32_t SIM_STDCALL BareTextureStageState(const void*, uint32_t, uint32_t, uint32_t)
-    {
-        return DeviceOk;
-    }
-
-    static void* const* BareDeviceMethods()
-    {
-        static const std::array<void*, DeviceSlots> methods = [] {
-            std::array<void*, DeviceSlots> table = MakeMethods(std::make_index_sequence<DeviceSlots>());
-            table[GetTextureStageStateSlot] = reinterpret_cast<void*>(&BareTextureStageState);
-            table[SetTextureStageStateSlot] = reinterpret_cast<void*>(&BareTextureStageState);
-            return table;
-        }();
-        return methods.data();
-    }
-
     // The device's methods.
     static Host* DeviceHost(const void* self, const char* method)
     {
@@ -411,30 +325,17 @@ struct Host::Recorders {
     }
 };
 
-Host::Host(HostOptions hostOptions)
-    : skipDraw(GlobalAt<int32_t>(address::SkipDraw)),
-      frameCounter(GlobalAt<int32_t>(address::FrameCounter)),
-      device(GlobalAt<uint32_t>(address::Device)),
-      shadowObject(GlobalAt<uint32_t>(address::ShadowObject)),
-      options(hostOptions)
+Host::Host(HostOptions hostOptions) : options(hostOptions)
 {
-    if (active != nullptr)
-        throw std::logic_error("simulated host: only one Host may exist at a time");
     for (DeviceObject& object : devices)
-        object.methods = options.bare ? Recorders::BareDeviceMethods() : Recorders::DeviceMethods();
+        object.methods = Recorders::DeviceMethods();
     for (uint32_t stage = 0; stage < 8; ++stage) {
         stageStates[stage][MagFilterState] = 1;  // D3DTEXF_POINT
         stageStates[stage][MinFilterState] = 1;
         stageStates[stage][MipFilterState] = 0;  // D3DTEXF_NONE
     }
-    skipDraw = 0;
-    frameCounter = 0;
     device = FakeDevice(0);
-    shadowObject = 0;
-    if (options.bare)
-        WriteBareRoutines();
-    else
-        WriteRoutines();
+    WriteRoutines();
     active = this;
 }
 
@@ -492,25 +393,6 @@ void Host::WriteRoutines()
         .Bytes({0x83, 0xC4, 0x04, 0xC3});
 }
 
-void Host::WriteBareRoutines()
-{
-    const std::initializer_list<uint8_t> ret = {0xC3};
-    const std::initializer_list<uint8_t> ret12 = {0xC2, 0x0C, 0x00};  // three floats removed by the callee
-    const std::initializer_list<uint8_t> yes = {0xB0, 0x01, 0xC3};    // mov al, 1; ret
-    const std::initializer_list<uint8_t> no = {0xB0, 0x00, 0xC3};     // mov al, 0; ret
-    CodeWriter(address::IsVisible, 16).Bytes(yes);
-    CodeWriter(address::IsPaused, 16).Bytes(no);
-    for (uint32_t routine : {address::SetTextureList, address::SetBlendMode, address::SetMaterialColor,
-                             address::ResetMaterialColor, address::DrawSprite3D, address::PushMatrix,
-                             address::PopMatrix, address::RotateZ, address::RotateX, address::PrepareShadow,
-                             address::DrawShadow, address::RingDisplay1, address::RingDisplay2,
-                             address::RingDisplay3, address::RingDisplayWithHeight, address::EffectDisplay})
-        CodeWriter(routine, 16).Bytes(ret);
-    CodeWriter(address::Translate, 16).Bytes(ret12);
-    CodeWriter(address::Scale, 16).Bytes(ret12);
-    WriteJump(address::QueueDrawCallback, reinterpret_cast<const void*>(&Recorders::BareQueueDrawCallback));
-}
-
 HostEvent& Host::Record(HostCall call, std::vector<uint32_t> args)
 {
     HostEvent& event = trace.emplace_back();
@@ -561,32 +443,6 @@ std::vector<std::string> Host::Transcript() const
     return lines;
 }
 
-Entity& Host::NewEntity(Vec3 position)
-{
-    Entity& entity = entities.emplace_back();
-    std::memset(&entity, 0xA5, sizeof entity);
-    entity.state = 0;
-    entity.effectClock = 0;
-    entity.angleX = 0;
-    entity.angleY = 0x2345;  // the module reads only x and z
-    entity.angleZ = 0;
-    entity.x = position.x;
-    entity.y = position.y;
-    entity.z = position.z;
-    entity.scaleX = 7.0f;  // only scale y is the module's
-    entity.scaleY = 1.0f;
-    entity.scaleZ = 9.0f;
-    return entity;
-}
-
-Task& Host::NewTask(Entity& entity)
-{
-    Task& task = tasks.emplace_back();
-    std::memset(&task, 0xA5, sizeof task);
-    task.entity = &entity;
-    return task;
-}
-
 uint32_t Host::StageState(uint32_t stage, uint32_t type) const
 {
     return stageStates[stage % 8][type % 32];
@@ -618,21 +474,8 @@ void Host::CheckHostCall(const char* what, const GuardedCallResult& result, int3
                 std::to_string(expectedDelta));
 }
 
-void Host::EndBareFrame()
-{
-    for (std::size_t i = 0; i < bareQueued; ++i)
-        GuardedCall(bareQueue[i].callback, {static_cast<uint32_t>(bareQueue[i].argument)});
-    bareRequestsRun += bareQueued;
-    bareQueued = 0;
-    ++frameCounter;
-}
-
 void Host::EndFrame()
 {
-    if (options.bare) {
-        EndBareFrame();
-        return;
-    }
     std::vector<QueuedCallback> due;
     due.swap(queue);
     for (const QueuedCallback& request : due) {
@@ -646,8 +489,7 @@ void Host::EndFrame()
                     " pushes unpopped");
         matrices = outside;
     }
-    // The host's counter wraps past its largest value.
-    frameCounter = static_cast<int32_t>(static_cast<uint32_t>(frameCounter) + 1u);
+    AdvanceFrameCounter();
 }
 
 GuardedCallResult Host::CallRingDisplay(uint32_t address, Task& task)

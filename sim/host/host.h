@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "sim/callers/guarded_call.h"
+#include "sim/host/host_code.h"
 #include "sim/host/host_map.h"
 #include "sim/host/matrix.h"
 
@@ -76,12 +77,6 @@ struct HostOptions {
     // Lay the effect target out as a five-byte call inside a larger host
     // routine instead of as the entry of a routine.
     bool effectTargetIsCall = false;
-    // For measuring the module alone: every host routine is a bare return of
-    // its convention (yes for visibility, no for pause), the device's two
-    // methods likewise, and nothing is recorded or checked. Draw requests
-    // are kept in a fixed table and run at EndFrame; after construction the
-    // host allocates nothing. The redirected routines are bare returns too.
-    bool bare = false;
 };
 
 // A draw request waiting for the end of the frame.
@@ -93,18 +88,12 @@ struct QueuedCallback {
     Matrix transform;  // current when it was queued
 };
 
-class Host {
+// The host's globals and its world (NewEntity, PlaceRing) come from
+// HostWorld; `device` points at the first fake device to start with.
+class Host : public HostWorld {
 public:
     explicit Host(HostOptions options = {});
     ~Host();
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
-
-    // The host's globals, at their addresses; tests may write them.
-    int32_t& skipDraw;
-    int32_t& frameCounter;
-    uint32_t& device;        // the device pointer, the fake device to start with
-    uint32_t& shadowObject;  // 0 to start with
 
     // Scripted answers.
     bool visible = true;
@@ -127,12 +116,6 @@ public:
     std::vector<HostEvent> EventsOf(HostCall call) const;
     std::vector<std::string> Transcript() const;
 
-    // The world. Entities and tasks stay where they are for the host's life;
-    // fields the module must not read hold values that would show.
-    Entity& NewEntity(Vec3 position = {});
-    Task& NewTask(Entity& entity);
-    Task& PlaceRing(float x, float y, float z) { return NewTask(NewEntity({x, y, z})); }
-
     // The device's texture-stage states (8 stages, types 0-31). They start at
     // Direct3D 8's defaults: filters point, point, none.
     uint32_t StageState(uint32_t stage, uint32_t type) const;
@@ -145,10 +128,6 @@ public:
     int MatrixDepth() const { return matrices.Depth(); }
 
     const std::vector<QueuedCallback>& Queued() const { return queue; }
-    // Bare host: draw requests run by EndFrame so far, and those dropped for
-    // want of room in the table.
-    uint64_t BareRequestsRun() const { return bareRequestsRun; }
-    uint64_t BareRequestsDropped() const { return bareRequestsDropped; }
     // The end of a frame, as the host does it: runs every queued callback in
     // queue order, each under the transform current when it was queued and
     // called as the host calls it (cdecl, its argument alone, a stack aligned
@@ -176,8 +155,6 @@ private:
     void Problem(const std::string& text);
     void CheckHostCall(const char* what, const GuardedCallResult& result, int32_t expectedDelta);
     void WriteRoutines();
-    void WriteBareRoutines();
-    void EndBareFrame();
 
     HostOptions options;
     MatrixStack matrices;
@@ -185,17 +162,6 @@ private:
     uint32_t stageStates[8][32] = {};
     DeviceObject devices[2];
     std::vector<QueuedCallback> queue;
-    struct BareRequest {
-        uint32_t callback;
-        int32_t argument;
-    };
-    static constexpr std::size_t BareQueueCapacity = 1024;
-    BareRequest bareQueue[BareQueueCapacity] = {};
-    std::size_t bareQueued = 0;
-    uint64_t bareRequestsRun = 0;
-    uint64_t bareRequestsDropped = 0;
-    std::deque<Entity> entities;
-    std::deque<Task> tasks;
 };
 
 }  // namespace sim

@@ -54,6 +54,16 @@ Module::Module(const std::string& fileName, const std::filesystem::path& folder)
     const std::filesystem::path source = BinaryFolder() / fileName;
     file = folder / fileName;
     std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
+    Load();
+}
+
+Module::Module(const std::filesystem::path& moduleFile) : file(moduleFile)
+{
+    Load();
+}
+
+void Module::Load()
+{
 #if defined(_WIN32)
     handle = LoadLibraryA(file.string().c_str());
 #else

@@ -40,6 +40,9 @@ LONG CALLBACK CatchDebugString(EXCEPTION_POINTERS* info)
 
 StartupReports::StartupReports() : state(new State)
 {
+    // Room kept in advance: keeping a report then allocates nothing, also
+    // while a test makes every allocation fail.
+    state->text.reserve(4096);
     Listening = state;
     state->handler = AddVectoredExceptionHandler(1, CatchDebugString);
 }

@@ -15,11 +15,15 @@ namespace {
 
 bool InitCalled = false;
 
+// The setting that stopped start-up, when one did; read by Init's handlers,
+// after the settings files are gone.
+constinit SettingPlace StoppedAt;
+
 void RunStartup(const char* modFolder, const LoaderServices& services)
 {
     // 1. The sprite definition file, wherever the loader says it is. A null
     //    answer reads as a missing file: every sprite setting keeps its default.
-    const char* spritePath = services.ResolvePath("system\\sprite.ini");
+    const char* spritePath = services.ResolvePath(SpriteDefinitionFile);
     auto spriteSettings = std::make_shared<IniFile>(spritePath);
 
     // 2. The module's own settings, beside the DLL. The folder is used as given.
@@ -29,9 +33,9 @@ void RunStartup(const char* modFolder, const LoaderServices& services)
     // 3-4. The options.
     LoadOptions(*settings);
 
-    // 5-6. Sprite sets, then their archives. A rejected float stops here,
+    // 5-6. Sprite sets, then their archives. A rejected setting stops here,
     // before the loader is handed anything.
-    LoadSpriteSets(*spriteSettings);
+    LoadSpriteSets(*spriteSettings, &StoppedAt);
     RegisterSpriteArchives(services);
 
     // 7-8. Redirections, last, once everything they read is in place.
@@ -45,8 +49,11 @@ void RunStartup(const char* modFolder, const LoaderServices& services)
 
 }  // namespace
 
+// No exception may reach the loader: it is built by another compiler. So
+// the whole routine is one try block, and its handlers only report, which
+// cannot throw.
 extern "C" void HOST_CDECL Init(const char* modFolder, const LoaderServices* services)
-{
+try {
     // A second run would move arrays whose addresses the loader keeps.
     if (InitCalled) {
         ReportStartupError("Init was called a second time; the call is ignored");
@@ -63,12 +70,9 @@ extern "C" void HOST_CDECL Init(const char* modFolder, const LoaderServices* ser
         ReportStartupError("the loader's service table lacks ResolvePath or RegisterArchive");
         return;
     }
-    // No exception may reach the loader: it is built by another compiler.
-    try {
-        RunStartup(modFolder, *services);
-    } catch (const std::exception& error) {
-        ReportStartupError(error.what());
-    } catch (...) {
-        ReportStartupError("unknown error");
-    }
+    RunStartup(modFolder, *services);
+} catch (const std::exception& error) {
+    ReportStartupError(error.what(), StoppedAt);
+} catch (...) {
+    ReportStartupError("unknown error");
 }

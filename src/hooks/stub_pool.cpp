@@ -9,13 +9,8 @@ constinit StubPool Stubs;
 
 void* StubPool::Allocate(int32_t size)
 {
-    return Allocate(size, {ModuleMemory.querySystemPageSize, ModuleMemory.allocateExecutablePages});
-}
-
-void* StubPool::Allocate(int32_t size, const PageServices& services)
-{
     if (pageSize == -1) {
-        const int32_t reported = services.querySystemPageSize();
+        const int32_t reported = ModuleMemory.querySystemPageSize();
         if (reported <= 0 || reported % 16 != 0)
             throw std::runtime_error("Cannot learn the system's page size for code stubs");
         pageSize = reported;
@@ -24,7 +19,7 @@ void* StubPool::Allocate(int32_t size, const PageServices& services)
         throw std::invalid_argument("A code stub of " + std::to_string(size) +
                                     " bytes does not fit in a page of " + std::to_string(pageSize));
     if (currentPage == nullptr || currentOffset + size > pageSize) {
-        void* page = services.allocateExecutablePages(static_cast<std::size_t>(pageSize));
+        void* page = ModuleMemory.allocateExecutablePages(static_cast<std::size_t>(pageSize));
         if (page == nullptr)
             throw std::runtime_error("Cannot allocate an executable page for code stubs");
         currentPage = static_cast<uint8_t*>(page);

@@ -5,20 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the pool asks of the system.
-struct PageServices {
-    int32_t (*querySystemPageSize)();
-    void* (*allocateExecutablePages)(std::size_t size);
-};
-
 class StubPool {
 public:
     // A block of `size` bytes (0 to one page) of readable, writable and
     // executable memory, aligned to 16. Raises std::runtime_error when the
     // page size cannot be learnt or no page can be had; the pool is then as
-    // it was. Without `services`, the module's memory services.
+    // it was. The system is asked through the module's memory services
+    // (ModuleMemory), which a test may make refuse.
     void* Allocate(int32_t size);
-    void* Allocate(int32_t size, const PageServices& services);
 
     int32_t PageSize() const { return pageSize; }
     int32_t CurrentOffset() const { return currentOffset; }

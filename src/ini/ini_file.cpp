@@ -93,7 +93,13 @@ float NanAsGlibcReadsIt(const char* text, bool& outOfRange)
 const std::string* IniSection::Find(const std::string& key) const
 {
     const auto found = entries.find(key);
-    return found == entries.end() ? nullptr : &found->second;
+    return found == entries.end() ? nullptr : &found->second.text;
+}
+
+int32_t IniSection::LineOf(const std::string& key) const
+{
+    const auto found = entries.find(key);
+    return found == entries.end() ? 0 : found->second.line;
 }
 
 int32_t IniSection::GetInt(const std::string& key, int32_t defaultValue) const
@@ -102,9 +108,9 @@ int32_t IniSection::GetInt(const std::string& key, int32_t defaultValue) const
     return value ? ConvertIniInt(*value, defaultValue) : defaultValue;
 }
 
-void IniSection::Set(std::string key, std::string value)
+void IniSection::Set(std::string key, std::string value, int32_t line)
 {
-    entries.insert_or_assign(std::move(key), std::move(value));
+    entries.insert_or_assign(std::move(key), Value{std::move(value), line});
 }
 
 IniFile::IniFile(const char* path)
@@ -125,10 +131,16 @@ void IniFile::Load(std::FILE* file)
     IniSection* current = sections.emplace("", std::make_unique<IniSection>()).first->second.get();
 
     char buffer[IniPieceBytes + 1];
+    int32_t lineNumber = 0;
+    bool continued = false;
     for (;;) {
         const int length = ReadIniPiece(file, buffer);
         if (length < 0)
             break;
+        // A piece of a long line is on the line it continues.
+        if (!continued)
+            ++lineNumber;
+        continued = IniPieceGoesOn(buffer, length);
         if (length == 0)
             continue;
         IniLine line = ScanIniLine(buffer, static_cast<std::size_t>(length));
@@ -141,7 +153,7 @@ void IniFile::Load(std::FILE* file)
             break;
         }
         case IniLineKind::Entry:
-            current->Set(std::move(line.name), std::move(line.value));
+            current->Set(std::move(line.name), std::move(line.value), lineNumber);
             break;
         case IniLineKind::Nothing:
             break;

@@ -13,12 +13,19 @@ class IniSection {
 public:
     // The stored value of `key`, or null when the section has no such key.
     const std::string* Find(const std::string& key) const;
+    // The file line `key` was last set on (counted from 1), so that a
+    // report can say where a setting stands; 0 when there is no such key.
+    int32_t LineOf(const std::string& key) const;
     int32_t GetInt(const std::string& key, int32_t defaultValue) const;
-    void Set(std::string key, std::string value);
+    void Set(std::string key, std::string value, int32_t line);
     std::size_t EntryCount() const { return entries.size(); }
 
 private:
-    std::unordered_map<std::string, std::string> entries;
+    struct Value {
+        std::string text;
+        int32_t line;
+    };
+    std::unordered_map<std::string, Value> entries;
 };
 
 class IniFile {

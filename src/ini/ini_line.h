@@ -27,5 +27,13 @@ struct IniLine {
 // opened with "r", elsewhere for every stream.
 int ReadIniPiece(std::FILE* file, char (&buffer)[IniPieceBytes + 1]);
 
+// Whether the line of a piece of `length` bytes goes on in the next piece:
+// only a full piece without its LF does. A shorter one ended its line, or
+// stopped at a NUL byte, after which the reader went on to the line's end.
+inline bool IniPieceGoesOn(const char (&buffer)[IniPieceBytes + 1], int length)
+{
+    return length == IniPieceBytes && buffer[length - 1] != '\n';
+}
+
 // Scans `length` bytes of one piece and classifies the result.
 IniLine ScanIniLine(const char* line, std::size_t length);

@@ -22,9 +22,10 @@ int32_t QuerySystemPageSize();
 void* AllocateExecutablePages(std::size_t size);
 
 // The three services as code patching reaches them: the routines above,
-// through one table of the module's own, so that a test of the loaded module
-// can make any of them refuse and see start-up meet the refusal. Constant-
-// initialised, so it is ready before the first static constructor.
+// through one table of the module's own. It is the one seam for the system's
+// memory: a unit test swaps its entries directly, a test of the loaded module
+// through the probe, to make any of them refuse. Constant-initialised, so it
+// is ready before the first static constructor.
 struct MemoryServices {
     bool (*makeCodeWritable)(void* address, std::size_t size);
     int32_t (*querySystemPageSize)();

@@ -1,6 +1,6 @@
 #include "platform/report.h"
 
-#include <string>
+#include <cstring>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -8,12 +8,120 @@
 #include <cstdio>
 #endif
 
-void ReportStartupError(const char* message)
-{
-    const std::string line = std::string("fliprings: start-up stopped: ") + message + "\n";
+namespace {
+
+// One report line, built in place: whatever does not fit is cut.
+class ReportLine {
+public:
+    void Add(const char* text) noexcept { Add(text, std::strlen(text)); }
+
+    void Add(const char* text, std::size_t length) noexcept
+    {
+        for (std::size_t i = 0; i < length && used < Room; ++i)
+            chars[used++] = text[i];
+    }
+
+    // As a line shows it: control bytes would break it apart.
+    void AddShown(const char* text) noexcept
+    {
+        for (; *text && used < Room; ++text)
+            chars[used++] = static_cast<unsigned char>(*text) < 0x20 ? '?' : *text;
+    }
+
+    void AddNumber(int32_t number) noexcept
+    {
+        char digits[12];
+        int count = 0;
+        uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+        do {
+            digits[count++] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (number < 0)
+            Add("-");
+        while (count > 0)
+            Add(&digits[--count], 1);
+    }
+
+    // Ends the line and sends it.
+    void Send() noexcept
+    {
+        chars[used++] = '\n';
+        chars[used] = '\0';
 #if defined(_WIN32)
-    OutputDebugStringA(line.c_str());
+        OutputDebugStringA(chars);
 #else
-    std::fputs(line.c_str(), stderr);
+        std::fputs(chars, stderr);
 #endif
+    }
+
+private:
+    static constexpr std::size_t Room = 1022;  // leaves the line end and the NUL
+    char chars[Room + 2];
+    std::size_t used = 0;
+};
+
+constexpr const char* Stopped = "fliprings: start-up stopped: ";
+
+template <std::size_t Size>
+void CopyCut(char (&to)[Size], const char* from, std::size_t length) noexcept
+{
+    constexpr const char Cut[] = "...";
+    if (length < Size) {
+        std::memcpy(to, from, length);
+        to[length] = '\0';
+        return;
+    }
+    const std::size_t kept = Size - sizeof Cut;
+    std::memcpy(to, from, kept);
+    std::memcpy(to + kept, Cut, sizeof Cut);
+}
+
+}  // namespace
+
+void NoteSettingPlace(SettingPlace& place, const char* section, std::size_t sectionLength, const char* key,
+                      std::size_t keyLength, const char* value, std::size_t valueLength, int32_t line) noexcept
+{
+    place.noted = true;
+    CopyCut(place.section, section, sectionLength);
+    CopyCut(place.key, key, keyLength);
+    CopyCut(place.value, value ? value : "", value ? valueLength : 0);
+    place.line = value ? line : 0;
+}
+
+void ReportStartupError(const char* message) noexcept
+{
+    ReportLine line;
+    line.Add(Stopped);
+    line.AddShown(message ? message : "");
+    line.Send();
+}
+
+void ReportStartupError(const char* message, const SettingPlace& place) noexcept
+{
+    if (!place.noted) {
+        ReportStartupError(message);
+        return;
+    }
+    ReportLine line;
+    line.Add(Stopped);
+    if (place.file) {
+        line.Add(place.file);
+        line.Add(" ");
+    }
+    line.Add("[");
+    line.AddShown(place.section);
+    line.Add("] ");
+    line.AddShown(place.key);
+    if (place.line > 0) {
+        line.Add("=");
+        line.AddShown(place.value);
+        line.Add(" (line ");
+        line.AddNumber(place.line);
+        line.Add("): ");
+    } else {
+        line.Add(" (not in the file): ");
+    }
+    line.AddShown(message ? message : "");
+    line.Send();
 }

@@ -7,9 +7,9 @@
 #include "sprites/sprite_set.h"
 #include "render/sprite_draw_pass.h"
 
-// Built at load, after the sprite sets' release is registered: its call
-// thunk is the stub pool's first block.
-RegisterArgumentHook<HostEffectDisplayAddress> EffectHook FLIPRINGS_INIT_ORDER(InitOrderStubs);
+// The display routine alone: it calls only host routines, so this file is
+// built for the host's stack (see CMakeLists.txt); the hook that reaches it,
+// which throws and allocates, is in effect_hook.cpp.
 
 namespace {
 
@@ -37,19 +37,17 @@ void HOST_CDECL RingEffectDisplay(HostEntity* entity)
     const float count = static_cast<float>(EffectSprites.TextureCount);
     const float clock = entity->effectClock;
     if (count > clock && clock >= 0.0f) {
+        // Worked out before the calls, so that nothing is kept across them.
+        const int32_t frame = static_cast<int32_t>(clock);
         const HostVector3& position = entity->position;
         HostPushMatrix(HostPushSelector);
         HostTranslate(HostTransformSelector, position.x, position.y, position.z);
-        HostQueueDrawCallback(&DrawEffectSprite, static_cast<int32_t>(clock), EffectDrawDepth, EffectDrawFlags);
+        HostQueueDrawCallback(&DrawEffectSprite, frame, EffectDrawDepth, EffectDrawFlags);
         HostPopMatrix(HostPopSelector);
+        return;  // a clock below the count has not passed the end
     }
     // A clock that is not a number never passes the end; it is done all the
     // same, or the effect would stay for good.
     if (clock > count || std::isnan(clock))
         entity->state = RetiredState;
-}
-
-void InstallEffectHook()
-{
-    EffectHook.Install(&RingEffectDisplay);
 }

@@ -6,11 +6,7 @@
 
 #include "hooks/register_argument_hook.h"
 #include "platform/abi.h"
-
-struct HostEntity;
-
-// The host routine takes the effect's entity in ESI.
-inline constexpr uintptr_t HostEffectDisplayAddress = 0x0044F7A0;
+#include "render/host.h"
 
 // Built at load time: its call thunk takes the stub pool's first page.
 extern RegisterArgumentHook<HostEffectDisplayAddress> EffectHook;

@@ -93,30 +93,52 @@ using HostRotateFn = void HOST_FASTCALL(int32_t selector, int32_t angle);
 using HostPrepareShadowFn = void HOST_FASTCALL(HostEntity* entity);
 using HostDrawShadowFn = void HOST_CDECL(void* shadowObject, float scale);
 
+// Where each routine is.
+inline constexpr uintptr_t HostIsVisibleAddress = 0x00403330;
+inline constexpr uintptr_t HostIsPausedAddress = 0x00414D70;
+inline constexpr uintptr_t HostSetTextureListAddress = 0x00403070;
+inline constexpr uintptr_t HostSetBlendModeAddress = 0x004030D0;
+inline constexpr uintptr_t HostSetMaterialColorAddress = 0x004128A0;
+inline constexpr uintptr_t HostResetMaterialColorAddress = 0x004128F0;
+inline constexpr uintptr_t HostDrawSprite3DAddress = 0x0077E390;
+inline constexpr uintptr_t HostQueueDrawCallbackAddress = 0x00404840;
+inline constexpr uintptr_t HostPushMatrixAddress = 0x007850F0;
+inline constexpr uintptr_t HostPopMatrixAddress = 0x00785140;
+inline constexpr uintptr_t HostTranslateAddress = 0x00784BE0;
+inline constexpr uintptr_t HostScaleAddress = 0x00784C70;
+inline constexpr uintptr_t HostRotateZAddress = 0x00784FB0;
+inline constexpr uintptr_t HostRotateXAddress = 0x00784EE0;
+inline constexpr uintptr_t HostPrepareShadowAddress = 0x00420F90;
 inline constexpr uintptr_t HostDrawShadowAddress = 0x00407B00;
 
-// The pointers are volatile so that every call goes through a register with
-// the address: a compiler that sees a constant address may otherwise call it
-// PC-relative (clang does), which misses once the module is relocated.
-inline HostIsVisibleFn* const volatile HostIsVisible = reinterpret_cast<HostIsVisibleFn*>(0x00403330);
-inline HostIsPausedFn* const volatile HostIsPaused = reinterpret_cast<HostIsPausedFn*>(0x00414D70);
-inline HostSetTextureListFn* const volatile HostSetTextureList = reinterpret_cast<HostSetTextureListFn*>(0x00403070);
-inline HostSetBlendModeFn* const volatile HostSetBlendMode = reinterpret_cast<HostSetBlendModeFn*>(0x004030D0);
-inline HostSetMaterialColorFn* const volatile HostSetMaterialColor =
-    reinterpret_cast<HostSetMaterialColorFn*>(0x004128A0);
-inline HostResetMaterialColorFn* const volatile HostResetMaterialColor =
-    reinterpret_cast<HostResetMaterialColorFn*>(0x004128F0);
-inline HostDrawSprite3DFn* const volatile HostDrawSprite3D = reinterpret_cast<HostDrawSprite3DFn*>(0x0077E390);
-inline HostQueueDrawCallbackFn* const volatile HostQueueDrawCallback =
-    reinterpret_cast<HostQueueDrawCallbackFn*>(0x00404840);
-inline HostPushMatrixFn* const volatile HostPushMatrix = reinterpret_cast<HostPushMatrixFn*>(0x007850F0);
-inline HostPopMatrixFn* const volatile HostPopMatrix = reinterpret_cast<HostPopMatrixFn*>(0x00785140);
-inline HostTranslateFn* const volatile HostTranslate = reinterpret_cast<HostTranslateFn*>(0x00784BE0);
-inline HostScaleFn* const volatile HostScale = reinterpret_cast<HostScaleFn*>(0x00784C70);
-inline HostRotateFn* const volatile HostRotateZ = reinterpret_cast<HostRotateFn*>(0x00784FB0);
-inline HostRotateFn* const volatile HostRotateX = reinterpret_cast<HostRotateFn*>(0x00784EE0);
-inline HostPrepareShadowFn* const volatile HostPrepareShadow = reinterpret_cast<HostPrepareShadowFn*>(0x00420F90);
-inline HostDrawShadowFn* const volatile HostDrawShadow = reinterpret_cast<HostDrawShadowFn*>(HostDrawShadowAddress);
+// The routines the module redirects: the three ring displays that take only
+// the ring's task, the one that also takes a height, and the effect display,
+// which takes its entity in ESI.
+inline constexpr uintptr_t HostRingDisplayAddresses[3] = {0x0044F6B0, 0x00614D10, 0x0061F290};
+inline constexpr uintptr_t HostRingDisplayWithHeightAddress = 0x0044F960;
+inline constexpr uintptr_t HostEffectDisplayAddress = 0x0044F7A0;
+
+// The routines, as pointers set to those addresses in host.cpp, out of the
+// compiler's sight: every call is then one indirect call through the
+// pointer. A compiler that sees a constant address may otherwise call it
+// PC-relative (clang does), which misses once the module is relocated; and a
+// volatile pointer, the other way to hide it, costs a load before each call.
+extern HostIsVisibleFn* const HostIsVisible FLIPRINGS_HIDDEN;
+extern HostIsPausedFn* const HostIsPaused FLIPRINGS_HIDDEN;
+extern HostSetTextureListFn* const HostSetTextureList FLIPRINGS_HIDDEN;
+extern HostSetBlendModeFn* const HostSetBlendMode FLIPRINGS_HIDDEN;
+extern HostSetMaterialColorFn* const HostSetMaterialColor FLIPRINGS_HIDDEN;
+extern HostResetMaterialColorFn* const HostResetMaterialColor FLIPRINGS_HIDDEN;
+extern HostDrawSprite3DFn* const HostDrawSprite3D FLIPRINGS_HIDDEN;
+extern HostQueueDrawCallbackFn* const HostQueueDrawCallback FLIPRINGS_HIDDEN;
+extern HostPushMatrixFn* const HostPushMatrix FLIPRINGS_HIDDEN;
+extern HostPopMatrixFn* const HostPopMatrix FLIPRINGS_HIDDEN;
+extern HostTranslateFn* const HostTranslate FLIPRINGS_HIDDEN;
+extern HostScaleFn* const HostScale FLIPRINGS_HIDDEN;
+extern HostRotateFn* const HostRotateZ FLIPRINGS_HIDDEN;
+extern HostRotateFn* const HostRotateX FLIPRINGS_HIDDEN;
+extern HostPrepareShadowFn* const HostPrepareShadow FLIPRINGS_HIDDEN;
+extern HostDrawShadowFn* const HostDrawShadow FLIPRINGS_HIDDEN;
 
 // The selectors that the transform routines are given.
 inline constexpr int32_t HostPushSelector = 0;

@@ -7,10 +7,10 @@
 #include "render/sprite_draw_pass.h"
 
 constinit JumpHook RingDisplayHooks[RingDisplayHookCount] = {
-    {{}, 0x0044F6B0, 0},
-    {{}, 0x00614D10, 0},
-    {{}, 0x0061F290, 0},
-    {{}, 0x0044F960, 0},
+    {{}, HostRingDisplayAddresses[0], 0},
+    {{}, HostRingDisplayAddresses[1], 0},
+    {{}, HostRingDisplayAddresses[2], 0},
+    {{}, HostRingDisplayWithHeightAddress, 0},
 };
 
 namespace {

@@ -2,8 +2,6 @@
 // from the height it is cast onto.
 #pragma once
 
-#include <cmath>
-
 #include "hooks/jump_hook.h"
 #include "render/host.h"
 #include "entry/options.h"
@@ -11,6 +9,7 @@
 
 // Never installed: it only calls HostDrawShadow through CallOriginal. A
 // constant, so that every call through it is the plain call it always is.
+// It stays as the shadow routine's record, shown to the tests by the probe (2 instructions a ring).
 inline constexpr JumpHook ShadowDrawHook{{}, HostDrawShadowAddress, 0};
 
 namespace ring_shadow {
@@ -25,8 +24,12 @@ FLIPRINGS_FORCE_INLINE void DrawRingShadow(HostEntity* entity, float height)
     if (!ShadowEnabled)
         return;
     const HostVector3& position = entity->position;
-    const float scale =
-        RingSprites.ShadowScale / (std::fabs(position.y - height) * ring_shadow::ShrinkPerUnit + 1.0f);
+    // The distance without fabs: gcc clears the sign with a 16-byte vector
+    // operation, and a routine holding one sets up a frame for realigning its
+    // stack (five instructions a ring). a - b is exactly -(b - a), so for
+    // every number the two agree to the bit.
+    const float distance = position.y > height ? position.y - height : height - position.y;
+    const float scale = RingSprites.ShadowScale / (distance * ring_shadow::ShrinkPerUnit + 1.0f);
 
     HostPrepareShadow(entity);
     HostPushMatrix(HostPushSelector);

@@ -10,9 +10,10 @@ namespace {
 
 constexpr int32_t SpriteDrawFlags = 0x32;
 
-// Written out call by call: a loop over the three states costs more than the
-// calls themselves.
-FLIPRINGS_FORCE_INLINE void SaveAndSetFilter()
+// Saves stage 0's three filter states and sets each to FilterMode. Written
+// out call by call: a loop over the three states costs more than the calls
+// themselves.
+FLIPRINGS_FORCE_INLINE void ApplySpriteFilter()
 {
     DeviceGetTextureStageState(0, D3DTSS_MAGFILTER, &SavedFilterStates[0]);
     DeviceGetTextureStageState(0, D3DTSS_MINFILTER, &SavedFilterStates[1]);
@@ -23,16 +24,20 @@ FLIPRINGS_FORCE_INLINE void SaveAndSetFilter()
     DeviceSetTextureStageState(0, D3DTSS_MIPFILTER, filter);
 }
 
-FLIPRINGS_FORCE_INLINE void PutFilterBack()
+// Writes the saved states back, in the order they were set.
+FLIPRINGS_FORCE_INLINE void RestoreSpriteFilter()
 {
     DeviceSetTextureStageState(0, D3DTSS_MAGFILTER, SavedFilterStates[0]);
     DeviceSetTextureStageState(0, D3DTSS_MINFILTER, SavedFilterStates[1]);
     DeviceSetTextureStageState(0, D3DTSS_MIPFILTER, SavedFilterStates[2]);
 }
 
-FLIPRINGS_FORCE_INLINE void DrawPass(SpriteSet& set, int32_t frame)
+// Draws frame `frame` of the set's flip-book under the host's current
+// transform. The frame is passed on unchecked: whoever queued it chose it
+// within the set's frame table.
+FLIPRINGS_FORCE_INLINE void SpriteDrawPass(SpriteSet& set, int32_t frame)
 {
-    SaveAndSetFilter();
+    ApplySpriteFilter();
     // The host's blending for sprites; left as it is afterwards, as the host
     // sets its own before its next draw.
     HostSetBlendMode(0, 8);
@@ -40,32 +45,17 @@ FLIPRINGS_FORCE_INLINE void DrawPass(SpriteSet& set, int32_t frame)
     HostSetMaterialColor(set.ColorA, set.ColorR, set.ColorG, set.ColorB);
     HostDrawSprite3D(&set.sprite, frame, SpriteDrawFlags);
     HostResetMaterialColor();
-    PutFilterBack();
+    RestoreSpriteFilter();
 }
 
 }  // namespace
 
-void ApplySpriteFilter()
-{
-    SaveAndSetFilter();
-}
-
-void RestoreSpriteFilter()
-{
-    PutFilterBack();
-}
-
-void SpriteDrawPass(SpriteSet& set, int32_t frame)
-{
-    DrawPass(set, frame);
-}
-
 void HOST_CDECL DrawRingSprite(int32_t frame)
 {
-    DrawPass(RingSprites, frame);
+    SpriteDrawPass(RingSprites, frame);
 }
 
 void HOST_CDECL DrawEffectSprite(int32_t frame)
 {
-    DrawPass(EffectSprites, frame);
+    SpriteDrawPass(EffectSprites, frame);
 }

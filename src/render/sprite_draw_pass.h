@@ -7,22 +7,13 @@
 
 #include "platform/abi.h"
 
-struct SpriteSet;
-
 // Stage 0's magnification, minification and mip filter as read at the start
 // of the latest pass. One set for the whole module, so passes must not nest
 // (the host runs its callbacks one after another).
 extern uint32_t SavedFilterStates[3] FLIPRINGS_HIDDEN;
 
-void ApplySpriteFilter();
-void RestoreSpriteFilter();
-
-// Draws frame `frame` of the set's flip-book under the host's current
-// transform. The frame is passed on unchecked: whoever queued it chose it
-// within the set's frame table.
-void SpriteDrawPass(SpriteSet& set, int32_t frame);
-
 // The callbacks handed to HostQueueDrawCallback; the host calls them with the
-// argument queued with them, the frame index.
+// argument queued with them, the frame index. Each is the common pass
+// (sprite_draw_pass.cpp) folded in whole, on its own set.
 void HOST_CDECL DrawRingSprite(int32_t frame);
 void HOST_CDECL DrawEffectSprite(int32_t frame);

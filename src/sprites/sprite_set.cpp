@@ -2,8 +2,11 @@
 
 #include "ini/ini_file.h"
 #include "platform/abi.h"
+#include "platform/report.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 
@@ -15,60 +18,108 @@ constinit SpriteSet EffectSprites FLIPRINGS_INIT_ORDER(InitOrderSpriteStorage);
 
 namespace {
 
-std::runtime_error TooManyTextures(const SpriteSet& set, const std::string& section)
-{
-    return std::runtime_error("\"TextureCount\" " + std::to_string(set.TextureCount) + " in section \"" + section +
-                              "\" needs more memory than there is");
-}
+// A set's three arrays, built apart from the set: a build that stops takes
+// everything it reserved with it, and a 32-bit game keeps its address space.
+struct TextureArrays {
+    std::vector<std::unique_ptr<char[]>> nameStrings;
+    std::vector<TextureName> textureNames;
+    std::vector<SpriteFrame> frames;
+};
 
-void AppendTexture(SpriteSet& set, const char* prefix, int32_t index, int16_t size, int16_t center)
+void AppendTexture(TextureArrays& arrays, const char* prefix, int32_t index, int16_t size, int16_t center)
 {
     const std::string name = prefix + std::to_string(index);
     auto chars = std::make_unique<char[]>(name.size() + 1);
     std::memcpy(chars.get(), name.c_str(), name.size() + 1);
     // The string is owned before anything points at it.
-    set.nameStrings.push_back(std::move(chars));
-    set.textureNames.push_back({set.nameStrings.back().get(), 0, 0});
-    set.frames.push_back({size, size, center, center, 0, 0, 255, 255, static_cast<int16_t>(index), 0});
+    arrays.nameStrings.push_back(std::move(chars));
+    arrays.textureNames.push_back({arrays.nameStrings.back().get(), 0, 0});
+    arrays.frames.push_back({size, size, center, center, 0, 0, 255, 255, static_cast<int16_t>(index), 0});
 }
 
-void BuildTextures(SpriteSet& set, const std::string& section, const char* prefix, int16_t size, int16_t center)
+// Puts the set's own entries in front of the fresh ones and hands the whole
+// array to the set. `built` has room for them, so nothing here allocates or
+// throws; a name keeps its characters wherever its owner moves.
+template <typename Entry>
+void TakeOver(std::vector<Entry>& own, std::vector<Entry>& built) noexcept
+{
+    const auto fresh = static_cast<std::ptrdiff_t>(built.size());
+    std::move(own.begin(), own.end(), std::back_inserter(built));
+    std::rotate(built.begin(), built.begin() + fresh, built.end());
+    own.swap(built);
+}
+
+// Raises std::bad_alloc or std::length_error when memory runs out, with the
+// set as it was.
+void BuildTextures(SpriteSet& set, const char* prefix, int16_t size, int16_t center)
 {
     if (set.TextureCount <= 0)
         return;
-    const auto count = static_cast<std::size_t>(set.TextureCount);
+    const std::size_t room = set.frames.size() + static_cast<std::size_t>(set.TextureCount);
+    TextureArrays built;
+    built.nameStrings.reserve(room);
+    built.textureNames.reserve(room);
+    built.frames.reserve(room);
+    for (int32_t i = 0; i < set.TextureCount; ++i)
+        AppendTexture(built, prefix, i, size, center);
+    TakeOver(set.nameStrings, built.nameStrings);
+    TakeOver(set.textureNames, built.textureNames);
+    TakeOver(set.frames, built.frames);
+}
+
+void NotePlace(SettingPlace* place, const IniFile& file, const std::string& section, const std::string& key) noexcept
+{
+    if (!place)
+        return;
+    const IniSection* found = file.GetSection(section);
+    const std::string* value = found ? found->Find(key) : nullptr;
+    NoteSettingPlace(*place, section.data(), section.size(), key.data(), key.size(),
+                     value ? value->data() : nullptr, value ? value->size() : 0, value ? found->LineOf(key) : 0);
+}
+
+// A float setting; where it stands is noted when the reader rejects it.
+float ReadFloat(const IniFile& file, const std::string& section, const std::string& key, float defaultValue,
+                SettingPlace* stoppedAt)
+{
     try {
-        set.nameStrings.reserve(set.nameStrings.size() + count);
-        set.textureNames.reserve(set.textureNames.size() + count);
-        set.frames.reserve(set.frames.size() + count);
-        for (int32_t i = 0; i < set.TextureCount; ++i)
-            AppendTexture(set, prefix, i, size, center);
-    } catch (const std::bad_alloc&) {
-        throw TooManyTextures(set, section);
-    } catch (const std::length_error&) {
-        throw TooManyTextures(set, section);
+        return file.GetFloat(section, key, defaultValue);
+    } catch (...) {
+        NotePlace(stoppedAt, file, section, key);
+        throw;
     }
 }
 
 }  // namespace
 
 void LoadSpriteSet(SpriteSet& set, SpriteKind kind, const IniFile& file, const std::string& section,
-                   const char* prefix)
+                   const char* prefix, SettingPlace* stoppedAt)
 {
     const int32_t sizeSetting = file.GetInt(section, "Size", 16);
     set.TextureCount = file.GetInt(section, "TextureCount", 4);
+    if (set.TextureCount > MostTextures) {
+        NotePlace(stoppedAt, file, section, "TextureCount");
+        throw std::runtime_error("more than 32768 textures, the most a sprite's frames can number");
+    }
     set.FrameIncrement = file.GetInt(section, "FrameIncrement", kind == SpriteKind::Ring ? 6 : 3);
-    set.SpriteScale = file.GetFloat(section, "SpriteScale", 0.3f);
-    set.ColorA = file.GetFloat(section, "ColorA", 1.0f);
-    set.ColorR = file.GetFloat(section, "ColorR", 1.0f);
-    set.ColorG = file.GetFloat(section, "ColorG", 1.0f);
-    set.ColorB = file.GetFloat(section, "ColorB", 1.0f);
-    set.ShadowScale = file.GetFloat(section, "ShadowScale", 0.5f);
+    set.SpriteScale = ReadFloat(file, section, "SpriteScale", 0.3f, stoppedAt);
+    set.ColorA = ReadFloat(file, section, "ColorA", 1.0f, stoppedAt);
+    set.ColorR = ReadFloat(file, section, "ColorR", 1.0f, stoppedAt);
+    set.ColorG = ReadFloat(file, section, "ColorG", 1.0f, stoppedAt);
+    set.ColorB = ReadFloat(file, section, "ColorB", 1.0f, stoppedAt);
+    set.ShadowScale = ReadFloat(file, section, "ShadowScale", 0.5f, stoppedAt);
 
     // The frame holds 16-bit fields: the setting's low 16 bits, as signed.
     const auto size = static_cast<int16_t>(static_cast<uint16_t>(sizeSetting));
     const auto center = static_cast<int16_t>(size / 2);
-    BuildTextures(set, section, prefix, size, center);
+    try {
+        BuildTextures(set, prefix, size, center);
+    } catch (const std::bad_alloc&) {
+        NotePlace(stoppedAt, file, section, "TextureCount");
+        throw std::runtime_error("more textures than there is memory for");
+    } catch (const std::length_error&) {
+        NotePlace(stoppedAt, file, section, "TextureCount");
+        throw std::runtime_error("more textures than there is memory for");
+    }
 
     // Taken after the last append, when the arrays have stopped moving.
     set.textureList.textures = set.textureNames.empty() ? nullptr : set.textureNames.data();
@@ -77,8 +128,10 @@ void LoadSpriteSet(SpriteSet& set, SpriteKind kind, const IniFile& file, const s
                   set.frames.empty() ? nullptr : set.frames.data()};
 }
 
-void LoadSpriteSets(const IniFile& spriteFile)
+void LoadSpriteSets(const IniFile& spriteFile, SettingPlace* stoppedAt)
 {
-    LoadSpriteSet(RingSprites, SpriteKind::Ring, spriteFile, "Object", "ring");
-    LoadSpriteSet(EffectSprites, SpriteKind::Effect, spriteFile, "Effect", "eff_ring");
+    if (stoppedAt)
+        stoppedAt->file = SpriteDefinitionFile;
+    LoadSpriteSet(RingSprites, SpriteKind::Ring, spriteFile, "Object", "ring", stoppedAt);
+    LoadSpriteSet(EffectSprites, SpriteKind::Effect, spriteFile, "Effect", "eff_ring", stoppedAt);
 }

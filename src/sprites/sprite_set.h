@@ -14,6 +14,15 @@
 class IniFile;
 struct ArchiveEntry;
 struct LoaderServices;
+struct SettingPlace;
+
+// The sprite definition file, as the module asks the loader for it and names
+// it in reports.
+inline constexpr const char* SpriteDefinitionFile = "system\\sprite.ini";
+
+// A frame's texture index is a signed 16-bit field: frames from 32768 on
+// would hand the host negative indices.
+inline constexpr int32_t MostTextures = 32768;
 
 // Chooses only the default of FrameIncrement.
 enum class SpriteKind { Ring, Effect };
@@ -47,15 +56,18 @@ extern SpriteSet EffectSprites FLIPRINGS_HIDDEN; // section "Effect", names "eff
 extern ArchiveEntry RingArchiveEntry;    // "OBJ_RING"
 extern ArchiveEntry EffectArchiveEntry;  // "EFF_RING"
 
-// Builds `set` from `section` of `file`, appending to its arrays. A float
-// setting that holds no float raises (std::invalid_argument or
-// std::out_of_range) and leaves the set with settings read so far and no
-// records.
+// Builds `set` from `section` of `file`, appending to its arrays. A setting
+// that stops the build raises and leaves the set with the settings read so
+// far and no records, its arrays as they were with no room reserved: a float
+// setting that holds no float (std::invalid_argument or std::out_of_range,
+// as the reader raises them), a "TextureCount" above MostTextures, or one
+// that needs more memory than there is (std::runtime_error). Where that
+// setting stands is noted in `stoppedAt`, when given (its file left unset).
 void LoadSpriteSet(SpriteSet& set, SpriteKind kind, const IniFile& file, const std::string& section,
-                   const char* prefix);
+                   const char* prefix, SettingPlace* stoppedAt = nullptr);
 
-// Builds RingSprites, then EffectSprites.
-void LoadSpriteSets(const IniFile& spriteFile);
+// Builds RingSprites, then EffectSprites, from the sprite definition file.
+void LoadSpriteSets(const IniFile& spriteFile, SettingPlace* stoppedAt = nullptr);
 
 // Points each archive entry at its set's texture list and registers
 // "OBJ_RING", then "EFF_RING". Both sets must be built.

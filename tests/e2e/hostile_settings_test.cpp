@@ -167,6 +167,12 @@ std::string HugeTextureCount(const Entry&)
     return "[Object]\nTextureCount=2147483647\n";
 }
 
+// One beyond the most textures a frame can number.
+std::string TextureCount32769(const Entry&)
+{
+    return "[Object]\nTextureCount=32769\n";
+}
+
 // The ring's "SpriteScale" holds `value`.
 template <const char* Value>
 std::string SpriteScaleOf(const Entry&)
@@ -193,30 +199,42 @@ struct HostileCase {
     std::string (*bytes)(const Entry&);
     bool entryRead;                       // the hidden entry took effect
     std::optional<uint32_t> spriteScale;  // the ring's "SpriteScale" bits, when not the default
-    const char* stop;                     // the orderly stop's message; null when Init completes
+    std::string stop;                     // the orderly stop's report after "stopped: "; empty when Init completes
 };
 
+// The report of a stop at line 2 of the sprite file.
+std::string StopAt(const std::string& setting, const char* message)
+{
+    return "system\\sprite.ini [Object] " + setting + " (line 2): " + message;
+}
+
+const char* const Beyond32768 = "more than 32768 textures, the most a sprite's frames can number";
+
 const HostileCase HostileCases[] = {
-    {"Empty", Files::Both, &Empty, false, {}, nullptr},
-    {"OnlyByteOrderMark", Files::Both, &OnlyByteOrderMark, false, {}, nullptr},
-    {"RandomBinary", Files::Both, &RandomBinaryThenEntry, true, {}, nullptr},
-    {"TenMegabytes", Files::Both, &TenMegabytesThenEntry, true, {}, nullptr},
-    {"HundredThousandSections", Files::Both, &HundredThousandSectionsThenEntry, true, {}, nullptr},
-    {"NulBytes", Files::Both, &NulBytes, true, {}, nullptr},
-    {"LoneCarriageReturns", Files::Both, &LoneCarriageReturns, false, {}, nullptr},
-    {"LineOf1500Bytes", Files::Both, &LineOf1500BytesHidingTheEntry, true, {}, nullptr},
+    {"Empty", Files::Both, &Empty, false, {}, {}},
+    {"OnlyByteOrderMark", Files::Both, &OnlyByteOrderMark, false, {}, {}},
+    {"RandomBinary", Files::Both, &RandomBinaryThenEntry, true, {}, {}},
+    {"TenMegabytes", Files::Both, &TenMegabytesThenEntry, true, {}, {}},
+    {"HundredThousandSections", Files::Both, &HundredThousandSectionsThenEntry, true, {}, {}},
+    {"NulBytes", Files::Both, &NulBytes, true, {}, {}},
+    {"LoneCarriageReturns", Files::Both, &LoneCarriageReturns, false, {}, {}},
+    {"LineOf1500Bytes", Files::Both, &LineOf1500BytesHidingTheEntry, true, {}, {}},
     // Out of the 64-bit range: the default.
-    {"IntOfTenThousandDigits", Files::Both, &TenThousandDigits, false, {}, nullptr},
+    {"IntOfTenThousandDigits", Files::Both, &TenThousandDigits, false, {}, {}},
+    // The value is cut in the report.
     {"FloatOfTenThousandDigits", Files::SpriteOnly, &SpriteScaleOfTenThousandDigits, false, {},
-     "stof argument out of range"},
+     StopAt("SpriteScale=" + std::string(60, '9') + "...", "stof argument out of range")},
     // Floats as glibc's strtof reads them, on both builds.
-    {"FloatNan", Files::SpriteOnly, &SpriteScaleOf<Nan>, false, 0x7FC00000u, nullptr},
-    {"FloatInf", Files::SpriteOnly, &SpriteScaleOf<Inf>, false, 0x7F800000u, nullptr},
-    {"FloatMinusZero", Files::SpriteOnly, &SpriteScaleOf<MinusZero>, false, 0x80000000u, nullptr},
-    {"FloatUnderflow", Files::SpriteOnly, &SpriteScaleOf<Tiny>, false, {}, "stof argument out of range"},
-    {"FloatHexadecimal", Files::SpriteOnly, &SpriteScaleOf<HexFloat>, false, 0x41000000u, nullptr},
+    {"FloatNan", Files::SpriteOnly, &SpriteScaleOf<Nan>, false, 0x7FC00000u, {}},
+    {"FloatInf", Files::SpriteOnly, &SpriteScaleOf<Inf>, false, 0x7F800000u, {}},
+    {"FloatMinusZero", Files::SpriteOnly, &SpriteScaleOf<MinusZero>, false, 0x80000000u, {}},
+    {"FloatUnderflow", Files::SpriteOnly, &SpriteScaleOf<Tiny>, false, {},
+     StopAt("SpriteScale=1e-50", "stof argument out of range")},
+    {"FloatHexadecimal", Files::SpriteOnly, &SpriteScaleOf<HexFloat>, false, 0x41000000u, {}},
+    // Refused before anything is reserved, so it takes no memory either.
     {"TextureCountHuge", Files::SpriteOnly, &HugeTextureCount, false, {},
-     "\"TextureCount\" 2147483647 in section \"Object\" needs more memory than there is"},
+     StopAt("TextureCount=2147483647", Beyond32768)},
+    {"TextureCount32769", Files::SpriteOnly, &TextureCount32769, false, {}, StopAt("TextureCount=32769", Beyond32768)},
 };
 
 enum class Written { AsSettings, AsSpriteFile };
@@ -277,8 +295,8 @@ TEST_P(HostileSettings, StartupEndsAsExpected)
     const auto& calls = world->loader.calls;
     const SpriteSet& ring = *probe().ringSprites;
     const SpriteSet& effect = *probe().effectSprites;
-    if (c.stop) {
-        EXPECT_EQ(reports, std::string("fliprings: start-up stopped: ") + c.stop + "\n");
+    if (!c.stop.empty()) {
+        EXPECT_EQ(reports, "fliprings: start-up stopped: " + c.stop + "\n");
         ASSERT_EQ(calls.size(), 1u) << "no archive registered";
         EXPECT_EQ(calls[0].kind, sim::LoaderCall::Kind::ResolvePath);
         ExpectNoRecords(ring);

@@ -325,4 +325,33 @@ TEST(SimulatedHost, SpriteDrawsCarryWhatTheRecordShowsAndTheStateAtTheCall)
     EXPECT_FALSE(draws[1].sprite.frameInTable) << "frame 2 lies outside a table of two";
 }
 
+// The host indexes its texture list with a frame's 16-bit texture index as
+// it stands; one outside the list is a fault the host reports.
+TEST(SimulatedHost, ATextureIndexOutsideTheListIsReported)
+{
+    sim::Host host;
+    static const char* const names[] = {"ring0", "ring1"};
+    sim::TextureNameView textures[2] = {{names[0], 0, 0}, {names[1], 0, 0}};
+    sim::TextureListView list{textures, 2};
+    struct Case {
+        int16_t textureIndex;
+        const char* problem;  // null: none
+    };
+    const Case cases[] = {
+        {1, nullptr},
+        {2, "HostDrawSprite3D: frame 0 has texture index 2, outside the texture list of 2"},
+        {-1, "HostDrawSprite3D: frame 0 has texture index -1, outside the texture list of 2"},
+        {-32768, "HostDrawSprite3D: frame 0 has texture index -32768, outside the texture list of 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textureIndex);
+        host.problems.clear();
+        sim::SpriteFrameView frame{16, 16, 8, 8, 0, 0, 255, 255, c.textureIndex, 0};
+        sim::SpriteRecordView record{0, 0, 0, 1, 1, 0, &list, &frame};
+        GuardedCall(address::DrawSprite3D, {Address(&record), 0, 0x32});
+        EXPECT_EQ(host.problems, c.problem ? std::vector<std::string>{c.problem} : std::vector<std::string>{});
+        EXPECT_EQ(host.EventsOf(HostCall::DrawSprite3D).back().sprite.textureName, c.problem ? "" : "ring1");
+    }
+}
+
 }  // namespace

@@ -110,16 +110,17 @@ inline void ExpectBuiltSet(const SpriteSet& set, const void* list, const SetExpe
     }
 }
 
-// A set that was never built, or whose build stopped before its records.
+// A set that was never built, or whose build stopped before its records:
+// no records, and no room kept in its arrays either.
 inline void ExpectNoRecords(const SpriteSet& set)
 {
     using ListBytes = std::array<unsigned char, 8>;
     using RecordBytes = std::array<unsigned char, 32>;
     EXPECT_EQ(ReadAt<ListBytes>(&set.textureList, 0), ListBytes{});
     EXPECT_EQ(ReadAt<RecordBytes>(&set.sprite, 0), RecordBytes{});
-    EXPECT_TRUE(set.textureNames.empty());
-    EXPECT_TRUE(set.nameStrings.empty());
-    EXPECT_TRUE(set.frames.empty());
+    EXPECT_EQ(set.textureNames.capacity(), 0u);
+    EXPECT_EQ(set.nameStrings.capacity(), 0u);
+    EXPECT_EQ(set.frames.capacity(), 0u);
 }
 
 // A fresh copy of the probe module in its own mod folder, with the given

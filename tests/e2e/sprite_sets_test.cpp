@@ -48,6 +48,9 @@ const SpriteCase Cases[] = {
      Effect([](SetExpectation& e) { e.size = -17, e.center = -8; })},
     {"TextureCountZero", "[Object]\nTextureCount=0\n", Ring([](SetExpectation& e) { e.textureCount = 0; }),
      EffectDefaults()},
+    // The most a frame's 16-bit texture index can number: the last frame shows texture 32767.
+    {"TextureCountMost", "[Object]\nTextureCount=32768\n", Ring([](SetExpectation& e) { e.textureCount = 32768; }),
+     EffectDefaults()},
     {"TextureCountNegative", "[Effect]\nTextureCount=-3\n", RingDefaults(),
      Effect([](SetExpectation& e) { e.textureCount = -3; })},
     {"FrameIncrementNotANumber", "[Object]\nFrameIncrement=abc\n[Effect]\nFrameIncrement=abc\n", RingDefaults(),

@@ -27,15 +27,28 @@ TEST(SpriteStartup, SetsAreEmptyUntilInit)
 struct StoppedCase {
     const char* name;
     const char* spriteIni;
-    const char* message;
+    const char* report;  // all of it after "fliprings: start-up stopped: "
     bool ringBuilt;
+    int32_t ringFrameIncrement;  // 0: the stop came before it was read
 };
 
+// CR LF line ends, and a line of 1500 bytes that is read in two pieces but
+// is one line: the key stands on line 12, after an earlier value of its own.
+const std::string KeyOnLine12 = "; ring\r\n;\r\n;\r\n; " + std::string(1498, '.') +
+                                "\r\n;\r\n;\r\n;\r\n[Object]\r\nSpriteScale=0.5\r\nSize=16\r\n;\r\n"
+                                "SpriteScale=big\r\nColorA=1\r\n";
+
 const StoppedCase StoppedCases[] = {
-    {"ShadowScaleOfEffectNotAFloat", "[Effect]\nShadowScale=x\n", "invalid stof argument", true},
-    {"SpriteScaleOfRingNotAFloat", "[Object]\nSpriteScale=big\n", "invalid stof argument", false},
-    {"ColorOutOfFloatRange", "[Object]\nColorG=1e99\n", "stof argument out of range", false},
-    {"TextureCountBeyondMemory", "[Object]\nTextureCount=2147483647\n", "\"TextureCount\" 2147483647", false},
+    {"ShadowScaleOfEffectNotAFloat", "[Effect]\nShadowScale=x\n",
+     "system\\sprite.ini [Effect] ShadowScale=x (line 2): invalid stof argument", true, 6},
+    {"SpriteScaleOfRingNotAFloat", KeyOnLine12.c_str(),
+     "system\\sprite.ini [Object] SpriteScale=big (line 12): invalid stof argument", false, 6},
+    {"ColorOutOfFloatRange", "[Object]\nColorG=1e99\n",
+     "system\\sprite.ini [Object] ColorG=1e99 (line 2): stof argument out of range", false, 6},
+    {"TextureCountAbove32768", "[Object]\nTextureCount=40000\n",
+     "system\\sprite.ini [Object] TextureCount=40000 (line 2): more than 32768 textures, the most a sprite's "
+     "frames can number",
+     false, 0},
 };
 
 // Test lists show the case by name rather than as bytes.
@@ -54,7 +67,7 @@ TEST_P(SpriteStartupStopped, NothingRegistered)
 
     ASSERT_EQ(startup.loader.calls.size(), 1u);
     EXPECT_EQ(startup.loader.calls[0].kind, sim::LoaderCall::Kind::ResolvePath);
-    EXPECT_NE(reports.Text().find(GetParam().message), std::string::npos) << reports.Text();
+    EXPECT_EQ(reports.Text(), std::string("fliprings: start-up stopped: ") + GetParam().report + "\n");
 
     // The set being read keeps what it read before the error, but gets no
     // records; a set after it is not started.
@@ -66,7 +79,7 @@ TEST_P(SpriteStartupStopped, NothingRegistered)
         EXPECT_EQ(FloatBits(effect.ColorB), FloatBits(1.0f));
         EXPECT_EQ(FloatBits(effect.ShadowScale), 0u);
     } else {
-        EXPECT_EQ(ring.FrameIncrement, 6);
+        EXPECT_EQ(ring.FrameIncrement, GetParam().ringFrameIncrement);
         ExpectNoRecords(ring);
         EXPECT_EQ(effect.TextureCount, 0);
         EXPECT_EQ(effect.FrameIncrement, 0);

@@ -13,6 +13,8 @@
 #include <string>
 
 #if defined(_WIN32)
+#include "tests/support/allocation_gate.h"
+
 #include <windows.h>
 #endif
 
@@ -33,6 +35,11 @@ const ModuleProbe Probe = {
     reinterpret_cast<const void*>(&RingDisplayWithHeight),
     reinterpret_cast<const void*>(&RingEffectDisplay),
     &ModuleMemory,
+#if defined(_WIN32)
+    &allocation_gate::Gate,
+#else
+    nullptr,
+#endif
 };
 }  // namespace
 

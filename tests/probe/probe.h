@@ -9,6 +9,9 @@ struct SpriteSet;
 struct JumpHook;
 class StubPool;
 struct MemoryServices;
+namespace allocation_gate {
+struct State;
+}
 template <uintptr_t Target>
 class RegisterArgumentHook;
 
@@ -30,6 +33,9 @@ struct ModuleProbe {
     // The memory services code patching goes through; a test may swap any
     // entry for one that refuses.
     MemoryServices* memory;
+    // The module's own allocation gate where it has one (Windows: the module
+    // carries its C++ runtime); null where the process's gate serves.
+    allocation_gate::State& (*allocationGate)();
 };
 
 // A refusal while the module loads, before a test can reach the table: set

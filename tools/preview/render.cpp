@@ -75,9 +75,17 @@ void Blend(Rgba& pixel, Texel colour)
 }
 
 // The picture's pixels whose centres lie in [from, to), clipped to [0, size).
+// Clipped while still floats: a sprite scaled by 1e30 reaches far beyond
+// any int, and converting such a float to int is undefined.
 void PixelSpan(float a, float b, int size, int& first, int& end)
 {
-    const float from = std::min(a, b), to = std::max(a, b);
+    const float outside = static_cast<float>(size) + 1;
+    auto clip = [outside](float edge) {
+        if (!(edge > -1))  // NaN too
+            return -1.0f;
+        return edge < outside ? edge : outside;
+    };
+    const float from = clip(std::min(a, b)), to = clip(std::max(a, b));
     first = std::max(0, static_cast<int>(std::ceil(from - 0.5f)));
     end = std::min(size, static_cast<int>(std::ceil(to - 0.5f)));
 }

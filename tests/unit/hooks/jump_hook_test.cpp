@@ -301,13 +301,19 @@ TEST(JumpHookMessages, AddressesAreWrittenAsEightHexDigits)
     EXPECT_EQ(CodeAddressText(0), "0x00000000");
 }
 
-TEST(JumpHookRecord, IsCompleteAsLoadedAndRefusesANullReplacement)
+TEST_F(JumpHookTest, ANullReplacementIsRefusedAndLeavesTheRecordInstallable)
 {
-    static constinit JumpHook record{{}, 0x00407B00, 0};
-    EXPECT_EQ(record.target, 0x00407B00u);
-    EXPECT_EQ(record.replacement, 0u);
-    EXPECT_THROW(record.Install(static_cast<const void*>(nullptr)), std::invalid_argument);
-    EXPECT_EQ(record.replacement, 0u);
+    code_memory::EmitReturnConstant(target, 0x11111111);
+    const std::vector<uint8_t> original = Bytes(target, BranchSize);
+    JumpHook hook{{}, Address(target), 0};
+
+    EXPECT_THROW(hook.Install(static_cast<const void*>(nullptr)), std::invalid_argument);
+    EXPECT_EQ(Bytes(target, BranchSize), original);
+    EXPECT_EQ(hook.replacement, 0u);
+    EXPECT_EQ(GuardedCall(Address(target), {}).eax, 0x11111111u);
+
+    hook.Install(&ReturnReplacement);
+    EXPECT_EQ(GuardedCall(Address(target), {}).eax, 0x22222222u);
 }
 
 }  // namespace

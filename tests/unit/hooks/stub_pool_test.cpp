@@ -1,5 +1,6 @@
 // The stub pool, with the system's services counted (and made to fail) by
-// the test. Each test has a fresh pool.
+// the test through the module's memory services, the seam the start-up fault
+// tests use too. Each test has a fresh pool.
 #include "code_memory.h"
 #include "hooks/stub_pool.h"
 #include "platform/memory.h"
@@ -26,11 +27,10 @@ struct FakeSystem {
     static void* AllocatePages(std::size_t size)
     {
         pageRequests.push_back(size);
+        // The system's own routine, not the table's: the table holds this one.
         return refusePages ? nullptr : AllocateExecutablePages(4096);
     }
 };
-
-const PageServices Counted{&FakeSystem::QueryPageSize, &FakeSystem::AllocatePages};
 
 class StubPoolTest : public testing::Test {
 protected:
@@ -40,10 +40,15 @@ protected:
         FakeSystem::pageSizeQueries = 0;
         FakeSystem::pageRequests.clear();
         FakeSystem::refusePages = false;
+        ModuleMemory.querySystemPageSize = &FakeSystem::QueryPageSize;
+        ModuleMemory.allocateExecutablePages = &FakeSystem::AllocatePages;
     }
 
-    uint8_t* Allocate(int32_t size) { return static_cast<uint8_t*>(pool.Allocate(size, Counted)); }
+    void TearDown() override { ModuleMemory = real; }
 
+    uint8_t* Allocate(int32_t size) { return static_cast<uint8_t*>(pool.Allocate(size)); }
+
+    const MemoryServices real = ModuleMemory;
     StubPool pool;
 };
 
@@ -64,7 +69,7 @@ TEST_F(StubPoolTest, OffsetsRoundUpToSixteen)
     struct Case { int32_t size; int32_t offsetAfter; };
     for (const Case& c : {Case{0, 0}, Case{1, 16}, Case{15, 16}, Case{16, 16}, Case{17, 32}, Case{256, 256}}) {
         StubPool fresh;
-        fresh.Allocate(c.size, Counted);
+        fresh.Allocate(c.size);
         EXPECT_EQ(fresh.CurrentOffset(), c.offsetAfter) << c.size << " bytes";
     }
 }

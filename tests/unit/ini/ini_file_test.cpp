@@ -215,3 +215,41 @@ TEST_F(IniFileLoad, ReplacesEverythingLoadedBefore)
 }
 
 }  // namespace
+
+namespace {
+
+// The line a key was last set on, counted as the settings checker counts: a
+// long line's pieces are on one line, CR LF ends a line as LF does, a line
+// that starts with NUL still counts, and a lone CR ends no line.
+TEST(IniFileLines, EachValueKnowsTheLineItWasSetOn)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* section;
+        const char* key;
+        int32_t line;
+    };
+    const Case cases[] = {
+        {"first line", "a=1\n", "", "a", 1},
+        {"after a header and a blank line", "[S]\n\nb=2\n", "S", "b", 3},
+        {"the last of two", "[S]\nk=1\n[T]\n[S]\nk=2\n", "S", "k", 5},
+        {"after a line of 1500 bytes", "x=" + std::string(1498, 'y') + "\nk=1\n", "", "k", 2},
+        {"in the second piece of a long line", std::string(1023, 'y') + "k=1\nm=2\n", "", "m", 2},
+        {"CR LF line ends", "a=1\r\n\r\n[S]\r\nb=2\r\n", "S", "b", 4},
+        {"after a line starting with NUL", "\0z=1\nk=1\n"s, "", "k", 2},
+        {"after lone CRs", "[S]\rk=1\rm=2\nn=3\n", "S", "n", 2},
+        {"no such key", "a=1\n", "", "b", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IniFile file = ReadIni(c.bytes);
+        const IniSection* section = file.GetSection(c.section);
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(section->LineOf(c.key), c.line);
+    }
+    const IniFile pieces = ReadIni(std::string(1023, 'y') + "k=1\n");
+    EXPECT_EQ(pieces.GetSection("")->LineOf("k"), 1) << "the second piece is still line 1";
+}
+
+}  // namespace

@@ -137,6 +137,8 @@ TEST(PreviewSprite, LandsWhereItsTransformPutsItAtTheSizeOfItsFrameAndScales)
         {"the transform's own scale", sim::Matrix::Translation(0, 0, 0) * sim::Matrix::Scaling(0.5f, 0.5f, 0.5f), 2, 16,
          {42, 42, 58, 58}},
         {"twice as far away", sim::Matrix::Translation(0, 0, -100), 2, 16, {42, 42, 58, 58}},
+        // Far beyond any int in pixels, yet finite: it covers the picture.
+        {"scaled by 1e30", sim::Matrix::Translation(0, 0, 0), 1e30f, 16, {0, 0, 100, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

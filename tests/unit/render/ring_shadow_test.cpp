@@ -158,11 +158,4 @@ TEST_F(RingShadowTest, PlacedAtTheHeightNotAtTheRing)
     EXPECT_EQ(host.EventsOf(HostCall::DrawShadow).at(0).args[0], 0x008C4440u);
 }
 
-TEST_F(RingShadowTest, ShadowDrawHookIsNeverInstalled)
-{
-    Shadow(host.NewEntity(), 0.0f);
-    EXPECT_EQ(ShadowDrawHook.target, 0x00407B00u);
-    EXPECT_EQ(ShadowDrawHook.replacement, 0u);
-}
-
 }  // namespace
