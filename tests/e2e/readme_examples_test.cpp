@@ -27,6 +27,9 @@ namespace {
 using namespace ring_world;
 
 const std::filesystem::path PackageFolder = FLIPRINGS_PACKAGE_DIR;
+// The checker's examples start from the mod folder as a player gets it, art
+// and manifest included, which only the package command makes.
+const std::filesystem::path BuiltPackageFolder = FLIPRINGS_PACKAGE_FOLDER;
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -302,7 +305,9 @@ TEST_F(ReadmeExamples, AnimationsPlayAsShown)
 // changes.
 void MakeChangedPackage(const readme::BlockExample& example, const sim::ModFolder& folder)
 {
-    std::filesystem::copy(PackageFolder, folder.Path(), std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::is_directory(BuiltPackageFolder))
+        << BuiltPackageFolder.string() << " is missing: run bash scripts/package.sh to make the package";
+    std::filesystem::copy(BuiltPackageFolder, folder.Path(), std::filesystem::copy_options::recursive);
     for (const readme::FileChange& change : example.files) {
         std::string path = change.name;
         std::replace(path.begin(), path.end(), '\\', '/');
