@@ -38,15 +38,32 @@ i686-w64-mingw32-strip -o "$out/fliprings-preview.exe" build/windows-i686/bin/fl
 windows_text() { sed 's/\r*$/\r/' "$1" > "$2"; }
 windows_text package/config.ini "$out/config.ini"
 windows_text package/system/sprite.ini "$out/system/sprite.ini"
-windows_text package/README.txt "$out/README.txt"
 windows_text package/LICENSE "$out/LICENSE"
+
+# The loader's manifest, made by CMake with the project's one version; the
+# player's README and the changelog name the same release (the README holds
+# @VERSION@ where the version goes).
+windows_text build/windows-i686/package/mod.ini "$out/mod.ini"
+version=$(sed -n 's/^Version=\(.*\)\r$/\1/p' "$out/mod.ini")
+if [ -z "$version" ]; then
+  echo "package: $out/mod.ini names no Version" >&2
+  exit 1
+fi
+sed "s/@VERSION@/$version/g" package/README.txt > build/README.txt
+windows_text build/README.txt "$out/README.txt"
+windows_text CHANGELOG.md "$out/CHANGELOG.md"
+
+# The mod's own art, drawn by code (tools/art): textures/OBJ_RING/ and
+# textures/EFF_RING/, each with its frames and index.txt.
+cmake --preset linux-i386 >/dev/null
+cmake --build --preset linux-i386 -j "$jobs" --target fliprings-art
+build/linux-i386/bin/fliprings-art "$out"
 
 # The preview pictures of the package's own settings and art: the Linux
 # preview plays its scene with the module built from the same sources and
 # the settings files just written. They are shown at the end.
 picture=dist/fliprings-preview.png
 rm -f "$picture" "${picture%.png}.gif"
-cmake --preset linux-i386 >/dev/null
 cmake --build --preset linux-i386 -j "$jobs" --target fliprings-preview
 preview_report=build/package-preview.txt
 preview_status=0

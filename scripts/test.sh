@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds every variant and runs every test: the Linux i386 tests natively
-# (gcc, gcc with ASan+UBSan, clang), the Windows i686 tests under Wine, in one
-# ctest run with one summary.
+# Builds every variant and the package, and runs every test: the Linux i386
+# tests natively (gcc, gcc with ASan+UBSan, clang), the Windows i686 tests
+# under Wine, in one ctest run with one summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,6 +12,15 @@ for preset in "${trees[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
+
+# The package, made by the package command as a player gets it: the install
+# test unpacks dist/fliprings.zip (FLIPRINGS_PACKAGE_ZIP in each tree's cache).
+if ! bash scripts/package.sh >build/package.txt 2>&1; then
+  cat build/package.txt
+  echo "test: the package command failed (its output above, and in build/package.txt)" >&2
+  exit 1
+fi
+echo "test: package built: dist/fliprings.zip (the package command's output is in build/package.txt)"
 
 # One test tree over all builds.
 printf 'subdirs(%s)\n' "$(printf '"%s" ' "${trees[@]}")" > build/CTestTestfile.cmake

@@ -3,6 +3,7 @@
 #include "src/platform/abi.h"
 
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -19,7 +20,20 @@ const char* HOST_CDECL ResolvePathService(const char* relativePath)
     Current->calls.push_back(call);
     if (Current->onResolvePath)
         Current->onResolvePath();
-    return Current->resolveToNull ? nullptr : Current->resolvedPath.c_str();
+    if (Current->resolveToNull)
+        return nullptr;
+    if (!Current->modFolder.empty() && relativePath) {
+        std::filesystem::path own = Current->modFolder / std::filesystem::path(relativePath);
+        std::string native = own.string();
+        for (char& c : native)
+            if (c == '\\')
+                c = static_cast<char>(std::filesystem::path::preferred_separator);
+        std::error_code ignored;
+        Current->resolvedPath = std::filesystem::is_regular_file(native, ignored)
+                                    ? Current->modPath + "\\" + relativePath
+                                    : std::string(relativePath);
+    }
+    return Current->resolvedPath.c_str();
 }
 
 void HOST_CDECL RegisterArchiveService(const void* entry)
@@ -34,7 +48,9 @@ void HOST_CDECL RegisterArchiveService(const void* entry)
     call.entry = entry;
     call.archiveName = name ? name : "(null)";
     call.textureList = list;
-    Current->calls.push_back(std::move(call));
+    Current->calls.push_back(call);
+    if (!Current->modFolder.empty() && name && list)
+        Current->BringInTextures(name, list);
 }
 
 template <int Slot>

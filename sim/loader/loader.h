@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,9 +47,37 @@ public:
 
     std::vector<LoaderCall> calls;
 
+    // An installed mod, as the loader serves it: when `modFolder` is set,
+    // ResolvePath answers the mod's own copy of a file it has ("mods\NAME\"
+    // and the path, relative to the game folder, where `modPath` is
+    // "mods\NAME"), and RegisterArchive brings in the archive's textures:
+    // each entry of its texture list whose name has a line in
+    // textures/ARCHIVE/index.txt ("ID,FILE", FILE being the name and ".png",
+    // in any letter case) and whose file is there gets a stand-in handle,
+    // the address of its record in `textures`.
+    std::filesystem::path modFolder;  // GAME/mods/NAME, for the loader's own reading
+    std::string modPath;              // as the game's paths name it
+    struct Texture {
+        std::string archive;
+        uint32_t id = 0;
+        std::string file;
+    };
+    std::deque<Texture> textures;
+    std::vector<std::string> textureProblems;  // index lines that bring in nothing
+
+    void BringInTextures(const std::string& archive, const void* textureList);
+
 private:
     void* table[TableSlots];
 };
+
+// The loader's manifest, mod.ini: "Key=Value" lines. False, with a reason,
+// when it cannot be read or a line is not of that form.
+bool ReadManifest(const std::filesystem::path& file, std::map<std::string, std::string>& keys, std::string& error);
+
+// Unpacks a zip file into `folder` as a file manager does. False, with a
+// reason, when it cannot, or when an entry would land outside the folder.
+bool Unzip(const std::filesystem::path& zipFile, const std::filesystem::path& folder, std::string& error);
 
 // A folder laid out as a mod: the module, config.ini, system/sprite.ini.
 // Removed again when the test ends.
@@ -59,6 +89,8 @@ public:
     ModFolder& operator=(const ModFolder&) = delete;
 
     const std::filesystem::path& Path() const { return root; }
+    // The game folder around it: Path() is GAME/mods/fliprings.
+    std::filesystem::path GameFolder() const { return root.parent_path().parent_path(); }
     // The folder as the loader hands it to Init (native separators).
     std::string InitPath() const;
     // The sprite definition file in this folder, as ResolvePath would give it.
@@ -78,7 +110,8 @@ public:
     // `fileName` is looked up beside the test binary (a path is used as it
     // is) and copied to `folder`.
     Module(const std::string& fileName, const std::filesystem::path& folder);
-    // Loads `file` where it stands, as shipped (the benchmark of the package).
+    // Loads `file` where it stands: an installed mod's module, or the
+    // package's own DLL for the benchmark.
     explicit Module(const std::filesystem::path& file);
     ~Module();
     Module(const Module&) = delete;

@@ -1,6 +1,8 @@
 #include "check/checker.h"
 
 #include "check/file_check.h"
+#include "check/folder_checks.h"
+#include "check/paths.h"
 #include "ini/ini_file.h"
 
 #include <algorithm>
@@ -8,35 +10,26 @@
 namespace check {
 namespace {
 
-bool EndsWithSeparator(const std::string& folder)
+void CheckFile(SettingsFileId id, const std::string& folder, const ArtSummary& art, Report& report)
 {
-    if (folder.empty())
-        return false;
-    const char last = folder.back();
-#if defined(_WIN32)
-    return last == '/' || last == '\\';
-#else
-    return last == '/';
-#endif
-}
-
-char Separator()
-{
-#if defined(_WIN32)
-    return '\\';
-#else
-    return '/';
-#endif
-}
-
-void CheckFile(SettingsFileId id, const std::string& folder, Report& report)
-{
+    const std::size_t first = report.diagnostics.size();
     const std::string path = ShownPath(folder, id);
     const ScannedFile scanned = ScanSettingsFile(path);
-    FileCheck check{id, scanned, report.diagnostics, {}};
-    if (!scanned.found)
-        check.Warn(0, "not found, so all its settings take their defaults");
-    CheckLines(check);
+    FileCheck check{id, scanned, report.diagnostics, {}, &art};
+    std::string bytes;
+    if (!scanned.found) {
+        check.Warn(0, "not found, so all its settings take their defaults" + FindMisplaced(folder, id));
+    } else if (const DetectedEncoding encoding = ReadBytes(path, bytes) ? DetectEncoding(bytes) : DetectedEncoding{};
+               encoding.encoding == Encoding::Utf16Le || encoding.encoding == Encoding::Utf16Be) {
+        // Every other byte is a NUL, so the module reads (almost) nothing:
+        // what it makes of the rest says nothing a user could act on.
+        ReportEncoding(encoding, SettingsFileName(id), "the game reads none of its settings and all take their defaults",
+                       "save it as ANSI or UTF-8 (not \"UTF-8 with BOM\"), or run fliprings-check --fix",
+                       report.diagnostics);
+        check.encodingHidesLines = true;
+    } else {
+        CheckLines(check);
+    }
 
     // The values in effect come from the module's own reader.
     const IniFile file(path.c_str());
@@ -46,6 +39,8 @@ void CheckFile(SettingsFileId id, const std::string& folder, Report& report)
         for (const KnownSetting& setting : section.settings)
             report.settings.push_back(CheckSetting(check, section, setting, file, report.stop));
     }
+    std::stable_sort(report.diagnostics.begin() + static_cast<std::ptrdiff_t>(first), report.diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
 }
 
 }  // namespace
@@ -53,13 +48,15 @@ void CheckFile(SettingsFileId id, const std::string& folder, Report& report)
 Report CheckModFolder(const std::string& folder)
 {
     Report report;
+    CheckManifest(folder, report.diagnostics);
+    // The art is looked at first, since the frame counts are held against
+    // it, and reported last.
+    std::vector<Diagnostic> artDiagnostics;
+    const ArtSummary art = CheckArt(folder, artDiagnostics);
     // The module reads its options before the sprite definitions.
-    CheckFile(SettingsFileId::Config, folder, report);
-    CheckFile(SettingsFileId::Sprite, folder, report);
-    std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) {
-                         return a.file != b.file ? a.file < b.file : a.line < b.line;
-                     });
+    CheckFile(SettingsFileId::Config, folder, art, report);
+    CheckFile(SettingsFileId::Sprite, folder, art, report);
+    report.diagnostics.insert(report.diagnostics.end(), artDiagnostics.begin(), artDiagnostics.end());
     return report;
 }
 
@@ -73,14 +70,12 @@ int ExitCode(const Report& report)
 
 std::string ShownPath(const std::string& folder, SettingsFileId file)
 {
-    if (folder.empty())
-        return SettingsFileName(file);
-    return folder + (EndsWithSeparator(folder) ? "" : std::string(1, Separator())) + SettingsFileName(file);
+    return JoinShown(folder, SettingsFileName(file));
 }
 
 std::string FormatDiagnostic(const std::string& folder, const Diagnostic& diagnostic)
 {
-    std::string text = ShownPath(folder, diagnostic.file);
+    std::string text = JoinShown(folder, diagnostic.file);
     if (diagnostic.line > 0)
         text += ":" + std::to_string(diagnostic.line);
     text += diagnostic.severity == Severity::Error ? ": error: " : ": warning: ";

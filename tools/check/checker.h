@@ -14,8 +14,8 @@ namespace check {
 enum class Severity { Warning, Error };
 
 struct Diagnostic {
-    SettingsFileId file;
-    int line;  // 1-based; 0 for the file as a whole
+    std::string file;  // path inside the mod folder, native separators ("system\\sprite.ini")
+    int line;          // 1-based; 0 for the file as a whole
     Severity severity;
     std::string message;
 };
@@ -41,8 +41,8 @@ struct Report {
     std::optional<StartupStop> stop;
 };
 
-// Checks `folder`/config.ini and `folder`/system/sprite.ini. An empty folder
-// means the current one.
+// Checks `folder`: its manifest mod.ini, config.ini, system/sprite.ini and the
+// two texture archives under textures/. An empty folder means the current one.
 Report CheckModFolder(const std::string& folder);
 
 // 0 when clean, 1 with warnings only, 2 with errors.
@@ -52,7 +52,7 @@ int ExitCode(const Report& report);
 // then the file's path inside it.
 std::string ShownPath(const std::string& folder, SettingsFileId file);
 
-// "path:line: warning: message"
+// "path:line: warning: message" (no line for the file as a whole)
 std::string FormatDiagnostic(const std::string& folder, const Diagnostic& diagnostic);
 
 // Diagnostics, then the settings in effect, then a summary line.

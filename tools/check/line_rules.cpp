@@ -75,12 +75,12 @@ void CheckBytes(FileCheck& check, const ScannedLine& line, const ScannedLine* ne
         const IniLine withoutBom = ScanIniLine(rest.c_str(), rest.size());
         if (withoutBom.kind == IniLineKind::Section) {
             check.bomHidesHeader = true;
-            check.Warn(number, "the file starts with a byte-order mark, so [" + ShowShort(withoutBom.name) +
+            check.Warn(number, "the file starts with a UTF-8 byte-order mark, so [" + ShowShort(withoutBom.name) +
                                    "] is not read as a section header and the keys under it have no effect; "
-                                   "save the file without one (ANSI, or UTF-8 without BOM)");
+                                   "save the file without one (ANSI, or UTF-8 without BOM), or run fliprings-check --fix");
         } else {
-            check.Warn(number, "the file starts with a byte-order mark, which becomes part of line 1; "
-                               "save the file without one (ANSI, or UTF-8 without BOM)");
+            check.Warn(number, "the file starts with a UTF-8 byte-order mark, which becomes part of line 1; "
+                               "save the file without one (ANSI, or UTF-8 without BOM), or run fliprings-check --fix");
         }
     }
 

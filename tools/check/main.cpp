@@ -1,6 +1,8 @@
-// fliprings-check [MODFOLDER]: reads the mod folder's settings files as the
-// module will, and says what takes effect and what is wrong.
+// fliprings-check [--fix] [MODFOLDER]: reads the mod folder's settings files
+// as the module will, and its manifest and art as the loader will, and says
+// what takes effect and what is wrong; --fix mends what has a plain meaning.
 #include "check/checker.h"
+#include "check/fix.h"
 #include "desktop/desktop.h"
 
 #include <cstdio>
@@ -11,10 +13,14 @@
 namespace {
 
 const char Usage[] =
-    "usage: fliprings-check [MODFOLDER]\n"
-    "Checks MODFOLDER/config.ini and MODFOLDER/system/sprite.ini (default: the current folder)\n"
-    "as fliprings reads them, and prints every setting in effect.\n"
-    "Exit status: 0 no problems, 1 warnings, 2 errors.\n";
+    "usage: fliprings-check [--fix] [MODFOLDER]\n"
+    "       fliprings-check --version\n"
+    "Checks MODFOLDER (default: the current folder): config.ini and system/sprite.ini as\n"
+    "fliprings reads them, mod.ini and the textures as the mod loader reads them, and prints\n"
+    "every setting in effect.\n"
+    "--fix  mends the settings files where the meaning is plain (encoding, blanks, letter\n"
+    "       case), keeping each original as FILE.bak, and reports the rest.\n"
+    "Exit status: 0 no problems, 1 warnings, 2 errors (or a file that could not be fixed).\n";
 
 int Finish(bool doubleClicked, int exitCode)
 {
@@ -23,15 +29,75 @@ int Finish(bool doubleClicked, int exitCode)
     return exitCode;
 }
 
+// Mends what it can, then reports on the folder as it is afterwards.
+int Fix(const std::string& folder)
+{
+    const check::FixPlan plan = check::PlanFixes(folder);
+    const bool fixed = check::ApplyFixes(plan, check::SystemFileServices(), stdout);
+    bool refused = false;
+    for (const check::FilePlan& file : plan.files)
+        refused = refused || !file.refused.empty();
+    if (!plan.HasChanges() && !refused)
+        std::printf("Nothing to fix.\n");
+    std::printf("\n");
+    const check::Report report = check::CheckModFolder(folder);
+    check::PrintReport(stdout, folder, report);
+    return fixed ? check::ExitCode(report) : 2;
+}
+
+// How many changes --fix would make.
+int FixableLines(const std::string& folder)
+{
+    int changes = 0;
+    for (const check::FilePlan& file : check::PlanFixes(folder).files)
+        changes += static_cast<int>(file.changes.size());
+    return changes;
+}
+
+// A double click gets the offer that --fix makes from a console.
+int OfferFix(const std::string& folder, int exitCode)
+{
+    if (!check::PlanFixes(folder).HasChanges())
+        return exitCode;
+    std::printf("\nfix what it can? (y/N) ");
+    std::fflush(stdout);
+    char answer[16] = {};
+    if (!std::fgets(answer, sizeof answer, stdin) || (answer[0] != 'y' && answer[0] != 'Y'))
+        return exitCode;
+    std::printf("\n");
+    return Fix(folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 || (argc == 2 && (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")))) {
-        std::fputs(Usage, argc > 2 ? stderr : stdout);
-        return argc > 2 ? 2 : 0;
+    bool fix = false;
+    std::string folder;
+    int folders = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            std::printf("fliprings-check %s\n", FLIPRINGS_VERSION);
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--fix")) {
+            fix = true;
+        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
+            std::fprintf(stderr, "fliprings-check: unknown option %s\n%s", argv[i], Usage);
+            return 2;
+        } else {
+            folder = argv[i];
+            ++folders;
+        }
     }
-    const std::string folder = argc == 2 ? argv[1] : "";
+    if (folders > 1) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
     const bool doubleClicked = desktop::DoubleClicked();
     if (doubleClicked && folder.empty())
         desktop::GoToOwnFolder();
@@ -40,7 +106,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fliprings-check: %s: no such folder\n", folder.c_str());
         return Finish(doubleClicked, 2);
     }
+    if (fix)
+        return Finish(doubleClicked, Fix(folder));
     const check::Report report = check::CheckModFolder(folder);
     check::PrintReport(stdout, folder, report);
-    return Finish(doubleClicked, check::ExitCode(report));
+    const int exitCode = check::ExitCode(report);
+    if (doubleClicked)
+        return Finish(doubleClicked, OfferFix(folder, exitCode));
+    if (const int lines = FixableLines(folder))
+        std::printf("fliprings-check --fix makes %d %s where the meaning is plain, keeping each original as a .bak "
+                    "file.\n",
+                    lines, lines == 1 ? "change" : "changes");
+    return exitCode;
 }

@@ -23,13 +23,13 @@ std::vector<KnownSetting> SpriteSettings(int32_t frameIncrement)
 const std::vector<KnownSection>& KnownSections()
 {
     static const std::vector<KnownSection> sections = {
-        {SettingsFileId::Config, "Sprite Options", nullptr,
+        {SettingsFileId::Config, "Sprite Options", nullptr, nullptr,
          {
              {"filter", SettingKind::Filter, 0, 0.0f, false, IntLimit::None},
              {"rendershadow", SettingKind::Bool, 0, 0.0f, true, IntLimit::None},
          }},
-        {SettingsFileId::Sprite, "Object", "ring", SpriteSettings(6)},
-        {SettingsFileId::Sprite, "Effect", "collect-effect", SpriteSettings(3)},
+        {SettingsFileId::Sprite, "Object", "ring", "OBJ_RING", SpriteSettings(6)},
+        {SettingsFileId::Sprite, "Effect", "collect-effect", "EFF_RING", SpriteSettings(3)},
     };
     return sections;
 }

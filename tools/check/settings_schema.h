@@ -36,7 +36,8 @@ struct KnownSetting {
 struct KnownSection {
     SettingsFileId file;
     const char* name;
-    const char* sprite;  // what the section draws ("ring"), or null
+    const char* sprite;   // what the section draws ("ring"), or null
+    const char* archive;  // the texture archive of its frames ("OBJ_RING"), or null
     std::vector<KnownSetting> settings;  // in the order the module reads them
 };
 

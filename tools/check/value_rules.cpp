@@ -71,18 +71,7 @@ bool CheckInt(const ValueCheck& v, int32_t effective)
 
 void CheckFrameCount(const ValueCheck& v, int32_t effective)
 {
-    if (v.setting.limit != IntLimit::AtLeastOne)
-        return;
-    // A frame names its texture by a 16-bit number.
-    constexpr int32_t Numbered = 32768;
-    constexpr int32_t Plenty = 1000000;
-    if (v.Key() == "TextureCount" && effective > Numbered) {
-        v.Warn(std::to_string(effective) + " is above 32768: frame 32768 and later get wrong texture numbers "
-                                           "(only their low 16 bits count)" +
-               (effective > Plenty ? "; start-up stops if the frames don't fit in memory" : ""));
-        return;
-    }
-    if (effective >= 1)
+    if (v.setting.limit != IntLimit::AtLeastOne || effective >= 1)
         return;
     if (v.Key() == "TextureCount")
         v.Warn(std::to_string(effective) + " is below 1, so there are no frames and no " + v.section.sprite +
@@ -155,7 +144,20 @@ EffectiveSetting CheckSetting(FileCheck& check, const KnownSection& section, con
             fellBack = CheckInt(v, value);
             CheckFrameCount(v, value);
         }
+        if (readByModule) {
+            const double taken = setting.limit == IntLimit::Low16 ? static_cast<int16_t>(value) : value;
+            CheckMeaning(check, {section, setting, taken, std::to_string(static_cast<int32_t>(taken)), check.art, !line},
+                         line);
+        }
         result.value = IntText(setting, value);
+        // The module stops right after reading such a count, before it
+        // reserves or registers anything.
+        if (readByModule && setting.key == std::string("TextureCount") && value > MostTextures) {
+            const int number = line ? line->number : 0;
+            stop = StartupStop{check.id, number, TooManyTexturesStop};
+            result.source = "line " + std::to_string(number) + ": " + TooManyTexturesStop + ", start-up stops here";
+            return result;
+        }
         break;
     }
     case SettingKind::Bool: {
@@ -176,6 +178,8 @@ EffectiveSetting CheckSetting(FileCheck& check, const KnownSection& section, con
         if (line)
             CheckFloat({check, section, setting, *line, line->parsed.value}, value, failure);
         if (failure.empty()) {
+            if (readByModule)
+                CheckMeaning(check, {section, setting, value, FloatText(value), check.art, !line}, line);
             result.value = FloatText(value);
         } else if (readByModule) {
             const int number = line ? line->number : 0;

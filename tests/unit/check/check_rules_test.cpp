@@ -126,7 +126,9 @@ TEST(CheckerRules, IntegersThatFallBackOrWrap)
          {"system/sprite.ini:2: warning: TextureCount: 4294967297 wraps to 1 (only its low 32 bits count)"}, 1},
         {"Size beyond 16 bits", Empty, "[Object]\nSize=65552\n[Effect]\nSize=40000\n",
          {"system/sprite.ini:2: warning: Size: 65552 is used as 16 (only its low 16 bits count)",
-          "system/sprite.ini:4: warning: Size: 40000 is used as -25536 (only its low 16 bits count)"},
+          "system/sprite.ini:4: warning: Size: 40000 is used as -25536 (only its low 16 bits count)",
+          "system/sprite.ini:4: warning: Size: -25536 is 0 or below: the collect-effect's frames have no area, or a "
+          "negative one, and players see no collect-effect or a mirrored one; use a size above 0 (the default is 16)"},
          1},
         {"the rest of the value ignored", Empty, "[Object]\nSize=16.9\nTextureCount=0x10\n",
          {R"(system/sprite.ini:2: warning: Size: "16.9" is read as 16 (".9" is ignored))",
@@ -136,12 +138,13 @@ TEST(CheckerRules, IntegersThatFallBackOrWrap)
         {"in quotes", Empty, "[Object]\nSize=\"16\"\n",
          {R"(system/sprite.ini:2: warning: Size: "16" holds no number (quotes are part of the value), so the default 16 is used)"},
          1},
-        {"more frames than texture numbers", Empty, "[Object]\nTextureCount=40000\n[Effect]\nTextureCount=2000000\n",
-         {"system/sprite.ini:2: warning: TextureCount: 40000 is above 32768: frame 32768 and later get wrong texture "
-          "numbers (only their low 16 bits count)",
-          "system/sprite.ini:4: warning: TextureCount: 2000000 is above 32768: frame 32768 and later get wrong texture "
-          "numbers (only their low 16 bits count); start-up stops if the frames don't fit in memory"},
-         1},
+        {"more frames than texture numbers", Empty, "[Object]\nTextureCount=32768\n[Effect]\nTextureCount=32769\n",
+         {"system/sprite.ini:2: error: TextureCount: 32768 is above the 4 textures that textures/OBJ_RING/index.txt "
+          "lists, so frames 4 to 32767 of the ring animation have no texture; add textures or lower TextureCount to 4",
+          "system/sprite.ini:4: error: TextureCount: 32769 is above 32768, so start-up stops: a frame names its "
+          "texture by a 16-bit number, and frame 32768 and later would hand the game negative texture numbers; use "
+          "32768 or fewer"},
+         2},
         {"counts below 1", Empty, "[Object]\nFrameIncrement=0\n[Effect]\nTextureCount=-3\nFrameIncrement=-1\n",
          {"system/sprite.ini:2: warning: FrameIncrement: 0 is below 1; use 1 or more",
           "system/sprite.ini:4: warning: TextureCount: -3 is below 1, so there are no frames and no collect-effect sprite is drawn",
@@ -201,12 +204,13 @@ TEST(CheckerRules, BytesTheDialectTreatsItsOwnWay)
     const std::string fullComment = "; " + std::string(1021, 'x') + "\n";  // 1023 bytes, then the LF
     RunCases({
         {"byte-order mark before a header", "\xEF\xBB\xBF[Sprite Options]\nfilter=1\n", Empty,
-         {"config.ini:1: warning: the file starts with a byte-order mark, so [Sprite Options] is not read as a section "
-          "header and the keys under it have no effect; save the file without one (ANSI, or UTF-8 without BOM)"},
+         {"config.ini:1: warning: the file starts with a UTF-8 byte-order mark, so [Sprite Options] is not read as a "
+          "section header and the keys under it have no effect; save the file without one (ANSI, or UTF-8 without "
+          "BOM), or run fliprings-check --fix"},
          1},
         {"byte-order mark before a comment", Empty, "\xEF\xBB\xBF; sprites\n[Object]\n",
-         {"system/sprite.ini:1: warning: the file starts with a byte-order mark, which becomes part of line 1; save the "
-          "file without one (ANSI, or UTF-8 without BOM)"},
+         {"system/sprite.ini:1: warning: the file starts with a UTF-8 byte-order mark, which becomes part of line 1; "
+          "save the file without one (ANSI, or UTF-8 without BOM), or run fliprings-check --fix"},
          1},
         {"a lone backslash", "[Sprite Options]\nrendershadow=tru\\e\npath=C:\\dir\nfil\\ter=1\n", Empty,
          {R"(config.ini:2: warning: the value is read as "true": "\e" is "e" (a backslash escapes the next byte); write \\ for a backslash)",

@@ -132,9 +132,35 @@ TEST(CheckerSettings, OptionsAgreeWithTheModule)
     }
 }
 
+// The module checks the count right after reading it, so what follows it is
+// never read.
+TEST(CheckerSettings, TextureCountAbove32768StopsStartup)
+{
+    const check::Report report =
+        checktest::CheckFiles(std::nullopt, "[Object]\nTextureCount=32768\n[Effect]\nSize=8\nTextureCount=32769\n");
+    ASSERT_TRUE(report.stop);
+    EXPECT_EQ(report.stop->line, 5);
+    EXPECT_EQ(report.stop->reason, "more than 32768 textures, the most a sprite's frames can number");
+    const std::vector<std::string> lines = SettingLines(report);
+    const std::vector<std::string> effect(lines.end() - 9, lines.end());
+    EXPECT_EQ(effect, (std::vector<std::string>{
+                          "Effect Size 8 | line 4",
+                          "Effect TextureCount 32769 | line 5: more than 32768 textures, the most a sprite's frames "
+                          "can number, start-up stops here",
+                          "Effect FrameIncrement - | not read: start-up stopped",
+                          "Effect SpriteScale - | not read: start-up stopped",
+                          "Effect ColorA - | not read: start-up stopped",
+                          "Effect ColorR - | not read: start-up stopped",
+                          "Effect ColorG - | not read: start-up stopped",
+                          "Effect ColorB - | not read: start-up stopped",
+                          "Effect ShadowScale - | not read: start-up stopped",
+                      }));
+}
+
 TEST(CheckerSettings, PrintedReport)
 {
     checktest::TempModFolder folder;
+    checktest::WriteSampleMod(folder.Path(), {12, 4, 16});
     folder.Write("config.ini", "[Sprite Options]\nfilter = 1\n");
     folder.Write("system/sprite.ini", "[Object]\nTextureCount=12\nSpriteScale=big\n");
     const check::Report report = check::CheckModFolder(folder.InitPath());

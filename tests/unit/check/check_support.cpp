@@ -1,14 +1,13 @@
 #include "tests/unit/check/check_support.h"
 
+#include "check/paths.h"
+
 namespace checktest {
 
 std::string Native(std::string text)
 {
-    const std::string portable = "system/sprite.ini";
-    const std::string native = check::SettingsFileName(check::SettingsFileId::Sprite);
-    for (std::size_t at = text.find(portable); at != std::string::npos; at = text.find(portable, at + native.size()))
-        text.replace(at, portable.size(), native);
-    return text;
+    // The checker's messages hold no "/" but in paths.
+    return check::NativePath(text);
 }
 
 std::vector<std::string> DiagnosticLines(const check::Report& report)
@@ -22,6 +21,7 @@ std::vector<std::string> DiagnosticLines(const check::Report& report)
 check::Report CheckFiles(const std::optional<std::string>& config, const std::optional<std::string>& sprite)
 {
     TempModFolder folder;
+    WriteSampleMod(folder.Path());
     if (config)
         folder.Write("config.ini", *config);
     if (sprite)

@@ -4,6 +4,7 @@
 
 #include "check/checker.h"
 #include "sim/loader/loader.h"
+#include "tests/unit/check/sample_mod.h"
 
 #include <filesystem>
 #include <optional>
@@ -15,13 +16,14 @@ namespace checktest {
 // The simulated loader's mod folder serves the checker too.
 using TempModFolder = sim::ModFolder;
 
-// "system/sprite.ini" in `text` spelled as this platform's checker shows it.
+// The paths in `text` ("system/sprite.ini") spelled as this platform's checker shows them.
 std::string Native(std::string text);
 
 // The checker's diagnostics, as it prints them for a folder given as "".
 std::vector<std::string> DiagnosticLines(const check::Report& report);
 
-// A mod folder with the two files (null: the file is absent), checked.
+// A complete mod folder (see WriteSampleMod) with the two files (null: the
+// file is absent), checked.
 check::Report CheckFiles(const std::optional<std::string>& config, const std::optional<std::string>& sprite);
 
 }  // namespace checktest

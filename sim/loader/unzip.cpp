@@ -1,0 +1,146 @@
+// Unpacking a zip file as a player's file manager does, for the tests that
+// install the package. Stored and deflated entries; the inflater is Debian's
+// stb, compiled here with internal linkage so that it cannot clash with the
+// copy the preview compiles.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "sim/loader/loader.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace sim {
+
+namespace {
+
+uint32_t Word(const std::string& bytes, size_t at, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+
+uint32_t Crc32(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A name that stays inside the folder it is unpacked into.
+bool SafeName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
+        return false;
+    for (const auto& part : std::filesystem::path(name))
+        if (part == "..")
+            return false;
+    return name.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
+bool Unzip(const std::filesystem::path& zipFile, const std::filesystem::path& folder, std::string& error)
+{
+    std::ifstream in(zipFile, std::ios::binary);
+    const std::string zip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        error = "cannot read " + zipFile.string();
+        return false;
+    }
+    // The end record is the last 22 bytes, unless a comment follows it.
+    size_t end = std::string::npos;
+    for (size_t at = zip.size() >= 22 ? zip.size() - 22 : std::string::npos; at != std::string::npos && end == std::string::npos;
+         at = at > 0 ? at - 1 : std::string::npos)
+        if (Word(zip, at, 4) == 0x06054B50)
+            end = at;
+    if (end == std::string::npos) {
+        error = zipFile.string() + " is no zip file";
+        return false;
+    }
+    const uint32_t entries = Word(zip, end + 10, 2);
+    size_t at = Word(zip, end + 16, 4);
+    for (uint32_t i = 0; i < entries; ++i) {
+        if (at + 46 > zip.size() || Word(zip, at, 4) != 0x02014B50) {
+            error = zipFile.string() + ": damaged central directory";
+            return false;
+        }
+        const uint32_t method = Word(zip, at + 10, 2), crc = Word(zip, at + 16, 4);
+        const uint32_t packed = Word(zip, at + 20, 4), size = Word(zip, at + 24, 4);
+        const uint32_t nameLength = Word(zip, at + 28, 2);
+        const uint32_t local = Word(zip, at + 42, 4);
+        const std::string name = zip.substr(at + 46, nameLength);
+        at += 46 + nameLength + Word(zip, at + 30, 2) + Word(zip, at + 32, 2);
+        if (!SafeName(name)) {
+            error = zipFile.string() + ": refused the entry \"" + name + "\"";
+            return false;
+        }
+        std::error_code failure;
+        const std::filesystem::path target = folder / std::filesystem::path(name).make_preferred();
+        if (name.back() == '/') {
+            std::filesystem::create_directories(target, failure);
+            continue;
+        }
+        if (local + 30 > zip.size() || Word(zip, local, 4) != 0x04034B50) {
+            error = zipFile.string() + ": damaged entry " + name;
+            return false;
+        }
+        const size_t data = local + 30 + Word(zip, local + 26, 2) + Word(zip, local + 28, 2);
+        if (data + packed > zip.size()) {
+            error = zipFile.string() + ": entry " + name + " runs past the end";
+            return false;
+        }
+        std::string bytes;
+        if (method == 0) {
+            bytes = zip.substr(data, packed);
+        } else if (method == 8) {
+            // The inflater reads a few bytes past the stream, as a PNG's
+            // zlib stream always has its checksum after it; a zip entry's
+            // data may end the file.
+            std::string input = zip.substr(data, packed);
+            input.append(8, '\0');
+            bytes.resize(size);
+            const int got = stbi_zlib_decode_noheader_buffer(bytes.data(), static_cast<int>(size), input.data(),
+                                                             static_cast<int>(input.size()));
+            if (got != static_cast<int>(size))
+                bytes.clear();
+        } else {
+            error = zipFile.string() + ": entry " + name + " is packed in a way this reader does not know";
+            return false;
+        }
+        if (bytes.size() != size || Crc32(bytes) != crc) {
+            error = zipFile.string() + ": entry " + name + " does not unpack to what it should";
+            return false;
+        }
+        std::filesystem::create_directories(target.parent_path(), failure);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            error = "cannot write " + target.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace sim

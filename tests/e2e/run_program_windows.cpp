@@ -1,0 +1,52 @@
+#include "tests/e2e/run_program.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace run_program {
+
+Result Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+           const std::filesystem::path& folder, const std::filesystem::path& output)
+{
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
+                                  0, nullptr);
+    const HANDLE out = CreateFileA(output.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                   CREATE_ALWAYS, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot open the program's input or output");
+
+    // The arguments the README shows hold no blanks or quotes.
+    std::string commandLine = "\"" + program.string() + "\"";
+    for (const std::string& argument : arguments)
+        commandLine += " " + argument;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessA(program.string().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, folder.string().c_str(), &startup, &process);
+    CloseHandle(in);
+    CloseHandle(out);
+    if (!started)
+        throw std::runtime_error("cannot start " + program.string());
+
+    Result result;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    result.exitStatus = static_cast<int>(status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::ifstream written(output, std::ios::binary);
+    result.output.assign(std::istreambuf_iterator<char>(written), {});
+    return result;
+}
+
+}  // namespace run_program

@@ -1,0 +1,185 @@
+// The mod's own textures: the folders the loader reads, pictures the game
+// can use, clean edges under the card's linear filtering, a ring that loops
+// and an effect that ends almost clear.
+#include "art/archives.h"
+#include "art/ring.h"
+#include "preview/image.h"
+#include "sim/loader/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using art::ArtArchive;
+using art::Picture;
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> CrLfLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
+    return lines;
+}
+
+bool PowerOfTwo(int n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+// Columns that hold a visible pixel.
+int VisibleWidth(const Picture& picture)
+{
+    int first = picture.side, last = -1;
+    for (int y = 0; y < picture.side; ++y)
+        for (int x = 0; x < picture.side; ++x)
+            if (picture.At(x, y).a > 127) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return last - first + 1;
+}
+
+int MaxAlpha(const Picture& picture)
+{
+    int most = 0;
+    for (const art::Pixel& p : picture.pixels)
+        most = std::max<int>(most, p.a);
+    return most;
+}
+
+class ArtArchives : public testing::TestWithParam<int> {
+protected:
+    const ArtArchive& archive = art::Archives[GetParam()];
+};
+
+TEST_P(ArtArchives, FolderHoldsEveryFrameItsIndexNames)
+{
+    sim::ModFolder folder;
+    std::string error;
+    ASSERT_TRUE(art::WriteArchive(folder.Path(), archive, error)) << error;
+    const std::filesystem::path directory = folder.Path() / "textures" / archive.name;
+
+    // The module's defaults use 4 frames; the art must have them all.
+    const std::vector<std::string> lines = CrLfLines(ReadFile(directory / "index.txt"));
+    ASSERT_GE(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(archive.frames));
+    for (size_t frame = 0; frame < lines.size(); ++frame) {
+        SCOPED_TRACE(lines[frame]);
+        const size_t comma = lines[frame].find(',');
+        ASSERT_NE(comma, std::string::npos);
+        const std::string id = lines[frame].substr(0, comma), file = lines[frame].substr(comma + 1);
+        EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos);
+        EXPECT_EQ(std::strtoul(id.c_str(), nullptr, 10), archive.firstId + frame) << "ids in frame order";
+        // The module names its textures prefix and number: the file must be
+        // found by that name.
+        EXPECT_EQ(file, archive.prefix + std::to_string(frame) + ".png");
+
+        preview::Image image;
+        ASSERT_TRUE(preview::LoadPng((directory / file).string(), image, error)) << error;
+        EXPECT_EQ(image.width, image.height);
+        EXPECT_TRUE(PowerOfTwo(image.width)) << image.width;
+        const Picture drawn = art::Frame(archive, static_cast<int>(frame));
+        ASSERT_EQ(image.width, drawn.side);
+        for (size_t i = 0; i < drawn.pixels.size(); ++i) {
+            const preview::Rgba& got = image.pixels[i];
+            const art::Pixel& want = drawn.pixels[i];
+            ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a) << "pixel " << i;
+        }
+    }
+}
+
+// A card filters the straight colours and the alpha apart. Half way between
+// two texels it shows (a1 + a2)/2 of the colour (c1 + c2)/2, where the right
+// answer is (a1 c1 + a2 c2)/2: off by (a1 - a2)(c2 - c1)/4. A clear texel
+// of another colour next to a visible one shows as a fringe: a clear black
+// texel beside an opaque gold one is off by about 55 (of 255). What remains
+// with clean edges is the shading's own change from texel to texel.
+TEST_P(ArtArchives, NoFringeUnderLinearFiltering)
+{
+    for (int frame = 0; frame < archive.frames; ++frame) {
+        const Picture picture = art::Frame(archive, frame);
+        float worst = 0;
+        for (int y = 0; y < picture.side; ++y)
+            for (int x = 0; x < picture.side; ++x)
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                    if (x + dx >= picture.side || y + dy >= picture.side)
+                        continue;
+                    const art::Pixel& p = picture.At(x, y);
+                    const art::Pixel& q = picture.At(x + dx, y + dy);
+                    const float da = std::abs(p.a - q.a) / 255.0f;
+                    for (int dc : {p.r - q.r, p.g - q.g, p.b - q.b})
+                        worst = std::max(worst, da * static_cast<float>(std::abs(dc)) / 4);
+                }
+        EXPECT_LT(worst, 16.0f) << archive.name << " frame " << frame;
+    }
+}
+
+TEST(ArtIds, DistinctAcrossBothArchivesAndWithinEachOnesBlock)
+{
+    std::set<uint32_t> ids;
+    for (const ArtArchive& archive : art::Archives) {
+        EXPECT_LE(static_cast<uint32_t>(archive.frames), art::IdsPerArchive) << archive.name;
+        for (int frame = 0; frame < archive.frames; ++frame)
+            EXPECT_TRUE(ids.insert(archive.firstId + static_cast<uint32_t>(frame)).second)
+                << archive.name << " " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ArtArchives, testing::Range(0, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(art::Archives[info.param].name);
+                         });
+
+TEST(RingArt, SpinsEdgeOnAtHalfItsFramesAndLoopsAfterHalfATurn)
+{
+    const ArtArchive& ring = art::Archives[0];
+    std::vector<int> widths;
+    for (int frame = 0; frame < ring.frames; ++frame)
+        widths.push_back(VisibleWidth(art::Frame(ring, frame)));
+    const int half = ring.frames / 2;
+    for (int frame = 1; frame <= half; ++frame)
+        EXPECT_LE(widths[frame], widths[frame - 1]) << "narrowing towards edge-on, frame " << frame;
+    for (int frame = half + 1; frame < ring.frames; ++frame)
+        EXPECT_GE(widths[frame], widths[frame - 1]) << "widening again, frame " << frame;
+    EXPECT_LT(widths[half] * 4, widths[0]) << "edge-on half way";
+
+    // The frame after the last is the first again, so the loop has no jump.
+    const Picture next = art::RingFrame(ring.frames, ring.frames, art::TextureSide);
+    const Picture first = art::Frame(ring, 0);
+    for (size_t i = 0; i < first.pixels.size(); ++i) {
+        const art::Pixel &a = next.pixels[i], &b = first.pixels[i];
+        ASSERT_LE(std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}), 2)
+            << "pixel " << i;
+    }
+}
+
+TEST(SparkleArt, BurstsOutThenFadesAlmostClear)
+{
+    const ArtArchive& effect = art::Archives[1];
+    const Picture first = art::Frame(effect, 0);
+    const Picture last = art::Frame(effect, effect.frames - 1);
+    EXPECT_GE(MaxAlpha(first), 250) << "bright at the start";
+    EXPECT_LE(MaxAlpha(last), 255 / 8) << "almost clear at the end";
+    int widest = 0;
+    for (int frame = 0; frame < effect.frames; ++frame)
+        widest = std::max(widest, VisibleWidth(art::Frame(effect, frame)));
+    EXPECT_GT(widest, VisibleWidth(first) * 3 / 2) << "it opens up";
+}
+
+}  // namespace

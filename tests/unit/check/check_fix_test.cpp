@@ -1,0 +1,329 @@
+// fliprings-check --fix: each plain mistake mended so that the module's own
+// reader then reads what was meant, every other byte kept, a copy of the
+// original beside it, and a failure at any step losing nothing.
+#include "tests/unit/check/check_support.h"
+
+#include "check/fix.h"
+#include "check/text.h"
+#include "entry/options.h"
+#include "ini/ini_file.h"
+#include "sprites/sprite_set.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+using check::SettingsFileId;
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Utf16Le(const std::string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+std::string Utf16BeNoMark(const std::string& text)
+{
+    std::string bytes;
+    for (const char c : text)
+        bytes += std::string{'\0', c};
+    return bytes;
+}
+
+// What the module makes of a file, as one line of text.
+std::string ModuleReads(SettingsFileId id, const std::string& bytes)
+{
+    checktest::TempModFolder folder;
+    folder.Write("file.ini", bytes);
+    const IniFile file((folder.Path() / "file.ini").string().c_str());
+    if (id == SettingsFileId::Config) {
+        LoadOptions(file);
+        return "filter " + std::to_string(FilterMode) + ", shadows " + (ShadowEnabled ? "on" : "off");
+    }
+    std::string read;
+    for (const auto& [section, prefix, kind] :
+         {std::tuple{"Object", "ring", SpriteKind::Ring}, {"Effect", "eff_ring", SpriteKind::Effect}}) {
+        SpriteSet set;
+        LoadSpriteSet(set, kind, file, section, prefix);
+        read += std::string(section) + " " + std::to_string(set.frames.empty() ? 0 : set.frames[0].width) + " " +
+                std::to_string(set.TextureCount) + " " + std::to_string(set.FrameIncrement) + " " +
+                check::FloatText(set.SpriteScale) + " " + check::FloatText(set.ColorR) + "; ";
+    }
+    return read;
+}
+
+std::string RelativeName(SettingsFileId id)
+{
+    return id == SettingsFileId::Config ? "config.ini" : "system/sprite.ini";
+}
+
+std::string Printed(const std::function<void(std::FILE*)>& print)
+{
+    std::FILE* out = std::tmpfile();
+    print(out);
+    std::rewind(out);
+    std::string printed;
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        printed += static_cast<char>(c);
+    std::fclose(out);
+    return printed;
+}
+
+struct FixCase {
+    const char* name;
+    SettingsFileId file;
+    std::string written;  // the file as the user left it
+    std::string fixed;    // byte for byte after the fix
+    std::string meant;    // the same settings, written plainly
+    std::vector<std::string> changes;  // "line: old -> new"
+};
+
+TEST(CheckerFix, EachPlainMistakeReadsAsMeant)
+{
+    const std::vector<FixCase> cases = {
+        {"Notepad's Unicode, CR LF kept", SettingsFileId::Config, Utf16Le("; options\r\n[Sprite Options]\r\nfilter=1\r\n"),
+         "; options\r\n[Sprite Options]\r\nfilter=1\r\n", "[Sprite Options]\nfilter=1\n",
+         {"0: UTF-16 LE with a byte-order mark (Notepad's \"Unicode\") -> plain bytes"}},
+        {"UTF-16 BE without a mark", SettingsFileId::Sprite, Utf16BeNoMark("[Object]\nSize=8\n"), "[Object]\nSize=8\n",
+         "[Object]\nSize=8\n", {"0: UTF-16 BE without a byte-order mark -> plain bytes"}},
+        {"UTF-16 with an accented comment, as ANSI", SettingsFileId::Config,
+         "\xFF\xFE;\0 \0r\0\xE9\0g\0l\0a\0g\0e\0\r\0\n\0[\0S\0p\0r\0i\0t\0e\0 \0O\0p\0t\0i\0o\0n\0s\0]\0\n\0f\0i\0l\0t\0e\0r\0=\0001\0"s,
+         "; r\xE9glage\r\n[Sprite Options]\nfilter=1", "[Sprite Options]\nfilter=1\n",
+         {"0: UTF-16 LE with a byte-order mark (Notepad's \"Unicode\") -> plain bytes"}},
+        {"UTF-8 with a mark", SettingsFileId::Config, "\xEF\xBB\xBF[Sprite Options]\nfilter=1\n",
+         "[Sprite Options]\nfilter=1\n", "[Sprite Options]\nfilter=1\n",
+         {"0: UTF-8 with a byte-order mark -> plain bytes"}},
+        {"blanks around =, the comment kept", SettingsFileId::Config, "[Sprite Options]\r\nfilter = 1 ; linear\r\n",
+         "[Sprite Options]\r\nfilter=1 ; linear\r\n", "[Sprite Options]\nfilter=1\n",
+         {"2: filter = 1 ; linear -> filter=1 ; linear"}},
+        {"blanks at the ends of key and value", SettingsFileId::Config, "[Sprite Options]\n\trendershadow=false \n",
+         "[Sprite Options]\nrendershadow=false\n", "[Sprite Options]\nrendershadow=false\n",
+         {"2: \\trendershadow=false  -> rendershadow=false"}},
+        {"names in the wrong case", SettingsFileId::Sprite, "[Object]\nspritescale=0.5\nSIZE=8\n[Effect]\nFrameincrement=9\n",
+         "[Object]\nSpriteScale=0.5\nSize=8\n[Effect]\nFrameIncrement=9\n",
+         "[Object]\nSpriteScale=0.5\nSize=8\n[Effect]\nFrameIncrement=9\n",
+         {"2: spritescale=0.5 -> SpriteScale=0.5", "3: SIZE=8 -> Size=8", "5: Frameincrement=9 -> FrameIncrement=9"}},
+        {"a comment after rendershadow=true", SettingsFileId::Config, "[Sprite Options]\nrendershadow=true ; on\nfilter=1\n",
+         "[Sprite Options]\nrendershadow=true; on\nfilter=1\n", "[Sprite Options]\nrendershadow=true\nfilter=1\n",
+         {"2: rendershadow=true ; on -> rendershadow=true; on"}},
+        {"section headers in the wrong case or with blanks", SettingsFileId::Sprite,
+         "[object] ; the ring\nSize=8\n [Effect]\nSize=9\n[ effect ]\nColorR=0.5\n",
+         "[Object] ; the ring\nSize=8\n[Effect]\nSize=9\n[Effect]\nColorR=0.5\n",
+         "[Object]\nSize=8\n[Effect]\nSize=9\nColorR=0.5\n",
+         {"1: [object] ; the ring -> [Object] ; the ring", "3:  [Effect] -> [Effect]", "5: [ effect ] -> [Effect]"}},
+        {"only the mended lines change", SettingsFileId::Sprite,
+         "; sprites\r\n\r\n[Object]\r\nsize = 8\r\nColorR=0.5 ; half\r\nTextureCount=3 ; three\r\nfoo=bar\r\n",
+         "; sprites\r\n\r\n[Object]\r\nSize=8\r\nColorR=0.5 ; half\r\nTextureCount=3 ; three\r\nfoo=bar\r\n",
+         "[Object]\nSize=8\nColorR=0.5\nTextureCount=3\n", {"4: size = 8 -> Size=8"}},
+    };
+    for (const FixCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        checktest::TempModFolder folder;
+        const fs::path path = folder.Path() / fs::path(RelativeName(c.file)).make_preferred();
+        folder.Write(RelativeName(c.file), c.written);
+
+        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        ASSERT_EQ(plan.files.size(), 1u);
+        std::vector<std::string> changes;
+        for (const check::FixChange& change : plan.files[0].changes)
+            changes.push_back(std::to_string(change.line) + ": " + change.before + " -> " + change.after);
+        EXPECT_EQ(changes, c.changes);
+        const std::string printed =
+            Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+
+        EXPECT_EQ(Read(path), c.fixed);
+        EXPECT_EQ(Read(path.string() + ".bak"), c.written);
+        EXPECT_NE(printed.find(" -> "), std::string::npos) << printed;
+        EXPECT_EQ(ModuleReads(c.file, c.fixed), ModuleReads(c.file, c.meant));
+        EXPECT_NE(ModuleReads(c.file, c.written), ModuleReads(c.file, c.meant)) << "the mistake reads as meant";
+        EXPECT_FALSE(check::PlanFixes(folder.InitPath()).HasChanges()) << "a second run would change more";
+    }
+}
+
+TEST(CheckerFix, WhatHasNoPlainMeaningIsLeft)
+{
+    const std::vector<std::pair<const char*, std::string>> configs = {
+        {"quotes", "[Sprite Options]\nrendershadow=\"true\"\n"},
+        {"words for a number", "[Sprite Options]\nfilter=linear\n"},
+        {"no =", "[Sprite Options]\nfilter 1\n"},
+        {"a backslash", "[Sprite Options]\nfilter\\ = 1\nFilter=1\\\n"},
+        {"an unknown key", "[Sprite Options]\ncolour=red\n"},
+        {"a key outside any section", "Filter=1\n[Sprite Options]\n"},
+        {"a key under an unknown section", "[Sprite Option]\nFilter=1\n"},
+        {"a section of the other file", "[object]\nsize=8\n"},
+        {"a header without its ]", "[sprite options\nFilter=1\n"},
+        {"after a Ctrl-Z", "[Sprite Options]\n\x1A\nFilter=1\n"},
+        {"a NUL", "[Sprite Options]\nFilter = 1\0\n"s},
+        {"a CR inside a line", "[Sprite Options]\rFilter = 1\n"},
+        {"clean", "[Sprite Options]\nfilter= 1 \nrendershadow=TRUE\n"},
+    };
+    for (const auto& [name, bytes] : configs) {
+        SCOPED_TRACE(name);
+        checktest::TempModFolder folder;
+        folder.Write("config.ini", bytes);
+        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        EXPECT_FALSE(plan.HasChanges());
+        Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+        EXPECT_EQ(Read(folder.Path() / "config.ini"), bytes);
+        EXPECT_FALSE(fs::exists(folder.Path() / "config.ini.bak"));
+    }
+}
+
+TEST(CheckerFix, ACharacterWithoutASingleByteFormIsRefused)
+{
+    checktest::TempModFolder folder;
+    const std::string written = "\xFF\xFE[\0S\0p\0r\0i\0t\0e\0 \0O\0p\0t\0i\0o\0n\0s\0]\0\n\0;\0-\0\x2D\x4E\n\0"s;
+    folder.Write("config.ini", written);
+    const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+    const std::string printed =
+        Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+    EXPECT_EQ(printed, check::ShownPath(folder.InitPath(), SettingsFileId::Config) +
+                           ": not fixed: the file is UTF-16 LE with a byte-order mark (Notepad's \"Unicode\"), and "
+                           "U+4E2D on line 2 has no single-byte form: save it as ANSI yourself, without that "
+                           "character\n");
+    EXPECT_EQ(Read(folder.Path() / "config.ini"), written);
+    EXPECT_FALSE(fs::exists(folder.Path() / "config.ini.bak"));
+}
+
+TEST(CheckerFix, AnEarlierCopyIsNeverOverwritten)
+{
+    checktest::TempModFolder folder;
+    folder.Write("config.ini", "[Sprite Options]\nFilter=1\n");
+    folder.Write("config.ini.bak", "first");
+    folder.Write("config.ini.bak1", "second");
+    Printed([&](std::FILE* out) {
+        EXPECT_TRUE(check::ApplyFixes(check::PlanFixes(folder.InitPath()), check::SystemFileServices(), out));
+    });
+    EXPECT_EQ(Read(folder.Path() / "config.ini.bak"), "first");
+    EXPECT_EQ(Read(folder.Path() / "config.ini.bak1"), "second");
+    EXPECT_EQ(Read(folder.Path() / "config.ini.bak2"), "[Sprite Options]\nFilter=1\n");
+    EXPECT_EQ(Read(folder.Path() / "config.ini"), "[Sprite Options]\nfilter=1\n");
+}
+
+TEST(CheckerFix, AFileSavedSinceItWasReadIsLeft)
+{
+    checktest::TempModFolder folder;
+    folder.Write("config.ini", "[Sprite Options]\nFilter=1\n");
+    const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+    folder.Write("config.ini", "[Sprite Options]\nFilter=0\n");
+    const std::string printed =
+        Printed([&](std::FILE* out) { EXPECT_FALSE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+    EXPECT_NE(printed.find("not fixed: it changed since it was read"), std::string::npos) << printed;
+    EXPECT_EQ(Read(folder.Path() / "config.ini"), "[Sprite Options]\nFilter=0\n");
+    EXPECT_FALSE(fs::exists(folder.Path() / "config.ini.bak"));
+}
+
+// The step that fails, for the services below.
+enum class Step { None, CopyNotCreated, TemporaryNotCreated, DiskFullOnWrite, DiskFullOnClose, RenameRefused };
+Step failing = Step::None;
+std::FILE* temporaryFile = nullptr;  // the one the disk fills up on
+
+bool EndsWith(const char* path, const char* end)
+{
+    const std::string text = path;
+    return text.size() >= std::strlen(end) && text.compare(text.size() - std::strlen(end), std::string::npos, end) == 0;
+}
+
+std::FILE* FailingCreate(const char* path)
+{
+    if ((failing == Step::CopyNotCreated && EndsWith(path, ".bak")) ||
+        (failing == Step::TemporaryNotCreated && EndsWith(path, ".tmp"))) {
+        errno = EACCES;
+        return nullptr;
+    }
+    std::FILE* file = check::SystemFileServices().create(path);
+    if (EndsWith(path, ".tmp"))
+        temporaryFile = file;
+    return file;
+}
+
+std::size_t FailingWrite(const void* bytes, std::size_t size, std::FILE* file)
+{
+    if (failing == Step::DiskFullOnWrite && file == temporaryFile) {
+        check::SystemFileServices().write(bytes, size / 2, file);
+        errno = ENOSPC;
+        return size / 2;
+    }
+    return check::SystemFileServices().write(bytes, size, file);
+}
+
+int FailingClose(std::FILE* file)
+{
+    const bool temporary = file == temporaryFile;
+    if (temporary)
+        temporaryFile = nullptr;  // its address may come back for another file
+    const int closed = check::SystemFileServices().close(file);
+    if (failing == Step::DiskFullOnClose && temporary && closed == 0) {
+        errno = ENOSPC;
+        return EOF;
+    }
+    return closed;
+}
+
+bool FailingReplace(const char* from, const char* to)
+{
+    if (failing == Step::RenameRefused) {
+        errno = EACCES;
+        return false;
+    }
+    return check::SystemFileServices().replace(from, to);
+}
+
+TEST(CheckerFix, AFailureAtAnyStepLeavesTheOriginal)
+{
+    const check::FileServices services{FailingCreate, FailingWrite, FailingClose, FailingReplace};
+    const struct {
+        Step step;
+        const char* says;
+    } cases[] = {
+        {Step::CopyNotCreated, "the copy CONFIG.bak could not be created"},
+        {Step::TemporaryNotCreated, "the temporary file CONFIG.fliprings-check.tmp could not be created"},
+        {Step::DiskFullOnWrite, "the temporary file CONFIG.fliprings-check.tmp could not be written in full"},
+        {Step::DiskFullOnClose, "the temporary file CONFIG.fliprings-check.tmp could not be written in full"},
+        {Step::RenameRefused, "the temporary file CONFIG.fliprings-check.tmp could not replace it"},
+    };
+    const std::string written = "; mine\r\n[Sprite Options]\r\nFilter = 1\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        checktest::TempModFolder folder;
+        folder.Write("config.ini", written);
+        const std::string config = check::ShownPath(folder.InitPath(), SettingsFileId::Config);
+        failing = c.step;
+        const std::string printed = Printed([&](std::FILE* out) {
+            EXPECT_FALSE(check::ApplyFixes(check::PlanFixes(folder.InitPath()), services, out));
+        });
+        failing = Step::None;
+
+        std::string says = c.says;
+        says.replace(says.find("CONFIG"), 6, config);
+        EXPECT_EQ(printed.rfind(config + ": not fixed: " + says, 0), 0u) << printed;
+        EXPECT_NE(printed.find("; " + config + " is left as it was\n"), std::string::npos) << printed;
+        EXPECT_EQ(Read(folder.Path() / "config.ini"), written);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"config.ini"}) << "a copy or a temporary file stayed";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// The checker on whole mod folders: files in an encoding the readers take
+// byte for byte, settings files in the wrong folder, values that read but
+// mean something else, the loader's manifest and the texture archives.
+#include "tests/unit/check/check_support.h"
+
+#include "preview/image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+using Folder = checktest::TempModFolder;
+
+struct FolderCase {
+    const char* name;
+    // Changes a complete sample folder whose two settings files are empty.
+    std::function<void(const Folder&)> setup;
+    std::vector<std::string> expected;  // paths written with "/"
+    int exitCode;
+};
+
+void RunCases(const std::vector<FolderCase>& cases)
+{
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        checktest::WriteSampleMod(folder.Path());
+        folder.Write("config.ini", "");
+        folder.Write("system/sprite.ini", "");
+        c.setup(folder);
+        const check::Report report = check::CheckModFolder(folder.InitPath());
+        std::vector<std::string> expected;
+        for (const std::string& line : c.expected)
+            expected.push_back(checktest::Native(line));
+        EXPECT_EQ(checktest::DiagnosticLines(report), expected);
+        EXPECT_EQ(check::ExitCode(report), c.exitCode);
+    }
+}
+
+std::string Utf16(const std::string& text, bool little, bool bom)
+{
+    std::string bytes = bom ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (const char c : text)
+        bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return bytes;
+}
+
+void Remove(const Folder& folder, const std::string& relative)
+{
+    fs::remove_all(folder.Path() / fs::path(relative).make_preferred());
+}
+
+void WritePicture(const Folder& folder, const std::string& relative, int width, int height)
+{
+    std::string error;
+    const fs::path path = folder.Path() / fs::path(relative).make_preferred();
+    ASSERT_TRUE(preview::SavePng(path.string(), preview::Image(width, height, {255, 200, 0, 255}), error)) << error;
+}
+
+const char Utf16Settings[] =
+    "the game reads none of its settings and all take their defaults: save it as ANSI or UTF-8 (not \"UTF-8 with "
+    "BOM\"), or run fliprings-check --fix";
+
+TEST(CheckerFolders, EncodingsAreNamedWithTheRemedy)
+{
+    RunCases({
+        {"settings saved as Notepad's Unicode",
+         [](const Folder& f) { f.Write("config.ini", Utf16("[Sprite Options]\r\nfilter=1\r\n", true, true)); },
+         {"config.ini: warning: the file is UTF-16 LE with a byte-order mark (Notepad's \"Unicode\"), so "s +
+          Utf16Settings},
+         1},
+        {"settings in UTF-16 BE and LE without a mark",
+         [](const Folder& f) {
+             f.Write("config.ini", Utf16("[Sprite Options]\nfilter=1\n", false, false));
+             f.Write("system/sprite.ini", Utf16("[Object]\nSize=8\n", true, false));
+         },
+         {"config.ini: warning: the file is UTF-16 BE without a byte-order mark, so "s + Utf16Settings,
+          "system/sprite.ini: warning: the file is UTF-16 LE without a byte-order mark, so "s + Utf16Settings},
+         1},
+        {"a manifest with a UTF-8 mark",
+         [](const Folder& f) {
+             f.Write("mod.ini", "\xEF\xBB\xBFName=x\nAuthor=a\nDescription=d\nVersion=1\nDLLFile=fliprings.dll\n");
+         },
+         {"mod.ini: warning: the file is UTF-8 with a byte-order mark, so the mod loader may not read it: save it as "
+          "ANSI or UTF-8 without BOM"},
+         1},
+        {"an index in UTF-16: no texture for any frame",
+         [](const Folder& f) { f.Write("textures/OBJ_RING/index.txt", Utf16("910000,ring0.png\r\n", true, true)); },
+         {"system/sprite.ini: error: TextureCount: the default 4 is above the 0 textures that "
+          "textures/OBJ_RING/index.txt lists, so frames 0 to 3 of the ring animation have no texture; add textures or "
+          "lower TextureCount to 0",
+          "textures/OBJ_RING/index.txt: warning: the file is UTF-16 LE with a byte-order mark (Notepad's \"Unicode\"), "
+          "so the loader reads no texture from it: save it as ANSI or UTF-8 without BOM"},
+         2},
+        {"plain text with a NUL is no UTF-16", [](const Folder& f) { f.Write("config.ini", "[Sprite Options]\nfilter=1\0\n"s); },
+         {"config.ini:2: warning: a NUL byte: the rest of the line is ignored"}, 1},
+    });
+}
+
+TEST(CheckerFolders, SettingsFilesInTheWrongFolder)
+{
+    RunCases({
+        {"the sprite file beside config.ini",
+         [](const Folder& f) {
+             Remove(f, "system");
+             f.Write("sprite.ini", "[Object]\n");
+         },
+         {"system/sprite.ini: warning: not found, so all its settings take their defaults; it is at sprite.ini, beside "
+          "config.ini, but the module reads it only from the system/ folder: move it there"},
+         1},
+        {"config.ini in system",
+         [](const Folder& f) {
+             Remove(f, "config.ini");
+             f.Write("system/config.ini", "[Sprite Options]\n");
+         },
+         {"config.ini: warning: not found, so all its settings take their defaults; it is at system/config.ini, but "
+          "the module reads config.ini only from the mod folder itself: move it up one folder"},
+         1},
+        {"a mod one folder too deep",
+         [](const Folder& f) {
+             Remove(f, "config.ini");
+             Remove(f, "system");
+             f.Write("fliprings/config.ini", "");
+             f.Write("fliprings/system/sprite.ini", "");
+         },
+         {"config.ini: warning: not found, so all its settings take their defaults; it is at fliprings/config.ini, one "
+          "folder too deep (a zip unpacked into a folder of its own?): move everything in fliprings up into the mod folder",
+          "system/sprite.ini: warning: not found, so all its settings take their defaults; it is at "
+          "fliprings/system/sprite.ini, one folder too deep (a zip unpacked into a folder of its own?): move everything "
+          "in fliprings up into the mod folder"},
+         1},
+        {"nowhere near", [](const Folder& f) { Remove(f, "config.ini"); },
+         {"config.ini: warning: not found, so all its settings take their defaults"}, 1},
+    });
+}
+
+TEST(CheckerFolders, ValuesThatReadButMeanSomethingElse)
+{
+    const auto sprite = [](std::string text) { return [text](const Folder& f) { f.Write("system/sprite.ini", text); }; };
+    RunCases({
+        {"colours of 0 to 255", sprite("[Object]\nColorR=255\nColorA=2\n"),
+         {"system/sprite.ini:2: warning: ColorR: 255 is outside 0.0 to 1.0, where colours run: the ring's red is "
+          "driven past full, a glaring white-out of its tint; if it is meant as 255 of 255, write ColorR=1",
+          "system/sprite.ini:3: warning: ColorA: 2 is outside 0.0 to 1.0, where colours run: the ring is drawn fully "
+          "opaque; if it is meant as 2 of 255, write ColorA=0.008"},
+         1},
+        {"colours beyond, no guess", sprite("[Effect]\nColorG=1.5\nColorB=-0.5\nColorA=-1\nColorR=256\n"),
+         {"system/sprite.ini:2: warning: ColorG: 1.5 is outside 0.0 to 1.0, where colours run: the collect-effect's "
+          "green is driven past full, a glaring white-out of its tint",
+          "system/sprite.ini:3: warning: ColorB: -0.5 is outside 0.0 to 1.0, where colours run: the collect-effect "
+          "loses all its blue",
+          "system/sprite.ini:4: warning: ColorA: -1 is outside 0.0 to 1.0, where colours run: the collect-effect is "
+          "drawn fully transparent, so players see none",
+          "system/sprite.ini:5: warning: ColorR: 256 is outside 0.0 to 1.0, where colours run: the collect-effect's "
+          "red is driven past full, a glaring white-out of its tint"},
+         1},
+        {"colours at the ends of the range", sprite("[Object]\nColorR=0\nColorG=1\nColorB=1.0\nColorA=0.5\n"), {}, 0},
+        {"no size", sprite("[Object]\nSpriteScale=0\nSize=0\n[Effect]\nSpriteScale=-0.3\n"),
+         {"system/sprite.ini:2: warning: SpriteScale: 0 is 0 or below: the ring sprite has no size, or a negative one, "
+          "and players see no ring or a mirrored one; use a number above 0 (the default is 0.3)",
+          "system/sprite.ini:3: warning: Size: 0 is 0 or below: the ring's frames have no area, or a negative one, and "
+          "players see no ring or a mirrored one; use a size above 0 (the default is 16)",
+          "system/sprite.ini:5: warning: SpriteScale: -0.3 is 0 or below: the collect-effect sprite has no size, or a "
+          "negative one, and players see no collect-effect or a mirrored one; use a number above 0 (the default is "
+          "0.3)"},
+         1},
+        {"a negative shadow, drawn only for the ring", sprite("[Object]\nShadowScale=-0.5\n[Effect]\nShadowScale=-1\n"),
+         {"system/sprite.ini:2: warning: ShadowScale: -0.5 is negative: the ring's shadow is drawn mirrored or not at "
+          "all; use 0 or more (to turn shadows off, set rendershadow=false in config.ini)"},
+         1},
+        {"one frame held for seconds", sprite("[Object]\nFrameIncrement=121\n[Effect]\nFrameIncrement=120\n"),
+         {"system/sprite.ini:2: warning: FrameIncrement: 121 holds each frame for 121 game frames, 2.017 seconds at 60 "
+          "frames a second: the ring animation seems to stand still; use a smaller number (the default is 6)"},
+         1},
+        {"more frames than the art holds", sprite("[Object]\nTextureCount=6\n[Effect]\nTextureCount=5\n"),
+         {"system/sprite.ini:2: error: TextureCount: 6 is above the 4 textures that textures/OBJ_RING/index.txt lists, "
+          "so frames 4 to 5 of the ring animation have no texture; add textures or lower TextureCount to 4",
+          "system/sprite.ini:4: error: TextureCount: 5 is above the 4 textures that textures/EFF_RING/index.txt lists, "
+          "so frame 4 of the collect-effect animation has no texture; add textures or lower TextureCount to 4"},
+         2},
+        {"fewer frames than the art holds", sprite("[Object]\nTextureCount=3\n"), {}, 0},
+    });
+}
+
+const char FullManifest[] = "Name=fliprings\r\nAuthor=a\r\nDescription=d\r\nVersion=1.0.0\r\nDLLFile=fliprings.dll\r\n";
+
+TEST(CheckerFolders, TheLoadersManifest)
+{
+    RunCases({
+        {"none", [](const Folder& f) { Remove(f, "mod.ini"); },
+         {"mod.ini: error: not found: the mod loader lists a mod only when its folder holds this manifest (Name, "
+          "Author, Description, Version and DLLFile, one Key=Value line each)"},
+         2},
+        {"keys missing", [](const Folder& f) { f.Write("mod.ini", "Name=fliprings\nDLLFile=fliprings.dll\n"); },
+         {"mod.ini: error: no Author= line: the manifest needs Name, Author, Description, Version and DLLFile",
+          "mod.ini: error: no Description= line: the manifest needs Name, Author, Description, Version and DLLFile",
+          "mod.ini: error: no Version= line: the manifest needs Name, Author, Description, Version and DLLFile"},
+         2},
+        {"a module that is not there",
+         [](const Folder& f) { Remove(f, "fliprings.dll"); f.Write("mod.ini", FullManifest); },
+         {"mod.ini:5: error: DLLFile: \"fliprings.dll\" names no file in the mod folder, so the mod loader has no "
+          "module to load"},
+         2},
+        {"a module in another letter case, in a subfolder",
+         [](const Folder& f) {
+             f.Write("bin/FlipRings.DLL", "x");
+             f.Write("mod.ini", "Name=x\nAuthor=a\nDescription=d\nVersion=1\nDLLFile=bin\\fliprings.dll\n");
+         },
+         {}, 0},
+        {"lines that are not plain",
+         [](const Folder& f) {
+             f.Write("mod.ini", "[Mod]\r\n; mine\r\nName = fliprings\r\nAuthor=\"me\"\r\nDescription\r\n"
+                                "Version=1\r\nDLLFile=fliprings.dll\r\n");
+         },
+         {"mod.ini:1: warning: \"[Mod]\" is not a plain Key=Value line (a section header): the mod loader reads this "
+          "file with a reader of its own, so keep it plain",
+          "mod.ini:2: warning: \"; mine\" is not a plain Key=Value line (a comment): the mod loader reads this file "
+          "with a reader of its own, so keep it plain",
+          "mod.ini:3: warning: \"Name = fliprings\" is not a plain Key=Value line (blanks around \"=\" or at the "
+          "ends): the mod loader reads this file with a reader of its own, so keep it plain",
+          "mod.ini:4: warning: \"Author=\"me\"\" is not a plain Key=Value line (quotes around the value): the mod "
+          "loader reads this file with a reader of its own, so keep it plain",
+          "mod.ini:5: warning: \"Description\" is not a plain Key=Value line (no \"=\"): the mod loader reads this "
+          "file with a reader of its own, so keep it plain",
+          "mod.ini: error: no Description= line: the manifest needs Name, Author, Description, Version and DLLFile"},
+         2},
+    });
+}
+
+TEST(CheckerFolders, TheTextureArchives)
+{
+    RunCases({
+        {"no archive folder", [](const Folder& f) { Remove(f, "textures/EFF_RING"); },
+         {"textures/EFF_RING: error: not found, so the collect-effect sprite has no textures: the folder holds its PNG "
+          "files and an index.txt that lists them"},
+         2},
+        {"no index", [](const Folder& f) { Remove(f, "textures/OBJ_RING/index.txt"); },
+         {"textures/OBJ_RING/index.txt: error: not found, so the loader brings in no ring texture: list one ID,FILE "
+          "line per texture, in frame order"},
+         2},
+        {"folders and files in any letter case",
+         [](const Folder& f) {
+             fs::rename(f.Path() / "textures", f.Path() / "Textures");
+             fs::rename(f.Path() / "Textures" / "OBJ_RING", f.Path() / "Textures" / "obj_ring");
+             fs::rename(f.Path() / "Textures" / "obj_ring" / "index.txt", f.Path() / "Textures" / "obj_ring" / "Index.TXT");
+             f.Write("Textures/obj_ring/Index.TXT", "910000,RING0.PNG\n910001,ring1.png\n910002,ring2.png\n910003,ring3.png\n");
+         },
+         {}, 0},
+        {"lines that are not ID,FILE",
+         [](const Folder& f) {
+             f.Write("textures/OBJ_RING/index.txt", "910000,ring0.png\n\nring1.png\n-5,ring2.png\n910003,\n910004,ring3.png\n");
+         },
+         {"textures/OBJ_RING/index.txt:3: error: \"ring1.png\" is not ID,FILE (a decimal texture id, a comma, the PNG's "
+          "file name), so frame 1 of the ring sprite has no texture",
+          "textures/OBJ_RING/index.txt:4: error: \"-5,ring2.png\" is not ID,FILE (a decimal texture id, a comma, the "
+          "PNG's file name), so frame 2 of the ring sprite has no texture",
+          "textures/OBJ_RING/index.txt:5: error: \"910003,\" is not ID,FILE (a decimal texture id, a comma, the PNG's "
+          "file name), so frame 3 of the ring sprite has no texture"},
+         2},
+        {"an id used twice, across the archives",
+         [](const Folder& f) {
+             f.Write("textures/EFF_RING/index.txt", "910100,eff_ring0.png\n910001,eff_ring1.png\n910102,eff_ring2.png\n"
+                                                    "910103,eff_ring3.png\n");
+         },
+         {"textures/EFF_RING/index.txt:2: error: id 910001 is listed before, on textures/OBJ_RING/index.txt:2: two "
+          "textures under one id, so one of them is lost"},
+         2},
+        {"a file that is missing, one that is no PNG",
+         [](const Folder& f) {
+             Remove(f, "textures/OBJ_RING/ring2.png");
+             f.Write("textures/OBJ_RING/ring3.png", "GIF89a");
+         },
+         {"textures/OBJ_RING/index.txt:3: error: \"ring2.png\": no such file in textures/OBJ_RING, so frame 2 of the "
+          "ring sprite has no texture",
+          "textures/OBJ_RING/ring3.png: error: does not decode as PNG (unknown image type), so frame 3 of the ring sprite has "
+          "no texture"},
+         2},
+        {"sides that are not powers of two",
+         [](const Folder& f) {
+             WritePicture(f, "textures/EFF_RING/eff_ring1.png", 48, 64);
+             WritePicture(f, "textures/EFF_RING/eff_ring2.png", 64, 20);
+             WritePicture(f, "textures/EFF_RING/eff_ring3.png", 128, 32);
+         },
+         {"textures/EFF_RING/eff_ring1.png: warning: 48 x 64: a side that is not a power of two (16, 32, 64, 128, "
+          "256...), which older graphics cards draw badly",
+          "textures/EFF_RING/eff_ring2.png: warning: 64 x 20: a side that is not a power of two (16, 32, 64, 128, "
+          "256...), which older graphics cards draw badly"},
+         1},
+    });
+}
+
+}  // namespace

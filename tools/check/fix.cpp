@@ -1,0 +1,257 @@
+#include "check/fix.h"
+
+#include "check/checker.h"
+#include "check/encoding.h"
+#include "check/paths.h"
+#include "check/text.h"
+#include "ini/ini_line.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace check {
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string TrimBlanks(const std::string& text)
+{
+    const std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
+}
+
+const KnownSection* SectionIgnoringCase(SettingsFileId file, const std::string& name)
+{
+    for (const KnownSection& section : KnownSections())
+        if (section.file == file && EqualIgnoringCase(name, section.name))
+            return &section;
+    return nullptr;
+}
+
+const KnownSetting* KeyIgnoringCase(const KnownSection& section, const std::string& key)
+{
+    for (const KnownSetting& setting : section.settings)
+        if (EqualIgnoringCase(key, setting.key))
+            return &setting;
+    return nullptr;
+}
+
+// The one line without its end, mended, or unchanged when its meaning is not
+// plain. `section` is the section current before it, and after it on return.
+std::string FixLine(SettingsFileId file, const std::string& content, std::string& section)
+{
+    const std::size_t lead = content.find_first_not_of(" \t");
+    if (lead == std::string::npos)
+        return content;
+    const std::string body = content.substr(lead);
+    // The module's comment starts at the first ";" (the line holds no escapes).
+    const std::size_t semicolon = body.find(';');
+    const std::string code = body.substr(0, semicolon);
+    const std::string comment = semicolon == std::string::npos ? "" : body.substr(semicolon);
+
+    std::string fixed = content;
+    if (code.front() == '[') {
+        const std::size_t close = code.rfind(']');
+        if (close == std::string::npos)
+            return content;
+        const KnownSection* known = SectionIgnoringCase(file, TrimBlanks(code.substr(1, close - 1)));
+        if (known)
+            fixed = "[" + std::string(known->name) + "]" + code.substr(close + 1) + comment;
+    } else if (const std::size_t equals = code.find('='); equals != std::string::npos) {
+        const KnownSection* current = SectionIgnoringCase(file, section);
+        const KnownSetting* setting = current && current->name == section
+                                          ? KeyIgnoringCase(*current, TrimBlanks(code.substr(0, equals)))
+                                          : nullptr;
+        if (!setting)
+            return content;
+        // Blanks before a number are skipped by the conversion anyway.
+        if (lead == 0 && code.substr(0, equals) == setting->key && setting->kind != SettingKind::Bool)
+            return content;
+        std::string value = code.substr(equals + 1);
+        value.erase(0, value.find_first_not_of(" \t") == std::string::npos ? value.size()
+                                                                             : value.find_first_not_of(" \t"));
+        // Blanks after a number are never read; after "true" they turn shadows off.
+        if (setting->kind == SettingKind::Bool)
+            while (!value.empty() && IsBlank(value.back()))
+                value.pop_back();
+        fixed = std::string(setting->key) + "=" + value + comment;
+    }
+    const IniLine parsed = ScanIniLine(fixed.c_str(), fixed.size());
+    if (parsed.kind == IniLineKind::Section)
+        section = parsed.name;
+    return fixed;
+}
+
+// The section current after a line left as it is, as the module reads it.
+void KeepSection(const std::string& content, std::string& section)
+{
+    const std::size_t nul = content.find('\0');
+    const IniLine parsed = ScanIniLine(content.c_str(), nul == std::string::npos ? content.size() : nul);
+    if (parsed.kind == IniLineKind::Section)
+        section = parsed.name;
+}
+
+// Lines whose bytes the dialect treats in its own way are left to the user.
+bool PlainLine(const std::string& content, std::size_t withEnd)
+{
+    return withEnd <= static_cast<std::size_t>(IniPieceBytes) &&
+           content.find_first_of(std::string("\\\r\x1A\0", 4)) == std::string::npos;
+}
+
+void FixLines(FilePlan& plan, const std::string& text)
+{
+    std::string section;  // the initial section, as the module starts
+    int number = 0;
+    bool stopped = false;  // after a Ctrl-Z byte the module reads nothing
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(begin, end - begin);
+        begin = end;
+        ++number;
+        std::size_t contentLength = line.size();
+        if (contentLength && line[contentLength - 1] == '\n')
+            --contentLength;
+        if (contentLength && line[contentLength - 1] == '\r')
+            --contentLength;
+        const std::string content = line.substr(0, contentLength);
+        stopped = stopped || content.find('\x1A') != std::string::npos;
+        std::string fixed = content;
+        if (!stopped && PlainLine(content, line.size()))
+            fixed = FixLine(plan.id, content, section);
+        else if (!stopped)
+            KeepSection(content, section);
+        if (fixed != content)
+            plan.changes.push_back({number, Show(content), Show(fixed)});
+        plan.fixed += fixed + line.substr(contentLength);
+    }
+}
+
+std::string Reason()
+{
+    return std::strerror(errno ? errno : EIO);
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error) || error;
+}
+
+// Writes `bytes` to the new file `path`; on failure nothing of it stays.
+bool WriteNew(const FileServices& services, const std::string& path, const std::string& bytes, std::string& error)
+{
+    errno = 0;
+    std::FILE* file = services.create(path.c_str());
+    if (!file) {
+        error = "could not be created (" + Reason() + ")";
+        return false;
+    }
+    const bool written = services.write(bytes.data(), bytes.size(), file) == bytes.size();
+    const int savedErrno = errno;
+    const bool closed = services.close(file) == 0;
+    if (written && closed)
+        return true;
+    errno = written ? errno : savedErrno;
+    error = "could not be written in full (" + Reason() + "; is the disk full?)";
+    std::remove(path.c_str());
+    return false;
+}
+
+bool ApplyFile(const FilePlan& plan, const FileServices& services, std::FILE* out)
+{
+    const auto fail = [&](const std::string& what) {
+        std::fprintf(out, "%s: not fixed: %s; %s is left as it was\n", plan.path.c_str(), what.c_str(),
+                     plan.path.c_str());
+        return false;
+    };
+    // Someone may have saved the file since it was read: their bytes win.
+    std::string current;
+    if (!ReadBytes(plan.path, current) || current != plan.original)
+        return fail("it changed since it was read (run fliprings-check --fix again)");
+    // An earlier copy is never overwritten.
+    std::string backup = plan.path + ".bak";
+    for (int n = 1; Exists(backup); ++n)
+        backup = plan.path + ".bak" + std::to_string(n);
+    std::string error;
+    if (!WriteNew(services, backup, plan.original, error))
+        return fail("the copy " + backup + " " + error);
+
+    const std::string temporary = plan.path + ".fliprings-check.tmp";
+    std::remove(temporary.c_str());  // left by a run that was cut short
+    if (!WriteNew(services, temporary, plan.fixed, error)) {
+        std::remove(backup.c_str());
+        return fail("the temporary file " + temporary + " " + error);
+    }
+    errno = 0;
+    if (!services.replace(temporary.c_str(), plan.path.c_str())) {
+        const std::string reason = Reason();
+        std::remove(temporary.c_str());
+        std::remove(backup.c_str());
+        return fail("the temporary file " + temporary + " could not replace it (" + reason + ")");
+    }
+    for (const FixChange& change : plan.changes) {
+        if (change.line > 0)
+            std::fprintf(out, "%s:%d: fixed: %s -> %s\n", plan.path.c_str(), change.line, change.before.c_str(),
+                         change.after.c_str());
+        else
+            std::fprintf(out, "%s: fixed: %s -> %s\n", plan.path.c_str(), change.before.c_str(), change.after.c_str());
+    }
+    std::fprintf(out, "%s: the original is kept as %s\n", plan.path.c_str(), backup.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool FixPlan::HasChanges() const
+{
+    for (const FilePlan& file : files)
+        if (!file.changes.empty())
+            return true;
+    return false;
+}
+
+FixPlan PlanFixes(const std::string& folder)
+{
+    FixPlan plan;
+    for (const SettingsFileId id : {SettingsFileId::Config, SettingsFileId::Sprite}) {
+        FilePlan file{id, ShownPath(folder, id), {}, {}, {}, {}};
+        if (!IsFile(file.path) || !ReadBytes(file.path, file.original))
+            continue;
+        const DetectedEncoding encoding = DetectEncoding(file.original);
+        std::string text;
+        if (!ToSingleBytes(file.original, encoding, text, file.refused)) {
+            file.refused = "the file is " + EncodingName(encoding) + ", and " + file.refused +
+                           " has no single-byte form: save it as ANSI yourself, without that character";
+            file.fixed = file.original;
+        } else {
+            if (encoding.encoding != Encoding::Plain)
+                file.changes.push_back({0, EncodingName(encoding), "plain bytes"});
+            FixLines(file, text);
+        }
+        plan.files.push_back(std::move(file));
+    }
+    return plan;
+}
+
+bool ApplyFixes(const FixPlan& plan, const FileServices& services, std::FILE* out)
+{
+    bool fixedAll = true;
+    for (const FilePlan& file : plan.files) {
+        if (!file.refused.empty()) {
+            std::fprintf(out, "%s: not fixed: %s\n", file.path.c_str(), file.refused.c_str());
+        } else if (!file.changes.empty() && !ApplyFile(file, services, out)) {
+            fixedAll = false;
+        }
+    }
+    return fixedAll;
+}
+
+}  // namespace check

@@ -1,0 +1,118 @@
+// The loader's manifest. The loader reads it with a reader of its own, not
+// ours, so only the plainest form is trusted: Key=Value lines and nothing else.
+#include "check/folder_checks.h"
+
+#include "check/paths.h"
+#include "check/text.h"
+
+#include <map>
+
+namespace check {
+namespace {
+
+const char ManifestName[] = "mod.ini";
+const char* const ManifestKeys[] = {"Name", "Author", "Description", "Version", "DLLFile"};
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        begin = end + 1;
+    }
+    return lines;
+}
+
+// Why a manifest line is not plain Key=Value; empty when it is.
+std::string NotPlain(const std::string& line)
+{
+    const std::string trimmed = Trim(line);
+    if (trimmed.front() == ';' || trimmed.front() == '#')
+        return "a comment";
+    if (trimmed.front() == '[')
+        return "a section header";
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos)
+        return "no \"=\"";
+    const std::string key = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
+    if (key != Trim(key) || (!value.empty() && value != Trim(value)))
+        return "blanks around \"=\" or at the ends";
+    if (IsQuoted(value))
+        return "quotes around the value";
+    return {};
+}
+
+}  // namespace
+
+void CheckManifest(const std::string& folder, std::vector<Diagnostic>& diagnostics)
+{
+    const auto add = [&](int line, Severity severity, std::string message) {
+        diagnostics.push_back({ManifestName, line, severity, std::move(message)});
+    };
+    std::string bytes;
+    const std::optional<std::string> found = FindIgnoringCase(folder, ManifestName);
+    if (!found || !ReadBytes(JoinShown(folder, *found), bytes)) {
+        add(0, Severity::Error,
+            "not found: the mod loader lists a mod only when its folder holds this manifest "
+            "(Name, Author, Description, Version and DLLFile, one Key=Value line each)");
+        return;
+    }
+    const DetectedEncoding encoding = DetectEncoding(bytes);
+    ReportEncoding(encoding, ManifestName, "the mod loader may not read it",
+                   "save it as ANSI or UTF-8 without BOM", diagnostics);
+    if (encoding.encoding == Encoding::Utf16Le || encoding.encoding == Encoding::Utf16Be)
+        return;
+    if (encoding.encoding == Encoding::Utf8Bom)
+        bytes.erase(0, 3);
+
+    std::map<std::string, std::pair<int, std::string>> values;  // key: line and value
+    const std::vector<std::string> lines = SplitLines(bytes);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        if (IsAllSpace(lines[i]))
+            continue;
+        if (const std::string why = NotPlain(lines[i]); !why.empty()) {
+            add(number, Severity::Warning,
+                "\"" + ShowShort(lines[i]) + "\" is not a plain Key=Value line (" + why +
+                    "): the mod loader reads this file with a reader of its own, so keep it plain");
+        }
+        const std::size_t equals = lines[i].find('=');
+        if (equals != std::string::npos)
+            values[Trim(lines[i].substr(0, equals))] = {number, Trim(lines[i].substr(equals + 1))};
+    }
+    for (const char* key : ManifestKeys)
+        if (!values.count(key))
+            add(0, Severity::Error, std::string("no ") + key + "= line: the manifest needs Name, Author, Description, "
+                                                             "Version and DLLFile");
+
+    if (const auto dll = values.find("DLLFile"); dll != values.end()) {
+        std::string relative = dll->second.second;
+        for (char& c : relative)
+            if (c == '\\')
+                c = '/';
+        const std::optional<std::string> module = relative.empty() ? std::nullopt : FindBelow(folder, relative);
+        if (!module || !IsFile(*module))
+            add(dll->second.first, Severity::Error,
+                "DLLFile: \"" + ShowShort(dll->second.second) +
+                    "\" names no file in the mod folder, so the mod loader has no module to load");
+    }
+}
+
+void ReportEncoding(const DetectedEncoding& detected, const std::string& file, const std::string& effect,
+                    const std::string& remedy, std::vector<Diagnostic>& diagnostics)
+{
+    if (detected.encoding == Encoding::Plain)
+        return;
+    diagnostics.push_back(
+        {file, 0, Severity::Warning, "the file is " + EncodingName(detected) + ", so " + effect + ": " + remedy});
+}
+
+}  // namespace check

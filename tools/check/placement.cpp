@@ -1,0 +1,57 @@
+// A settings file that is not where the module looks: the usual slips are
+// the sprite file beside config.ini, config.ini in system, and a whole mod
+// one folder too deep after unpacking a zip into a folder of its own.
+#include "check/folder_checks.h"
+
+#include "check/paths.h"
+#include "check/text.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace check {
+namespace {
+
+std::vector<std::string> Subfolders(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    const std::filesystem::path base = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+    for (std::filesystem::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory(error) && !EqualIgnoringCase(name, "system") && !EqualIgnoringCase(name, "textures"))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// `relative` as shown inside the mod folder, when that file exists.
+std::optional<std::string> FoundFile(const std::string& folder, const std::string& relative)
+{
+    const std::optional<std::string> found = FindBelow(folder, relative);
+    return found && IsFile(*found) ? std::optional(NativePath(relative)) : std::nullopt;
+}
+
+}  // namespace
+
+std::string FindMisplaced(const std::string& folder, SettingsFileId file)
+{
+    const bool config = file == SettingsFileId::Config;
+    const std::string misplaced = config ? "system/config.ini" : "sprite.ini";
+    if (const auto found = FoundFile(folder, misplaced)) {
+        if (config)
+            return "; it is at " + *found +
+                   ", but the module reads config.ini only from the mod folder itself: move it up one folder";
+        return "; it is at " + *found + ", beside config.ini, but the module reads it only from the " +
+               NativePath("system/") + " folder: move it there";
+    }
+    for (const std::string& subfolder : Subfolders(folder)) {
+        const std::string relative = subfolder + "/" + (config ? "config.ini" : "system/sprite.ini");
+        if (const auto found = FoundFile(folder, relative))
+            return "; it is at " + *found + ", one folder too deep (a zip unpacked into a folder of its own?): " +
+                   "move everything in " + subfolder + " up into the mod folder";
+    }
+    return {};
+}
+
+}  // namespace check
