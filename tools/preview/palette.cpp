@@ -57,6 +57,8 @@ void Palette::Add(const Image& image)
 
 void Palette::Build()
 {
+    if (counts.empty())
+        counts.assign(Keys, 0);
     std::vector<Bin> bins;
     for (uint32_t key = 0; key < counts.size(); ++key)
         if (counts[key])
@@ -115,6 +117,8 @@ void Palette::Build()
 
 std::vector<uint8_t> Palette::Map(const Image& image)
 {
+    if (nearest.empty())
+        Build();
     std::vector<uint8_t> indices(image.pixels.size());
     for (size_t i = 0; i < image.pixels.size(); ++i) {
         const uint32_t key = KeyOf(image.pixels[i]);

@@ -20,7 +20,8 @@ public:
     void Build();
 
     const std::vector<Rgba>& Colours() const { return colours; }
-    // The index of the colour nearest to each pixel of `image`.
+    // The index of the colour nearest to each pixel of `image` (built
+    // first when Build was not called).
     std::vector<uint8_t> Map(const Image& image);
 
 private:
