@@ -1,21 +1,23 @@
 #include "preview/texture_index.h"
 
-#include "check/text.h"
-
-#include <cctype>
+#include <cstdint>
 
 namespace preview {
 
 namespace {
 
-bool AllDigits(const std::string& text)
+// A decimal texture id: digits only, as the checker reads it.
+bool IsId(const std::string& text)
 {
-    if (text.empty())
+    if (text.empty() || text.size() > 10)
         return false;
-    for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c)))
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
             return false;
-    return true;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return value <= UINT32_MAX;
 }
 
 IndexLine ParseLine(int number, const std::string& line)
@@ -27,10 +29,10 @@ IndexLine ParseLine(int number, const std::string& line)
         entry.problem = "no comma: each line is ID,FILE";
         return entry;
     }
-    const std::string id = check::Trim(line.substr(0, comma));
-    const std::string file = check::Trim(line.substr(comma + 1));
-    if (!AllDigits(id))
-        entry.problem = "the id \"" + id + "\" is not a decimal number";
+    const std::string id = line.substr(0, comma);
+    const std::string file = line.substr(comma + 1);
+    if (!IsId(id))
+        entry.problem = "the id \"" + id + "\" is not a decimal texture id";
     else if (file.empty())
         entry.problem = "no file name after the comma";
     else if (file.find_first_of("/\\:") != std::string::npos || file == "." || file == "..")
@@ -52,9 +54,11 @@ std::vector<IndexLine> ParseTextureIndex(const std::string& text)
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = text.substr(start, end - start);
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         ++number;
-        if (!check::Trim(line).empty())
+        if (!line.empty())
             entries.push_back(ParseLine(number, line));
         start = end + 1;
     }

@@ -14,8 +14,9 @@ struct IndexLine {
     std::string problem;  // why not, when it is not
 };
 
-// The entries in frame order: entry i is frame i. Blank lines are no
-// entries; a line that is no "ID,FILE" keeps its frame, without a file.
+// The entries in frame order, read as the checker reads them: entry i is
+// frame i. Empty lines are no entries; any other line that is no "ID,FILE"
+// (spaces included) keeps its frame, without a file.
 std::vector<IndexLine> ParseTextureIndex(const std::string& text);
 
 }  // namespace preview

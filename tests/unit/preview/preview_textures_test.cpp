@@ -134,8 +134,10 @@ TEST(PreviewTextureIndex, EachLineIsOneFrameInOrder)
         int problems;
     } cases[] = {
         {"two frames, CR LF", "900001,ring1.png\r\n900000,ring0.png\r\n", {"ring1.png", "ring0.png"}, {1, 2}, 0},
-        {"blank lines are no frames", "\n900000,a.png\n\n  \n900001,b.png", {"a.png", "b.png"}, {2, 5}, 0},
-        {"byte-order mark and blanks", "\xEF\xBB\xBF" "900000 , a.png \n", {"a.png"}, {1}, 0},
+        {"empty lines are no frames", "\n900000,a.png\n\r\n\n900001,b.png", {"a.png", "b.png"}, {2, 5}, 0},
+        {"a byte-order mark", "\xEF\xBB\xBF" "900000,a.png\n", {"a.png"}, {1}, 0},
+        {"blanks are not trimmed", "  \n900000 ,a.png\n", {"", ""}, {1, 2}, 2},
+        {"ids are 32-bit", "4294967295,a.png\n4294967296,b.png\n", {"a.png", ""}, {1, 2}, 1},
         {"the file is what follows the first comma", "7,a,b.png\n", {"a,b.png"}, {1}, 0},
         {"a bad line keeps its frame", "a.png\nx,b.png\n9,\n9,c.png\n", {"", "", "", "c.png"}, {1, 2, 3, 4}, 3},
         {"no paths out of the folder", "1,../x.png\n2,sub/y.png\n3,C:\\z.png\n4,..\n", {"", "", "", ""}, {1, 2, 3, 4}, 4},
