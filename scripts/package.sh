@@ -2,7 +2,10 @@
 # Builds the mod package into dist/fliprings/ and dist/fliprings.zip, with
 # dist/SHA256SUMS for both, shows what it holds, checks the package's own
 # settings with the shipped checker (under Wine), as a player would, and
-# draws the preview picture of them into dist/fliprings-preview.png.
+# draws the preview pictures of them with the Linux preview and with the
+# shipped one (under Wine): the still dist/fliprings-preview.png and the
+# animation dist/fliprings-preview.gif from the Linux program, and
+# dist/fliprings-preview-windows.png and .gif from the shipped one.
 # JOBS=N limits the build to N jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,15 +21,17 @@ SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || 
 export SOURCE_DATE_EPOCH
 
 cmake --preset windows-i686 >/dev/null
-cmake --build --preset windows-i686 -j "$jobs" --target fliprings fliprings-check
+cmake --build --preset windows-i686 -j "$jobs" --target fliprings fliprings-check fliprings-preview
 
 out=dist/fliprings
 rm -rf "$out" dist/fliprings.zip dist/SHA256SUMS
 mkdir -p "$out/system"
 # Debug information stays in the build tree; players get the code alone.
 i686-w64-mingw32-strip --strip-debug -o "$out/fliprings.dll" build/windows-i686/bin/fliprings.dll
-# The checker without its debug information: a quarter of the size.
+# The checker and the preview without their debug information: a quarter of
+# the size, or less.
 i686-w64-mingw32-strip -o "$out/fliprings-check.exe" build/windows-i686/bin/fliprings-check.exe
+i686-w64-mingw32-strip -o "$out/fliprings-preview.exe" build/windows-i686/bin/fliprings-preview.exe
 
 # Text files with Windows line ends, so every editor on the player's side
 # shows them as lines; the module's reader takes CR LF as it takes LF.
@@ -54,16 +59,15 @@ cmake --preset linux-i386 >/dev/null
 cmake --build --preset linux-i386 -j "$jobs" --target fliprings-art
 build/linux-i386/bin/fliprings-art "$out"
 
-# The preview picture of the package's own settings: the preview (a Linux
-# program, since it runs the module in the simulated host at the host's
-# addresses) plays its scene with the module built from the same sources and
-# the settings files just written. It is shown at the end.
+# The preview pictures of the package's own settings and art: the Linux
+# preview plays its scene with the module built from the same sources and
+# the settings files just written. They are shown at the end.
 picture=dist/fliprings-preview.png
-rm -f "$picture"
+rm -f "$picture" "${picture%.png}.gif"
 cmake --build --preset linux-i386 -j "$jobs" --target fliprings-preview
 preview_report=build/package-preview.txt
 preview_status=0
-build/linux-i386/bin/fliprings-preview "$out" -o "$picture" >"$preview_report" 2>&1 || preview_status=$?
+build/linux-i386/bin/fliprings-preview "$out" -o "$picture" --no-open >"$preview_report" 2>&1 || preview_status=$?
 
 # The archive, the same from the same commit: whatever the folder holds gets
 # the commit's time and fixed permissions, and the zip lists its files sorted
@@ -85,8 +89,8 @@ echo "Archive: dist/fliprings.zip ($(stat -c %s dist/fliprings.zip) bytes)"
 echo "Checksums: dist/SHA256SUMS (SHA-256 of the zip and of every file in the folder)"
 echo
 echo "Imports (system DLLs only):"
-for binary in fliprings.dll fliprings-check.exe; do
-  echo "  $binary: $(i686-w64-mingw32-objdump -p "$out/$binary" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' ')"
+for binary in fliprings.dll fliprings-check.exe fliprings-preview.exe; do
+  echo "  $binary ($(stat -c %s "$out/$binary") bytes): $(i686-w64-mingw32-objdump -p "$out/$binary" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' ')"
 done
 echo "Exports of fliprings.dll:"
 i686-w64-mingw32-objdump -p "$out/fliprings.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\t\[ *[0-9]*\] /  /p'
@@ -108,13 +112,33 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 
+# The shipped preview, run in the package's folder under Wine on that folder
+# (its own module, settings and art), writing its pictures outside it: the
+# folder and the zip hold only what is shipped.
+windows_picture=dist/fliprings-preview-windows.png
+rm -f "$windows_picture" "${windows_picture%.png}.gif"
+windows_report=build/package-preview-windows.txt
+windows_status=0
+(cd "$out" && ../../scripts/wine-run.sh fliprings-preview.exe . -o "../../$windows_picture" --no-open \
+  </dev/null >"../../$windows_report" 2>&1) || windows_status=$?
+
 echo
-echo "$ fliprings-preview $out -o $picture"
+echo "$ fliprings-preview $out -o $picture --no-open"
 cat "$preview_report"
-if [ "$preview_status" -ne 0 ]; then
-  echo "package: the preview of the package's own settings failed (exit status $preview_status)" >&2
-  rm -f dist/fliprings.zip dist/SHA256SUMS
-  exit 1
+echo
+echo "$ fliprings-preview.exe . -o ../../$windows_picture --no-open    (in $out)"
+tr -d '\r' <"$windows_report"
+for status in "$preview_status" "$windows_status"; do
+  if [ "$status" -ne 0 ]; then
+    echo "package: the preview of the package's own settings failed (exit status $status)" >&2
+    rm -f dist/fliprings.zip dist/SHA256SUMS
+    exit 1
+  fi
+done
+if cmp -s "${picture%.png}.gif" "${windows_picture%.png}.gif"; then
+  echo "(its animation is byte for byte the Linux preview's)"
+else
+  echo "(its animation differs from the Linux preview's)"
 fi
 echo
-echo "Picture: $picture"
+echo "Pictures: $picture ${picture%.png}.gif $windows_picture ${windows_picture%.png}.gif"

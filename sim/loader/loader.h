@@ -107,7 +107,8 @@ private:
 // so the module's statics start as loaded.
 class Module {
 public:
-    // `fileName` is looked up beside the test binary and copied to `folder`.
+    // `fileName` is looked up beside the test binary (a path is used as it
+    // is) and copied to `folder`.
     Module(const std::string& fileName, const std::filesystem::path& folder);
     // Loads `file` where it stands: an installed mod's module, or the
     // package's own DLL for the benchmark.

@@ -51,8 +51,9 @@ const char* Module::ProbeName()
 
 Module::Module(const std::string& fileName, const std::filesystem::path& folder)
 {
+    // A name is looked up beside the binary; a path is taken as it is.
     const std::filesystem::path source = BinaryFolder() / fileName;
-    file = folder / fileName;
+    file = folder / source.filename();
     std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
     Load();
 }

@@ -35,6 +35,35 @@ bool LoadPng(const std::string& path, Image& image, std::string& error)
     return true;
 }
 
+bool DecodeGif(const std::vector<uint8_t>& bytes, std::vector<Image>& frames, std::vector<int>& delaysMs,
+               std::string& error)
+{
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFF) {
+        error = bytes.empty() ? "no bytes" : "too large";
+        return false;
+    }
+    int* delays = nullptr;
+    int width = 0, height = 0, count = 0, channels = 0;
+    unsigned char* data = stbi_load_gif_from_memory(bytes.data(), static_cast<int>(bytes.size()), &delays, &width,
+                                                    &height, &count, &channels, 4);
+    if (data == nullptr) {
+        error = std::string("not a readable GIF (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    frames.clear();
+    delaysMs.clear();
+    const size_t frameBytes = static_cast<size_t>(width) * height * sizeof(Rgba);
+    for (int i = 0; i < count; ++i) {
+        Image frame(width, height);
+        std::memcpy(frame.pixels.data(), data + frameBytes * static_cast<size_t>(i), frameBytes);
+        frames.push_back(std::move(frame));
+        delaysMs.push_back(delays ? delays[i] : 0);
+    }
+    stbi_image_free(data);
+    stbi_image_free(delays);
+    return true;
+}
+
 namespace {
 
 void WriteToStream(void* context, void* data, int size)

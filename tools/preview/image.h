@@ -1,4 +1,4 @@
-// Pictures in memory, and PNG files in and out.
+// Pictures in memory, PNG files in and out, and animated GIF files in.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,13 @@ struct Image {
 // Reads a PNG file as RGBA. False, with a reason in `error`, when the file
 // cannot be read or is no PNG this reader understands.
 bool LoadPng(const std::string& path, Image& image, std::string& error);
+
+// Reads an animated GIF from memory: every frame as the viewer shows it
+// (each drawn over the ones before), and how long each is shown, in
+// milliseconds. False, with a reason, when it is no GIF this reader
+// understands.
+bool DecodeGif(const std::vector<uint8_t>& bytes, std::vector<Image>& frames, std::vector<int>& delaysMs,
+               std::string& error);
 
 // Writes `image` as an RGBA PNG file. False, with a reason, on failure.
 bool SavePng(const std::string& path, const Image& image, std::string& error);

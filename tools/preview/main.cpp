@@ -1,25 +1,34 @@
-// fliprings-preview [MODFOLDER] [-o FILE]: plays a short scene with the
-// built module and a mod folder's settings in the simulated host, and
-// draws what the module asked the host to draw into a PNG picture.
+// fliprings-preview [MODFOLDER] [-o FILE] [--no-open]: plays a short scene
+// with the module and a mod folder's settings and art in the simulated
+// host, and draws what the module asked the host to draw: a still PNG
+// picture, and beside it the same scene moving, as an animated GIF.
+#include "desktop/desktop.h"
+#include "preview/animation.h"
 #include "preview/picture.h"
 #include "preview/scene.h"
+#include "preview/viewer.h"
 #include "sim/loader/loader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 const char Usage[] =
-    "usage: fliprings-preview [MODFOLDER] [-o FILE]\n"
-    "Plays a short scene with fliprings and the settings of MODFOLDER (default: the current\n"
-    "folder) and draws what it shows into FILE (default: preview.png): a row of rings above\n"
-    "a floor with their shadows, a collected ring's effect, and two strips of frames.\n"
-    "Textures come from MODFOLDER/textures/OBJ_RING/ring0.png... and\n"
-    "MODFOLDER/textures/EFF_RING/eff_ring0.png... when present, numbered placeholders otherwise.\n"
+    "usage: fliprings-preview [MODFOLDER] [-o FILE] [--no-open]\n"
+    "Plays a short scene with fliprings and the settings and textures of MODFOLDER (default:\n"
+    "the current folder) and draws it into FILE (default: preview.png): a row of rings above a\n"
+    "floor with their shadows, a collected ring's effect, and two strips of frames. Beside it,\n"
+    "FILE with the extension .gif: the scene moving, at the game's speed, looping.\n"
+    "The module is MODFOLDER's own fliprings.dll when it has one (Windows), otherwise the one\n"
+    "beside this program. Textures come from MODFOLDER/textures/OBJ_RING/ and\n"
+    "MODFOLDER/textures/EFF_RING/, through each folder's index.txt (or ring0.png...,\n"
+    "eff_ring0.png... without one), numbered placeholders where there are none.\n"
+    "On Windows the animation is then opened in the default viewer; --no-open does not.\n"
     "Exit status: 0 drawn, 1 drawn but the module went wrong (see the messages), 2 not drawn.\n";
 
 int Count(const std::vector<sim::HostEvent>& events, sim::HostCall call)
@@ -28,13 +37,31 @@ int Count(const std::vector<sim::HostEvent>& events, sim::HostCall call)
                                           [call](const sim::HostEvent& e) { return e.call == call; }));
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The animation's file: the picture's name with the extension .gif.
+std::string AnimationFileFor(const std::string& picture)
 {
+    return std::filesystem::path(picture).replace_extension(".gif").string();
+}
+
+bool EndsInGif(const std::string& file)
+{
+    std::string extension = std::filesystem::path(file).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".gif";
+}
+
+struct Options {
     std::string folder = ".";
-    std::string output = "preview.png";
     bool folderGiven = false;
+    std::string output = "preview.png";
+    bool open = true;
+};
+
+// The exit status when the command line is wrong or asks for help; -1 when
+// it is fine.
+int ReadCommandLine(int argc, char** argv, Options& options)
+{
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "-h" || argument == "--help") {
@@ -46,53 +73,101 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "fliprings-preview: -o needs a file name\n%s", Usage);
                 return 2;
             }
-            output = argv[++i];
+            options.output = argv[++i];
+            if (EndsInGif(options.output)) {
+                std::fprintf(stderr, "fliprings-preview: -o names the still picture, a PNG file; the animation"
+                                     " is written beside it with the extension .gif\n");
+                return 2;
+            }
+        } else if (argument == "--no-open") {
+            options.open = false;
         } else if (!argument.empty() && argument[0] == '-') {
             std::fprintf(stderr, "fliprings-preview: unknown option %s\n%s", argument.c_str(), Usage);
             return 2;
-        } else if (folderGiven) {
+        } else if (options.folderGiven) {
             std::fprintf(stderr, "fliprings-preview: one mod folder only\n%s", Usage);
             return 2;
         } else {
-            folder = argument;
-            folderGiven = true;
+            options.folder = argument;
+            options.folderGiven = true;
         }
     }
+    return -1;
+}
 
-    try {
-        const preview::SceneRun run = preview::PlayScene(folder, sim::Module::ShippedName());
-        preview::TextureBank textures(folder, run.archives);
-        const preview::Picture picture = preview::ComposePicture(run, textures, folder);
-        std::string error;
-        if (!preview::SavePng(output, picture.image, error)) {
-            std::fprintf(stderr, "fliprings-preview: %s: %s\n", output.c_str(), error.c_str());
-            return 2;
-        }
-
-        std::printf("Preview of %s: %s (%d x %d)\n", folder.c_str(), output.c_str(), picture.image.width,
-                    picture.image.height);
-        const int sprites = Count(run.pictureEvents, sim::HostCall::DrawSprite3D);
-        const int shadows = Count(run.pictureEvents, sim::HostCall::DrawShadow);
-        std::printf("  host frame %d: %d sprites, %d shadows\n", run.pictureFrame, sprites, shadows);
-        std::printf("  ring: %d host frames a cycle; effect: %zu calls, %s\n", run.ringCycleWanted,
-                    run.effectStrip.size(), run.effectRetired ? "then retired" : "and it had not retired");
-        for (const auto& [archive, use] : textures.Uses())
-            std::printf("  %s: %d textures from the folder, %d placeholders\n", archive.c_str(), use.fromFolder,
-                        use.placeholders);
-        for (const std::string& problem : textures.Problems())
-            std::printf("  warning: %s\n", problem.c_str());
-        bool wrong = false;
-        if (!run.startupReport.empty()) {
-            std::printf("  error: the module stopped at start-up: %s\n", run.startupReport.c_str());
-            wrong = true;
-        }
-        for (const std::string& note : run.notes) {
-            std::printf("  error: %s\n", note.c_str());
-            wrong = true;
-        }
-        return wrong ? 1 : 0;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "fliprings-preview: %s\n", error.what());
+int Preview(const Options& options)
+{
+    const std::string& folder = options.folder;
+    const std::string module = preview::ModuleFor(folder);
+    const preview::SceneRun run = preview::PlayScene(folder, module);
+    preview::TextureBank textures(folder, run.archives);
+    const preview::Picture picture = preview::ComposePicture(run, textures, folder);
+    std::string error;
+    if (!preview::SavePng(options.output, picture.image, error)) {
+        std::fprintf(stderr, "fliprings-preview: %s: %s\n", options.output.c_str(), error.c_str());
         return 2;
     }
+    const preview::Animation animation = preview::ComposeAnimation(run, textures);
+    const std::string animationFile = AnimationFileFor(options.output);
+    if (!preview::SaveBytes(animationFile, animation.file, error)) {
+        std::fprintf(stderr, "fliprings-preview: %s: %s\n", animationFile.c_str(), error.c_str());
+        return 2;
+    }
+
+    std::printf("Preview of %s: %s (%d x %d)\n", folder.c_str(), options.output.c_str(), picture.image.width,
+                picture.image.height);
+    const int total = preview::Centiseconds(animation.hostFrames);
+    std::printf("Animation: %s (%d x %d, %zu frames over %d host frames, %d.%02d s, looping)\n",
+                animationFile.c_str(), animation.width, animation.height, animation.starts.size(),
+                animation.hostFrames, total / 100, total % 100);
+    std::printf("  module: %s\n", module.c_str());
+    const int sprites = Count(run.pictureEvents, sim::HostCall::DrawSprite3D);
+    const int shadows = Count(run.pictureEvents, sim::HostCall::DrawShadow);
+    std::printf("  host frame %d: %d sprites, %d shadows\n", run.pictureFrame, sprites, shadows);
+    std::printf("  ring: %d host frames a cycle; effect: %zu calls, %s\n", run.ringCycleWanted,
+                run.effectStrip.size(), run.effectRetired ? "then retired" : "and it had not retired");
+    for (const auto& [archive, use] : textures.Uses())
+        std::printf("  %s: %d textures from the folder, %d placeholders\n", archive.c_str(), use.fromFolder,
+                    use.placeholders);
+    for (const std::string& problem : textures.Problems())
+        std::printf("  warning: %s\n", problem.c_str());
+    bool wrong = false;
+    if (!run.startupReport.empty()) {
+        std::printf("  error: the module stopped at start-up: %s\n", run.startupReport.c_str());
+        wrong = true;
+    }
+    for (const std::string& note : run.notes) {
+        std::printf("  error: %s\n", note.c_str());
+        wrong = true;
+    }
+    if (options.open && preview::HasDefaultViewer()) {
+        if (preview::OpenInDefaultViewer(animationFile, error))
+            std::printf("Opened %s in the default viewer.\n", animationFile.c_str());
+        else
+            std::printf("  warning: cannot open %s in the default viewer: %s\n", animationFile.c_str(),
+                        error.c_str());
+    }
+    return wrong ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (const int status = ReadCommandLine(argc, argv, options); status >= 0)
+        return status;
+    const bool doubleClicked = desktop::DoubleClicked();
+    if (doubleClicked && !options.folderGiven)
+        desktop::GoToOwnFolder();
+    int status = 2;
+    try {
+        status = Preview(options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "fliprings-preview: %s\n", error.what());
+    }
+    std::fflush(stdout);
+    if (doubleClicked)
+        desktop::WaitForEnter();
+    return status;
 }

@@ -180,22 +180,33 @@ bool Picture::Locate(sim::Vec3 point, float& x, float& y) const
     return true;
 }
 
-Picture ComposePicture(const SceneRun& run, TextureBank& textures, const std::string& folderShown)
+Image SceneBackdrop(const Camera& camera)
 {
-    const int width = SceneWidth;
-    Picture picture{Image(), 0, 0, SceneWidth, SceneHeight, SceneCamera(SceneWidth, SceneHeight), {}, {}};
-
-    // The scene first, on its own canvas.
     Image scene(SceneWidth, SceneHeight);
-    DrawBackdrop(scene, picture.camera, FloorY, 70, 60, -40);
-    DrawEvents(scene, picture.camera, run.pictureEvents, textures);
-    DrawText(scene, 10, 8, "host frame " + std::to_string(run.pictureFrame), Ink);
+    DrawBackdrop(scene, camera, FloorY, 70, 60, -40);
+    return scene;
+}
+
+void DrawSceneOverlay(Image& scene, const SceneRun& run, int hostFrame)
+{
+    DrawText(scene, 10, 8, "host frame " + std::to_string(hostFrame), Ink);
     if (!run.startupReport.empty()) {
         FillRect(scene, 40, 150, SceneWidth - 80, 70, {60, 20, 20});
         DrawText(scene, 60, 162, "The module stopped at start-up:", Warning, 2);
         DrawText(scene, 60, 192, run.startupReport, Ink);
         DrawText(scene, 60, 206, "It redirects nothing: the game would draw its own rings.", Dim);
     }
+}
+
+Picture ComposePicture(const SceneRun& run, TextureBank& textures, const std::string& folderShown)
+{
+    const int width = SceneWidth;
+    Picture picture{Image(), 0, 0, SceneWidth, SceneHeight, SceneCamera(SceneWidth, SceneHeight), {}, {}};
+
+    // The scene first, on its own canvas.
+    Image scene = SceneBackdrop(picture.camera);
+    DrawEvents(scene, picture.camera, run.pictureEvents, textures);
+    DrawSceneOverlay(scene, run, run.pictureFrame);
 
     // The strips and notes on the full picture, laid out from the top.
     const std::string ringTitle = "Ring: the frame shown in each host frame of one cycle (" +

@@ -31,6 +31,13 @@ Camera SceneCamera(int width, int height);
 inline constexpr int SceneWidth = 960;
 inline constexpr int SceneHeight = 430;
 
+// The scene's floor and sky, seen through `camera`, on a picture of the
+// scene's size.
+Image SceneBackdrop(const Camera& camera);
+// Over the scene: which host frame it is, and when the module stopped at
+// start-up, what it said.
+void DrawSceneOverlay(Image& scene, const SceneRun& run, int hostFrame);
+
 // `folderShown` is printed in the title.
 Picture ComposePicture(const SceneRun& run, TextureBank& textures, const std::string& folderShown);
 

@@ -86,6 +86,15 @@ const std::vector<RingSlot>& SceneSlots()
     return slots;
 }
 
+std::string ModuleFor(const std::string& modFolder)
+{
+    std::error_code error;
+    const fs::path own = fs::path(modFolder) / sim::Module::ShippedName();
+    if (fs::is_regular_file(own, error))
+        return fs::absolute(own, error).string();
+    return sim::Module::ShippedName();
+}
+
 SceneRun PlayScene(const std::string& modFolder, const std::string& moduleFile)
 {
     std::error_code error;
@@ -141,13 +150,18 @@ SceneRun PlayScene(const std::string& modFolder, const std::string& moduleFile)
         return std::find(hidden.begin(), hidden.end(), position) == hidden.end();
     };
 
-    std::vector<std::vector<sim::HostEvent>> frames;
     std::set<HostCall> unredirected;
     bool effectAlive = true;
     // After a start-up error the effect never retires: one ring cycle shows
     // that nothing is drawn.
     const bool started = run.startupReport.empty();
-    for (int frame = 0; frame < MaxSceneFrames && (frame < run.ringCycle || (effectAlive && started)); ++frame) {
+    auto playing = [&](int frame) {
+        if (frame >= MaxSceneFrames)
+            return false;
+        return frame < std::max(run.ringCycle, MinSceneFrames) || (effectAlive && started) ||
+               frame % run.ringCycle != 0;
+    };
+    for (int frame = 0; playing(frame); ++frame) {
         const int counter = host.frameCounter;
         size_t ringIndex = 0;
         for (const RingSlot& slot : SceneSlots()) {
@@ -190,14 +204,14 @@ SceneRun PlayScene(const std::string& modFolder, const std::string& moduleFile)
             effectAlive = !cell.retired;
             run.effectRetired = cell.retired;
         }
-        frames.push_back(std::move(drawing));
+        run.frames.push_back(std::move(drawing));
     }
-    run.framesPlayed = static_cast<int>(frames.size());
+    run.framesPlayed = static_cast<int>(run.frames.size());
 
     // The effect's middle call, so that the picture shows it playing.
     const int effectCalls = static_cast<int>(run.effectStrip.size());
     run.pictureFrame = std::clamp((effectCalls - 1) / 2, 0, run.framesPlayed - 1);
-    run.pictureEvents = frames[static_cast<size_t>(run.pictureFrame)];
+    run.pictureEvents = run.frames[static_cast<size_t>(run.pictureFrame)];
 
     // After a start-up error nothing is redirected; the report says why.
     if (started)

@@ -44,6 +44,9 @@ struct SceneRun {
     std::string startupReport;      // what the module reported at start-up; empty when it started
     std::vector<std::string> notes; // what went wrong on the host's side
     int framesPlayed = 0;
+    // Every shadow and sprite the host drew, frame by frame: what the
+    // animation shows.
+    std::vector<std::vector<sim::HostEvent>> frames;
 
     // The frame the main picture shows, with every shadow and sprite the
     // host drew in it, in order.
@@ -64,9 +67,17 @@ struct SceneRun {
 // The most host frames the scene plays; a longer ring cycle or an effect
 // that never retires is cut there.
 inline constexpr int MaxSceneFrames = 480;
+// The scene plays whole ring cycles, at least this many host frames (two
+// seconds at the host's 60 a second), and on until the effect has retired.
+inline constexpr int MinSceneFrames = 120;
 
-// Plays the scene with the module file `moduleFile` (looked up beside this
-// program) and the settings of `modFolder`. Throws std::runtime_error when
+// The module to play the scene with for `modFolder`: the folder's own
+// (fliprings.dll on Windows) when it holds one, as the loader would load
+// it, else the one built beside this program (a file name).
+std::string ModuleFor(const std::string& modFolder);
+
+// Plays the scene with the module file `moduleFile` (a path, or a name
+// looked up beside this program) and the settings of `modFolder`. Throws std::runtime_error when
 // the folder or the module cannot be used.
 SceneRun PlayScene(const std::string& modFolder, const std::string& moduleFile);
 

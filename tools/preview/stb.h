@@ -3,6 +3,7 @@
 #pragma once
 
 #define STBI_ONLY_PNG
+#define STBI_ONLY_GIF
 #define STBI_NO_STDIO
 #include <stb_image.h>
 

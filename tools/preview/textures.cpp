@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace preview {
@@ -186,6 +188,56 @@ std::string TextureBank::ArchiveOf(uint32_t textureList) const
     return "";
 }
 
+const TextureBank::Source& TextureBank::SourceOf(const std::string& archive)
+{
+    if (auto found = sources.find(archive); found != sources.end())
+        return found->second;
+    Source source;
+    const fs::path directory = FindDirectory(FindDirectory(folder, "textures"), archive);
+    source.directory = directory.string();
+    if (!directory.empty()) {
+        const fs::path index = FindFile(directory, "index.txt");
+        if (!index.empty()) {
+            std::ifstream in(index, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            source.indexed = true;
+            source.indexFile = index.string();
+            source.index = ParseTextureIndex(text);
+            for (const IndexLine& line : source.index)
+                if (!line.problem.empty())
+                    problems.push_back(source.indexFile + ":" + std::to_string(line.line) + ": " + line.problem +
+                                       "; a placeholder is drawn for frame " +
+                                       std::to_string(&line - source.index.data()));
+        }
+    }
+    return sources.emplace(archive, std::move(source)).first->second;
+}
+
+// The file that holds texture `number` called `name`; empty for none.
+std::string TextureBank::FileFor(const std::string& archive, const std::string& name, int number)
+{
+    if (archive.empty())
+        return "";
+    const Source& source = SourceOf(archive);
+    if (source.directory.empty())
+        return "";
+    if (!source.indexed)
+        return name.empty() ? "" : FindFile(source.directory, name + ".png").string();
+    if (number < 0 || static_cast<size_t>(number) >= source.index.size()) {
+        problems.push_back(source.indexFile + " lists " + std::to_string(source.index.size()) +
+                           " textures: frame " + std::to_string(number) + " has none; a placeholder is drawn");
+        return "";
+    }
+    const IndexLine& line = source.index[static_cast<size_t>(number)];
+    if (line.file.empty())
+        return "";  // already reported
+    const fs::path file = FindFile(source.directory, line.file);
+    if (file.empty())
+        problems.push_back(source.indexFile + ":" + std::to_string(line.line) + ": " + line.file +
+                           " is not in the folder; a placeholder is drawn for frame " + std::to_string(number));
+    return file.string();
+}
+
 const Image& TextureBank::Texture(uint32_t textureList, const std::string& name, int number)
 {
     const std::string archive = ArchiveOf(textureList);
@@ -194,20 +246,15 @@ const Image& TextureBank::Texture(uint32_t textureList, const std::string& name,
         return found->second;
 
     Use& use = uses[archive.empty() ? "(no archive)" : archive];
-    fs::path file;
-    if (!archive.empty() && !name.empty()) {
-        const fs::path directory = FindDirectory(FindDirectory(folder, "textures"), archive);
-        if (!directory.empty())
-            file = FindFile(directory, name + ".png");
-    }
+    const std::string file = FileFor(archive, name, number);
     Image image;
     std::string error;
     if (!file.empty()) {
-        if (LoadPng(file.string(), image, error) && image.width > 0 && image.height > 0) {
+        if (LoadPng(file, image, error) && image.width > 0 && image.height > 0) {
             ++use.fromFolder;
             return cache.emplace(key, std::move(image)).first->second;
         }
-        problems.push_back(file.string() + ": " + error + "; a placeholder is drawn instead");
+        problems.push_back(file + ": " + error + "; a placeholder is drawn instead");
     }
     ++use.placeholders;
     return cache.emplace(key, Placeholder(PlaceholderFor(archive), number)).first->second;

@@ -1,9 +1,12 @@
 // The pictures behind the module's texture names: the mod folder's own
-// files where it has them (textures/ARCHIVE/NAME.png, as the loader finds an
-// archive's textures in a mod folder), numbered placeholders otherwise.
+// files where it has them, as the loader finds an archive's textures in a
+// mod folder (frame i is the file on the i-th line of
+// textures/ARCHIVE/index.txt; without an index, textures/ARCHIVE/NAME.png),
+// numbered placeholders otherwise.
 #pragma once
 
 #include "preview/image.h"
+#include "preview/texture_index.h"
 
 #include <cstdint>
 #include <map>
@@ -44,11 +47,23 @@ public:
     };
     // Per archive name, how the textures asked for so far were found.
     const std::map<std::string, Use>& Uses() const { return uses; }
-    // Files that exist but could not be read, one line each.
+    // Files that exist but could not be read, and index lines that name no
+    // usable file, one line each.
     const std::vector<std::string>& Problems() const { return problems; }
 
 private:
+    // The archive's folder, and its index when it has one.
+    struct Source {
+        std::string directory;
+        bool indexed = false;
+        std::string indexFile;
+        std::vector<IndexLine> index;
+    };
+    const Source& SourceOf(const std::string& archive);
+    std::string FileFor(const std::string& archive, const std::string& name, int number);
+
     std::string folder;
+    std::map<std::string, Source> sources;  // by archive
     std::vector<Archive> archives;
     std::map<std::string, Image> cache;  // by archive and name
     std::map<std::string, Use> uses;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -22,6 +23,23 @@ void Save(const std::filesystem::path& file, const Image& image)
     std::filesystem::create_directories(file.parent_path());
     std::string error;
     ASSERT_TRUE(preview::SavePng(file.string(), image, error)) << error;
+}
+
+// The picture the bank gives for each texture asked for, in order.
+struct TextureCase {
+    uint32_t list;
+    const char* name;
+    int number;
+    Image expected;
+};
+void ExpectTextures(preview::TextureBank& bank, const std::vector<TextureCase>& cases)
+{
+    for (const TextureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image& got = bank.Texture(c.list, c.name, c.number);
+        EXPECT_EQ(got.width, c.expected.width);
+        EXPECT_EQ(got.pixels, c.expected.pixels);
+    }
 }
 
 TEST(PreviewPng, KeepsEveryPixelAndItsAlpha)
@@ -89,25 +107,14 @@ TEST(PreviewTextures, TheFoldersOwnFilesComeFirstPlaceholdersFillTheRest)
     const uint32_t rings = 0x1000, effects = 0x2000;
     preview::TextureBank bank(folder.Path().string(), {{rings, "OBJ_RING"}, {effects, "EFF_RING"}});
 
-    struct Case {
-        uint32_t list;
-        const char* name;
-        int number;
-        Image expected;
-    } cases[] = {
+    ExpectTextures(bank, {
         {rings, "ring0", 0, magenta},
         {rings, "ring1", 1, preview::Placeholder(PlaceholderKind::Ring, 1)},
         {rings, "ring2", 2, preview::Placeholder(PlaceholderKind::Ring, 2)},
         {effects, "eff_ring2", 2, big},
         {effects, "eff_ring0", 0, preview::Placeholder(PlaceholderKind::Effect, 0)},
         {0x3000, "ring0", 0, preview::Placeholder(PlaceholderKind::Other, 0)},  // a list nobody registered
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Image& got = bank.Texture(c.list, c.name, c.number);
-        EXPECT_EQ(got.width, c.expected.width);
-        EXPECT_EQ(got.pixels, c.expected.pixels);
-    }
+    });
     EXPECT_EQ(bank.Uses().at("OBJ_RING").fromFolder, 1);
     EXPECT_EQ(bank.Uses().at("OBJ_RING").placeholders, 2);
     EXPECT_EQ(bank.Uses().at("EFF_RING").fromFolder, 1);
@@ -116,3 +123,84 @@ TEST(PreviewTextures, TheFoldersOwnFilesComeFirstPlaceholdersFillTheRest)
 }
 
 }  // namespace
+
+TEST(PreviewTextureIndex, EachLineIsOneFrameInOrder)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> files;  // "" for a frame without a file
+        std::vector<int> lines;
+        int problems;
+    } cases[] = {
+        {"two frames, CR LF", "900001,ring1.png\r\n900000,ring0.png\r\n", {"ring1.png", "ring0.png"}, {1, 2}, 0},
+        {"empty lines are no frames", "\n900000,a.png\n\r\n\n900001,b.png", {"a.png", "b.png"}, {2, 5}, 0},
+        {"a byte-order mark", "\xEF\xBB\xBF" "900000,a.png\n", {"a.png"}, {1}, 0},
+        {"blanks are not trimmed", "  \n900000 ,a.png\n", {"", ""}, {1, 2}, 2},
+        {"ids are 32-bit", "4294967295,a.png\n4294967296,b.png\n", {"a.png", ""}, {1, 2}, 1},
+        {"the file is what follows the first comma", "7,a,b.png\n", {"a,b.png"}, {1}, 0},
+        {"a bad line keeps its frame", "a.png\nx,b.png\n9,\n9,c.png\n", {"", "", "", "c.png"}, {1, 2, 3, 4}, 3},
+        {"no paths out of the folder", "1,../x.png\n2,sub/y.png\n3,C:\\z.png\n4,..\n", {"", "", "", ""}, {1, 2, 3, 4}, 4},
+        {"empty", "", {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<preview::IndexLine> parsed = preview::ParseTextureIndex(c.text);
+        std::vector<std::string> files;
+        std::vector<int> lines;
+        int problems = 0;
+        for (const preview::IndexLine& line : parsed) {
+            files.push_back(line.file);
+            lines.push_back(line.line);
+            problems += !line.problem.empty();
+            EXPECT_EQ(line.file.empty(), !line.problem.empty());
+        }
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(problems, c.problems);
+    }
+}
+
+// With an index the archive's frames are the files it lists, whatever their
+// names; without one, the numbered names.
+TEST(PreviewTextures, AnArchiveWithAnIndexIsReadThroughIt)
+{
+    sim::ModFolder folder;
+    const Image red(16, 16, {255, 0, 0, 255}), blue(8, 8, {0, 0, 255, 255}), green(4, 4, {0, 255, 0, 255});
+    const Image magenta(16, 16, {255, 0, 255, 255});
+    const auto rings = folder.Path() / "textures" / "OBJ_RING";
+    Save(rings / "spin_b.png", blue);
+    Save(rings / "Spin_A.PNG", red);
+    Save(rings / "ring0.png", magenta);  // not listed: not used
+    folder.Write("textures/OBJ_RING/Index.TXT",
+                 "900000,spin_b.png\r\n900001,spin_a.png\r\n900002,gone.png\r\nnot a line\r\n");
+    Save(folder.Path() / "textures" / "EFF_RING" / "eff_ring0.png", green);
+    const uint32_t ringList = 0x1000, effectList = 0x2000;
+    preview::TextureBank bank(folder.Path().string(), {{ringList, "OBJ_RING"}, {effectList, "EFF_RING"}});
+
+    ExpectTextures(bank, {
+        {ringList, "ring0", 0, blue},
+        {ringList, "ring1", 1, red},
+        {ringList, "ring2", 2, preview::Placeholder(PlaceholderKind::Ring, 2)},  // listed, not there
+        {ringList, "ring3", 3, preview::Placeholder(PlaceholderKind::Ring, 3)},  // a bad line
+        {ringList, "ring4", 4, preview::Placeholder(PlaceholderKind::Ring, 4)},  // beyond the index
+        {effectList, "eff_ring0", 0, green},
+    });
+    EXPECT_EQ(bank.Uses().at("OBJ_RING").fromFolder, 2);
+    EXPECT_EQ(bank.Uses().at("OBJ_RING").placeholders, 3);
+    const std::vector<std::string> expected = {
+        ":4: no comma: each line is ID,FILE; a placeholder is drawn for frame 3",
+        ":3: gone.png is not in the folder; a placeholder is drawn for frame 2",
+        " lists 4 textures: frame 4 has none; a placeholder is drawn",
+    };
+    ASSERT_EQ(bank.Problems().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        // The file as the file system names it: on Windows, as it was asked for.
+        std::string problem = bank.Problems()[i];
+        const size_t name = problem.find(expected[i]);
+        ASSERT_GE(name, 9u) << problem;
+        for (size_t k = name - 9; k < name; ++k)
+            problem[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[k])));
+        EXPECT_NE(problem.find("index.txt" + expected[i]), std::string::npos) << problem;
+    }
+}

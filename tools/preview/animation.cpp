@@ -1,0 +1,97 @@
+#include "preview/animation.h"
+
+#include "preview/gif.h"
+#include "preview/palette.h"
+#include "preview/picture.h"
+#include "preview/render.h"
+
+#include <fstream>
+
+namespace preview {
+
+namespace {
+
+// The scene as the host drew it in one frame, without the overlay.
+Image SceneAt(const SceneRun& run, int hostFrame, const Image& backdrop, const Camera& camera, TextureBank& textures)
+{
+    Image scene = backdrop;
+    DrawEvents(scene, camera, run.frames[static_cast<size_t>(hostFrame)], textures);
+    return scene;
+}
+
+}  // namespace
+
+int Centiseconds(int hostFrame)
+{
+    // hostFrame x 100 / 60, to the nearest (no frame count ever ends in a half).
+    return (hostFrame * 10 + 3) / 6;
+}
+
+Animation ComposeAnimation(const SceneRun& run, TextureBank& textures)
+{
+    Animation animation;
+    animation.width = SceneWidth;
+    animation.height = SceneHeight;
+    animation.hostFrames = static_cast<int>(run.frames.size());
+    const Camera camera = SceneCamera(SceneWidth, SceneHeight);
+    const Image backdrop = SceneBackdrop(camera);
+    const int end = animation.hostFrames;
+
+    // Where the GIF frames start: at the first host frame, and wherever the
+    // picture differs from the one on show, once the GIF frame on show has
+    // lasted its shortest and the new one would too.
+    if (end > 0) {
+        animation.starts.push_back(0);
+        Image shown = SceneAt(run, 0, backdrop, camera, textures);
+        for (int frame = 1; frame < end; ++frame) {
+            const int at = Centiseconds(frame);
+            if (at - Centiseconds(animation.starts.back()) < ShortestDelay || Centiseconds(end) - at < ShortestDelay)
+                continue;
+            Image scene = SceneAt(run, frame, backdrop, camera, textures);
+            if (scene.pixels != shown.pixels) {
+                animation.starts.push_back(frame);
+                shown = std::move(scene);
+            }
+        }
+    }
+    for (size_t i = 0; i < animation.starts.size(); ++i) {
+        const int next = i + 1 < animation.starts.size() ? animation.starts[i + 1] : end;
+        animation.delays.push_back(Centiseconds(next) - Centiseconds(animation.starts[i]));
+    }
+
+    // Each GIF frame's picture, with its host frame written on it; twice,
+    // to gather the palette and then to write the frames in it, rather than
+    // keeping every picture.
+    auto picture = [&](int start) {
+        Image scene = SceneAt(run, start, backdrop, camera, textures);
+        DrawSceneOverlay(scene, run, start);
+        return scene;
+    };
+    Palette palette(GifWriter::Unchanged);
+    for (int start : animation.starts)
+        palette.Add(picture(start));
+    palette.Build();
+    GifWriter writer(animation.width, animation.height, palette.Colours());
+    for (size_t i = 0; i < animation.starts.size(); ++i)
+        writer.AddFrame(palette.Map(picture(animation.starts[i])), animation.delays[i]);
+    animation.file = writer.Finish();
+    return animation;
+}
+
+bool SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = "cannot create the file";
+        return false;
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace preview
