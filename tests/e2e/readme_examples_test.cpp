@@ -344,15 +344,15 @@ TEST_F(ReadmeExamples, DebugViewShowsTheReportShown)
 }
 
 // The checker's output as the README shows it: Windows paths, no CR, each
-// line's blanks squeezed.
+// line's blanks squeezed. The checker writes the platform's own separator,
+// and a "/" in its output is never anything else.
 std::vector<std::string> PrintedLines(std::string output)
 {
     std::vector<std::string> lines;
     std::istringstream stream(output);
     for (std::string line; std::getline(stream, line);) {
         std::erase(line, '\r');
-        for (std::size_t at; (at = line.find("system/sprite.ini")) != std::string::npos;)
-            line.replace(at, 17, "system\\sprite.ini");
+        std::replace(line.begin(), line.end(), '/', '\\');
         if (const std::string squeezed = readme::Squeezed(line); !squeezed.empty())
             lines.push_back(squeezed);
     }
