@@ -168,12 +168,12 @@ TEST_F(InstalledPackage, BadFloatInTheModsSpriteIniIsReported)
 
     sim::StartupReports reports;
     Start();
-    const std::string report = reports.Text();
-    EXPECT_NE(report.find("invalid stof argument"), std::string::npos) << report;
-    // A report that says where names the key too.
-    if (report.find("sprite.ini") != std::string::npos) {
-        EXPECT_NE(report.find("SpriteScale"), std::string::npos) << report;
-    }
+    // The first SpriteScale of the shipped file is the ring's.
+    const auto line = 1 + std::count(ini.begin(), ini.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    ASSERT_LT(ini.find("\n[Object]"), at);
+    ASSERT_GT(ini.find("\n[Effect]"), at);
+    EXPECT_EQ(reports.Text(), "fliprings: start-up stopped: system\\sprite.ini [Object] SpriteScale=big (line " +
+                                  std::to_string(line) + "): invalid stof argument\n");
     EXPECT_TRUE(Registrations().empty());
 }
 
