@@ -98,7 +98,7 @@ void LoadSpriteSet(SpriteSet& set, SpriteKind kind, const IniFile& file, const s
     set.TextureCount = file.GetInt(section, "TextureCount", 4);
     if (set.TextureCount > MostTextures) {
         NotePlace(stoppedAt, file, section, "TextureCount");
-        throw std::runtime_error("more than 32768 textures, the most a sprite's frames can number");
+        throw std::runtime_error(TooManyTexturesMessage);
     }
     set.FrameIncrement = file.GetInt(section, "FrameIncrement", kind == SpriteKind::Ring ? 6 : 3);
     set.SpriteScale = ReadFloat(file, section, "SpriteScale", 0.3f, stoppedAt);

@@ -23,6 +23,8 @@ inline constexpr const char* SpriteDefinitionFile = "system\\sprite.ini";
 // A frame's texture index is a signed 16-bit field: frames from 32768 on
 // would hand the host negative indices.
 inline constexpr int32_t MostTextures = 32768;
+// What start-up stops with above it; the checker says it in the same words.
+inline constexpr const char* TooManyTexturesMessage = "more than 32768 textures, the most a sprite's frames can number";
 
 // Chooses only the default of FrameIncrement.
 enum class SpriteKind { Ring, Effect };

@@ -4,6 +4,7 @@
 
 #include "check/checker.h"
 #include "check/file_scan.h"
+#include "sprites/sprite_set.h"
 
 #include <cstdint>
 #include <map>
@@ -58,8 +59,8 @@ void CheckMeaning(FileCheck& check, const Meaning& meaning, const ScannedLine* l
 
 // A frame names its texture by a 16-bit number: the module stops start-up for
 // a TextureCount above this, in these words.
-constexpr int32_t MostTextures = 32768;
-extern const char TooManyTexturesStop[];
+using ::MostTextures;
+inline constexpr const char* TooManyTexturesStop = ::TooManyTexturesMessage;
 
 // The value of one setting as the module takes it from `file`, with what is
 // wrong with the line that gives it. `stop` is set by the first value that

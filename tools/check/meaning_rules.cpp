@@ -9,8 +9,6 @@
 
 namespace check {
 
-const char TooManyTexturesStop[] = "more than 32768 textures, the most a sprite's frames can number";
-
 namespace {
 
 struct MeaningRule {
