@@ -20,7 +20,7 @@ const char Usage[] =
     "every setting in effect.\n"
     "--fix  mends the settings files where the meaning is plain (encoding, blanks, letter\n"
     "       case), keeping each original as FILE.bak, and reports the rest.\n"
-    "Exit status: 0 no problems, 1 warnings, 2 errors (or a file that could not be fixed).\n";
+    "Exit status: 0 no problems, 1 warnings, 2 errors (or a file that --fix could not write).\n";
 
 int Finish(bool doubleClicked, int exitCode)
 {
