@@ -66,16 +66,26 @@ struct ArchiveCheck {
         }
         int width = 0;
         int height = 0;
+        bool alpha = false;
         std::string error;
         const std::string relative = Relative(*name);
-        if (!ProbePng(bytes, width, height, error)) {
+        if (!ProbePng(bytes, width, height, alpha, error)) {
             Add(relative, 0, Severity::Error, "does not decode as PNG (" + error + "), so " + Frame(frame));
-        } else if (!PowerOfTwo(width) || !PowerOfTwo(height)) {
-            Add(relative, 0, Severity::Warning,
-                std::to_string(width) + " x " + std::to_string(height) +
-                    ": a side that is not a power of two (16, 32, 64, 128, 256...), which older graphics cards "
-                    "draw badly");
+            return;
         }
+        const std::string size = std::to_string(width) + " x " + std::to_string(height);
+        if (!PowerOfTwo(width) || !PowerOfTwo(height))
+            Add(relative, 0, Severity::Warning,
+                size + ": a side that is not a power of two (16, 32, 64, 128, 256...), which older graphics cards "
+                       "draw badly");
+        // Every frame the mod draws is square (Size by Size).
+        if (width != height)
+            Add(relative, 0, Severity::Warning, size + ": not square, so the picture is drawn squeezed into the "
+                                                       "square frame of the sprite");
+        if (!alpha)
+            Add(relative, 0, Severity::Warning,
+                "no alpha channel (transparency), so the whole square is drawn solid, background and all: save it "
+                "as RGBA");
     }
 
     // The number of ID,FILE lines listed, or nothing without an index.

@@ -19,7 +19,7 @@
 
 namespace check {
 
-bool ProbePng(const std::string& bytes, int& width, int& height, std::string& error)
+bool ProbePng(const std::string& bytes, int& width, int& height, bool& alpha, std::string& error)
 {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "too large";
@@ -34,6 +34,8 @@ bool ProbePng(const std::string& bytes, int& width, int& height, std::string& er
         return false;
     }
     stbi_image_free(pixels);
+    // Grey with alpha (2) or RGBA (4); a palette with transparency is read as 4.
+    alpha = channels == 2 || channels == 4;
     return true;
 }
 

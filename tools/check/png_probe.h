@@ -1,4 +1,5 @@
-// Whether a file's bytes decode as a PNG picture, and its size.
+// Whether a file's bytes decode as a PNG picture, its size, and whether it
+// keeps an alpha channel of its own.
 #pragma once
 
 #include <string>
@@ -7,6 +8,6 @@ namespace check {
 
 // False, with the decoder's reason in `error`, when `bytes` are no PNG that
 // decodes in full.
-bool ProbePng(const std::string& bytes, int& width, int& height, std::string& error);
+bool ProbePng(const std::string& bytes, int& width, int& height, bool& alpha, std::string& error);
 
 }  // namespace check

@@ -64,6 +64,12 @@ void WritePicture(const Folder& folder, const std::string& relative, int width, 
     ASSERT_TRUE(preview::SavePng(path.string(), preview::Image(width, height, {255, 200, 0, 255}), error)) << error;
 }
 
+// A 16 x 16 PNG of RGB colour alone: no alpha channel, no transparency.
+const char RgbPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x10\x00\x00\x00\x10\x08\x02"
+    "\x00\x00\x00\x90\x91\x68\x36\x00\x00\x00\x16\x49\x44\x41\x54\x78\xda\x63\xf8\x7f\x82\x81\x24\xc4\x30\xaa"
+    "\x61\x54\xc3\xf0\xd5\x00\x00\xe2\xe7\xc7\x10\x4f\x44\xf0\xdc\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+
 const char Utf16Settings[] =
     "the game reads none of its settings and all take their defaults: save it as ANSI or UTF-8 (not \"UTF-8 with "
     "BOM\"), or run fliprings-check --fix";
@@ -282,16 +288,24 @@ TEST(CheckerFolders, TheTextureArchives)
           "textures/OBJ_RING/ring3.png: error: does not decode as PNG (unknown image type), so frame 3 of the ring sprite has "
           "no texture"},
          2},
-        {"sides that are not powers of two",
+        {"sides that are not powers of two, pictures that are not square or have no alpha",
          [](const Folder& f) {
+             WritePicture(f, "textures/EFF_RING/eff_ring0.png", 32, 32);
              WritePicture(f, "textures/EFF_RING/eff_ring1.png", 48, 64);
-             WritePicture(f, "textures/EFF_RING/eff_ring2.png", 64, 20);
+             WritePicture(f, "textures/EFF_RING/eff_ring2.png", 48, 48);
              WritePicture(f, "textures/EFF_RING/eff_ring3.png", 128, 32);
+             f.Write("textures/OBJ_RING/ring1.png", std::string(RgbPng, sizeof RgbPng - 1));
          },
-         {"textures/EFF_RING/eff_ring1.png: warning: 48 x 64: a side that is not a power of two (16, 32, 64, 128, "
+         {"textures/OBJ_RING/ring1.png: warning: no alpha channel (transparency), so the whole square is drawn solid, "
+          "background and all: save it as RGBA",
+          "textures/EFF_RING/eff_ring1.png: warning: 48 x 64: a side that is not a power of two (16, 32, 64, 128, "
           "256...), which older graphics cards draw badly",
-          "textures/EFF_RING/eff_ring2.png: warning: 64 x 20: a side that is not a power of two (16, 32, 64, 128, "
-          "256...), which older graphics cards draw badly"},
+          "textures/EFF_RING/eff_ring1.png: warning: 48 x 64: not square, so the picture is drawn squeezed into the "
+          "square frame of the sprite",
+          "textures/EFF_RING/eff_ring2.png: warning: 48 x 48: a side that is not a power of two (16, 32, 64, 128, "
+          "256...), which older graphics cards draw badly",
+          "textures/EFF_RING/eff_ring3.png: warning: 128 x 32: not square, so the picture is drawn squeezed into "
+          "the square frame of the sprite"},
          1},
     });
 }
