@@ -131,7 +131,9 @@ bool ReadBytes(const std::string& path, std::string& bytes)
     if (!file)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    // A read that failed part-way must not pass for the whole file: --fix
+    // would copy and rewrite what it got.
+    return !file.bad();
 }
 
 }  // namespace check

@@ -4,12 +4,18 @@
 #include "check/encoding.h"
 #include "check/paths.h"
 #include "check/text.h"
+#include "ini/ini_file.h"
 #include "ini/ini_line.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <system_error>
+#include <utility>
 
 namespace check {
 namespace {
@@ -43,9 +49,62 @@ const KnownSetting* KeyIgnoringCase(const KnownSection& section, const std::stri
     return nullptr;
 }
 
+// A name as the fix would spell it: blanks at the ends and letter case do not
+// count.
+std::string Folded(const std::string& name)
+{
+    std::string folded = TrimBlanks(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+// How often each key occurs within its section, both spelt as the fix would
+// spell them. Where one occurs twice, mending a spelling would make one line
+// override the other: a change of meaning that is not plain.
+struct Occurrences {
+    std::map<std::pair<std::string, std::string>, int> keys;  // (section, key)
+    std::set<std::string> sectionsWithTwice;                  // sections where a key occurs twice
+};
+
+bool IsBlankOnly(const char* text)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    return *text == '\0';
+}
+
+// Whether a number reads in full, as the user wrote it: a value the module
+// would reject, or read only in part ("0,5" reads as 0), has no plain meaning
+// under a mended key.
+bool ReadsInFull(const KnownSetting& setting, const std::string& value)
+{
+    const char* start = value.c_str();
+    char* end = nullptr;
+    switch (setting.kind) {
+    case SettingKind::Bool:
+        return true;
+    case SettingKind::Int:
+        errno = 0;
+        std::strtoll(start, &end, 10);
+        return end != start && errno == 0 && IsBlankOnly(end) && ConvertIniInt(value, 0) == ConvertIniInt(value, 1);
+    default:
+        try {
+            ConvertIniFloat(value);
+        } catch (const std::exception&) {
+            return false;
+        }
+        std::strtof(start, &end);
+        return end != start && IsBlankOnly(end);
+    }
+}
+
 // The one line without its end, mended, or unchanged when its meaning is not
-// plain. `section` is the section current before it, and after it on return.
-std::string FixLine(SettingsFileId file, const std::string& content, std::string& section)
+// plain (then `why`, when set, says what stands in the way). `section` is the
+// section current before it, and after it on return.
+std::string FixLine(SettingsFileId file, const std::string& content, std::string& section,
+                    const Occurrences& occurrences, std::string& why)
 {
     const std::size_t lead = content.find_first_not_of(" \t");
     if (lead == std::string::npos)
@@ -57,13 +116,18 @@ std::string FixLine(SettingsFileId file, const std::string& content, std::string
     const std::string comment = semicolon == std::string::npos ? "" : body.substr(semicolon);
 
     std::string fixed = content;
-    if (code.front() == '[') {
+    if (!code.empty() && code.front() == '[') {
         const std::size_t close = code.rfind(']');
         if (close == std::string::npos)
             return content;
         const KnownSection* known = SectionIgnoringCase(file, TrimBlanks(code.substr(1, close - 1)));
         if (known)
             fixed = "[" + std::string(known->name) + "]" + code.substr(close + 1) + comment;
+        if (known && fixed != content && occurrences.sectionsWithTwice.count(Folded(known->name))) {
+            why = "a key of [" + std::string(known->name) + "] is set twice, and with this header mended one "
+                  "line would override the other: keep the one you mean, then run --fix again";
+            fixed = content;
+        }
     } else if (const std::size_t equals = code.find('='); equals != std::string::npos) {
         const KnownSection* current = SectionIgnoringCase(file, section);
         const KnownSetting* setting = current && current->name == section
@@ -82,6 +146,19 @@ std::string FixLine(SettingsFileId file, const std::string& content, std::string
             while (!value.empty() && IsBlank(value.back()))
                 value.pop_back();
         fixed = std::string(setting->key) + "=" + value + comment;
+        if (fixed != content) {
+            const auto count = occurrences.keys.find({Folded(section), Folded(setting->key)});
+            if (count != occurrences.keys.end() && count->second > 1) {
+                why = std::string(setting->key) + " is set on another line of the section too, and one would "
+                      "override the other: keep the one you mean";
+                return content;
+            }
+            if (!ReadsInFull(*setting, value)) {
+                why = "the value \"" + Show(value) + "\" is no plain number, so " + setting->key + "=" +
+                      Show(value) + " would not read as written: mend the value first";
+                return content;
+            }
+        }
     }
     const IniLine parsed = ScanIniLine(fixed.c_str(), fixed.size());
     if (parsed.kind == IniLineKind::Section)
@@ -105,33 +182,66 @@ bool PlainLine(const std::string& content, std::size_t withEnd)
            content.find_first_of(std::string("\\\r\x1A\0", 4)) == std::string::npos;
 }
 
-void FixLines(FilePlan& plan, const std::string& text)
+// Each line of `text` with its number, as --fix takes them: the content
+// without its line end, and the whole line.
+template <typename Visit>
+void ForEachLine(const std::string& text, Visit visit)
 {
-    std::string section;  // the initial section, as the module starts
     int number = 0;
-    bool stopped = false;  // after a Ctrl-Z byte the module reads nothing
     for (std::size_t begin = 0; begin < text.size();) {
         std::size_t end = text.find('\n', begin);
         end = end == std::string::npos ? text.size() : end + 1;
         const std::string line = text.substr(begin, end - begin);
         begin = end;
-        ++number;
         std::size_t contentLength = line.size();
         if (contentLength && line[contentLength - 1] == '\n')
             --contentLength;
         if (contentLength && line[contentLength - 1] == '\r')
             --contentLength;
-        const std::string content = line.substr(0, contentLength);
+        visit(++number, line.substr(0, contentLength), line);
+    }
+}
+
+// Sections as the fix would spell their headers: blanks and case aside, and
+// a header indented by a blank counted as the header it was meant to be.
+Occurrences CountOccurrences(const std::string& text)
+{
+    Occurrences occurrences;
+    std::string section;
+    ForEachLine(text, [&](int, const std::string& content, const std::string&) {
+        const std::size_t nul = content.find('\0');
+        const IniLine parsed = ScanIniLine(content.c_str(), nul == std::string::npos ? content.size() : nul);
+        const std::string trimmed = TrimBlanks(content.substr(0, content.find(';')));
+        if (!trimmed.empty() && trimmed.front() == '[' && trimmed.rfind(']') != std::string::npos) {
+            section = Folded(trimmed.substr(1, trimmed.rfind(']') - 1));
+        } else if (parsed.kind == IniLineKind::Entry) {
+            if (++occurrences.keys[{section, Folded(parsed.name)}] == 2)
+                occurrences.sectionsWithTwice.insert(section);
+        }
+    });
+    return occurrences;
+}
+
+void FixLines(FilePlan& plan, const std::string& text)
+{
+    const Occurrences occurrences = CountOccurrences(text);
+    std::string section;  // the initial section, as the module starts
+    bool stopped = false;  // after a Ctrl-Z byte the module reads nothing
+    ForEachLine(text, [&](int number, const std::string& content, const std::string& line) {
+        const std::size_t contentLength = content.size();
         stopped = stopped || content.find('\x1A') != std::string::npos;
         std::string fixed = content;
+        std::string why;
         if (!stopped && PlainLine(content, line.size()))
-            fixed = FixLine(plan.id, content, section);
+            fixed = FixLine(plan.id, content, section, occurrences, why);
         else if (!stopped)
             KeepSection(content, section);
         if (fixed != content)
             plan.changes.push_back({number, Show(content), Show(fixed)});
+        else if (!why.empty())
+            plan.left.push_back({number, Show(content), why});
         plan.fixed += fixed + line.substr(contentLength);
-    }
+    });
 }
 
 std::string Reason()
@@ -178,8 +288,13 @@ bool ApplyFile(const FilePlan& plan, const FileServices& services, std::FILE* ou
         return fail("it changed since it was read (run fliprings-check --fix again)");
     // An earlier copy is never overwritten.
     std::string backup = plan.path + ".bak";
-    for (int n = 1; Exists(backup); ++n)
+    for (int n = 1; Exists(backup); ++n) {
+        // A name that cannot even be looked up counts as taken; give up
+        // rather than look for ever.
+        if (n > 999)
+            return fail("no free name for the copy " + plan.path + ".bak... could be found");
         backup = plan.path + ".bak" + std::to_string(n);
+    }
     std::string error;
     if (!WriteNew(services, backup, plan.original, error))
         return fail("the copy " + backup + " " + error);
@@ -222,7 +337,7 @@ FixPlan PlanFixes(const std::string& folder)
 {
     FixPlan plan;
     for (const SettingsFileId id : {SettingsFileId::Config, SettingsFileId::Sprite}) {
-        FilePlan file{id, ShownPath(folder, id), {}, {}, {}, {}};
+        FilePlan file{id, ShownPath(folder, id), {}, {}, {}, {}, {}};
         if (!IsFile(file.path) || !ReadBytes(file.path, file.original))
             continue;
         const DetectedEncoding encoding = DetectEncoding(file.original);
@@ -245,6 +360,9 @@ bool ApplyFixes(const FixPlan& plan, const FileServices& services, std::FILE* ou
 {
     bool fixedAll = true;
     for (const FilePlan& file : plan.files) {
+        for (const FixLeft& left : file.left)
+            std::fprintf(out, "%s:%d: not fixed: %s: %s\n", file.path.c_str(), left.line, left.text.c_str(),
+                         left.why.c_str());
         if (!file.refused.empty()) {
             std::fprintf(out, "%s: not fixed: %s\n", file.path.c_str(), file.refused.c_str());
         } else if (!file.changes.empty() && !ApplyFile(file, services, out)) {

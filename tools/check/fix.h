@@ -17,6 +17,14 @@ struct FixChange {
     std::string after;
 };
 
+// A line that looks mendable but whose mended form would mean something the
+// user may not have meant.
+struct FixLeft {
+    int line;
+    std::string text;  // as shown to the user
+    std::string why;
+};
+
 struct FilePlan {
     SettingsFileId id;
     std::string path;      // as shown: the folder as given, then the file
@@ -24,6 +32,7 @@ struct FilePlan {
     std::string fixed;     // what to write instead
     std::vector<FixChange> changes;  // none: the file stays as it is
     std::string refused;   // why its encoding cannot be mended; empty when it can
+    std::vector<FixLeft> left;  // left as they are, and why
 };
 
 struct FixPlan {

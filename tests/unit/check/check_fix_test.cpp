@@ -189,6 +189,43 @@ TEST(CheckerFix, WhatHasNoPlainMeaningIsLeft)
     }
 }
 
+// A spelling that --fix could mend, but whose mended line would stop
+// start-up, read only part of its value, or override another line: the file
+// stays as it is, and the line is named with the reason.
+TEST(CheckerFix, AMendThatWouldChangeWhatIsReadIsLeft)
+{
+    const struct {
+        const char* name;
+        SettingsFileId file;
+        std::string bytes;
+        int line;           // the line named as not fixed
+        const char* cause;  // part of the reason given
+    } cases[] = {
+        {"a value the module rejects", SettingsFileId::Sprite, "[Object]\nspritescale=big\n", 2, "no plain number"},
+        {"a value read only in part", SettingsFileId::Sprite, "[Object]\nSpriteScale =0,5\n", 2, "no plain number"},
+        {"a whole number with words after it", SettingsFileId::Config, "[Sprite Options]\nFilter=1 or 2\n", 2,
+         "no plain number"},
+        {"a key already set", SettingsFileId::Config, "[Sprite Options]\nfilter=1\nFilter=0\n", 3,
+         "set on another line"},
+        {"a key set again under a header in the wrong case", SettingsFileId::Sprite,
+         "[Object]\nSize=32\n[object]\nSize=8\n", 3, "set twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        checktest::TempModFolder folder;
+        folder.Write(RelativeName(c.file), c.bytes);
+        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        EXPECT_FALSE(plan.HasChanges());
+        const std::string printed =
+            Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+        const std::string shown = check::ShownPath(folder.InitPath(), c.file) + ":" + std::to_string(c.line) +
+                                  ": not fixed: ";
+        EXPECT_NE(printed.find(shown), std::string::npos) << printed;
+        EXPECT_NE(printed.find(c.cause), std::string::npos) << printed;
+        EXPECT_EQ(Read(folder.Path() / fs::path(RelativeName(c.file)).make_preferred()), c.bytes);
+    }
+}
+
 TEST(CheckerFix, ACharacterWithoutASingleByteFormIsRefused)
 {
     checktest::TempModFolder folder;
