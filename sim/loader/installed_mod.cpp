@@ -2,6 +2,7 @@
 // manifest, and the texture folders of the archives the module registers.
 #include "sim/loader/loader.h"
 
+#include "desktop/narrow_path.h"
 #include "sim/host/host_map.h"
 
 #include <cctype>
@@ -39,7 +40,7 @@ std::filesystem::path Find(const std::filesystem::path& folder, const std::strin
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (Lower(entry.path().filename().string()) == Lower(name))
+        if (Lower(desktop::NarrowName(entry.path().filename())) == Lower(name))
             return entry.path();
     return {};
 }
@@ -86,7 +87,7 @@ void Loader::BringInTextures(const std::string& archive, const void* textureList
             textureProblems.push_back(archive + ": index line \"" + line + "\" names no PNG file in the folder");
             continue;
         }
-        textures.push_back({archive, static_cast<uint32_t>(std::strtoul(line.substr(0, comma).c_str(), nullptr, 10)), found.string()});
+        textures.push_back({archive, static_cast<uint32_t>(std::strtoul(line.substr(0, comma).c_str(), nullptr, 10)), desktop::NarrowName(found)});
         for (uint32_t i = 0; i < list->count; ++i)
             if (entries[i].name && Lower(entries[i].name) == stem)
                 entries[i].texture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&textures.back()));

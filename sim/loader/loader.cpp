@@ -1,5 +1,6 @@
 #include "sim/loader/loader.h"
 
+#include "desktop/narrow_path.h"
 #include "src/platform/abi.h"
 
 #include <cstring>
@@ -23,13 +24,14 @@ const char* HOST_CDECL ResolvePathService(const char* relativePath)
     if (Current->resolveToNull)
         return nullptr;
     if (!Current->modFolder.empty() && relativePath) {
-        std::filesystem::path own = Current->modFolder / std::filesystem::path(relativePath);
-        std::string native = own.string();
-        for (char& c : native)
+        // The module asks in the ANSI code page, with the game's backslashes.
+        std::string relative = relativePath;
+        for (char& c : relative)
             if (c == '\\')
-                c = static_cast<char>(std::filesystem::path::preferred_separator);
+                c = '/';
+        const std::filesystem::path own = Current->modFolder / desktop::PathFromNarrow(relative);
         std::error_code ignored;
-        Current->resolvedPath = std::filesystem::is_regular_file(native, ignored)
+        Current->resolvedPath = std::filesystem::is_regular_file(own, ignored)
                                     ? Current->modPath + "\\" + relativePath
                                     : std::string(relativePath);
     }

@@ -91,7 +91,8 @@ public:
     const std::filesystem::path& Path() const { return root; }
     // The game folder around it: Path() is GAME/mods/fliprings.
     std::filesystem::path GameFolder() const { return root.parent_path().parent_path(); }
-    // The folder as the loader hands it to Init (native separators).
+    // The folder as the loader hands it to Init (native separators, the ANSI
+    // code page on Windows).
     std::string InitPath() const;
     // The sprite definition file in this folder, as ResolvePath would give it.
     std::string SpriteIniPath() const;
@@ -109,7 +110,7 @@ class Module {
 public:
     // `fileName` is looked up beside the test binary (a path is used as it
     // is) and copied to `folder`.
-    Module(const std::string& fileName, const std::filesystem::path& folder);
+    Module(const std::filesystem::path& fileName, const std::filesystem::path& folder);
     // Loads `file` where it stands: an installed mod's module, or the
     // package's own DLL for the benchmark.
     explicit Module(const std::filesystem::path& file);

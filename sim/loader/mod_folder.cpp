@@ -1,5 +1,7 @@
 #include "sim/loader/loader.h"
 
+#include "desktop/narrow_path.h"
+
 #include <atomic>
 #include <fstream>
 #include <stdexcept>
@@ -42,13 +44,13 @@ ModFolder::~ModFolder()
 
 std::string ModFolder::InitPath() const
 {
-    return root.string();
+    return desktop::NarrowName(root);
 }
 
 std::string ModFolder::SpriteIniPath() const
 {
     // Built the way the loader builds paths, with backslashes.
-    return root.string() + "\\system\\sprite.ini";
+    return desktop::NarrowName(root) + "\\system\\sprite.ini";
 }
 
 void ModFolder::Write(const std::string& relativePath, const std::string& bytes) const
@@ -58,7 +60,7 @@ void ModFolder::Write(const std::string& relativePath, const std::string& bytes)
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+        throw std::runtime_error("cannot write " + desktop::NarrowName(file));
 }
 
 }  // namespace sim

@@ -1,5 +1,6 @@
 #include "sim/loader/loader.h"
 
+#include "desktop/narrow_path.h"
 #include "src/platform/abi.h"
 
 #include <stdexcept>
@@ -19,9 +20,9 @@ using InitFn = void(HOST_CDECL*)(const char*, const void*);
 std::filesystem::path Module::BinaryFolder()
 {
 #if defined(_WIN32)
-    char buffer[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    return std::filesystem::path(std::string(buffer, length)).parent_path();
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    return std::filesystem::path(std::wstring(buffer, length)).parent_path();
 #else
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
@@ -49,7 +50,7 @@ const char* Module::ProbeName()
 #endif
 }
 
-Module::Module(const std::string& fileName, const std::filesystem::path& folder)
+Module::Module(const std::filesystem::path& fileName, const std::filesystem::path& folder)
 {
     // A name is looked up beside the binary; a path is taken as it is.
     const std::filesystem::path source = BinaryFolder() / fileName;
@@ -66,12 +67,12 @@ Module::Module(const std::filesystem::path& moduleFile) : file(moduleFile)
 void Module::Load()
 {
 #if defined(_WIN32)
-    handle = LoadLibraryA(file.string().c_str());
+    handle = LoadLibraryW(file.c_str());
 #else
     handle = dlopen(file.string().c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
     if (!handle)
-        throw std::runtime_error("cannot load " + file.string());
+        throw std::runtime_error("cannot load " + desktop::NarrowName(file));
 }
 
 Module::~Module()

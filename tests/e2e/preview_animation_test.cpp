@@ -59,8 +59,8 @@ struct Played {
         folder.Write("system/sprite.ini", sprite);
         WriteArchive(folder, "OBJ_RING", RingColours);
         WriteArchive(folder, "EFF_RING", EffectColours);
-        run = preview::PlayScene(folder.Path().string(), sim::Module::ShippedName());
-        preview::TextureBank textures(folder.Path().string(), run.archives);
+        run = preview::PlayScene(folder.InitPath(), sim::Module::ShippedName());
+        preview::TextureBank textures(folder.InitPath(), run.archives);
         animation = preview::ComposeAnimation(run, textures);
         std::string error;
         EXPECT_TRUE(preview::DecodeGif(animation.file, frames, delays, error)) << error;
@@ -192,7 +192,7 @@ TEST(PreviewAnimation, TheTimingInTheFileIsTheHostsRoundedToHundredths)
 TEST(PreviewAnimation, TheSameFolderGivesTheSameFile)
 {
     const Played played(Rings3By5);
-    preview::TextureBank textures(played.folder.Path().string(), played.run.archives);
+    preview::TextureBank textures(played.folder.InitPath(), played.run.archives);
     EXPECT_EQ(preview::ComposeAnimation(played.run, textures).file, played.animation.file);
 }
 

@@ -41,7 +41,7 @@ struct Preview {
             folder.Write("system/sprite.ini", *settings.sprite);
         if (extra)
             extra(folder);
-        run = preview::PlayScene(folder.Path().string(), sim::Module::ShippedName());
+        run = preview::PlayScene(folder.InitPath(), sim::Module::ShippedName());
         picture = Compose(run.pictureEvents);
     }
 
@@ -50,7 +50,7 @@ struct Preview {
     {
         preview::SceneRun copy = run;
         copy.pictureEvents = events;
-        preview::TextureBank textures(folder.Path().string(), run.archives);
+        preview::TextureBank textures(folder.InitPath(), run.archives);
         return preview::ComposePicture(copy, textures, "test");
     }
     Picture Backdrop() const { return Compose({}); }

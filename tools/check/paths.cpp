@@ -1,6 +1,7 @@
 #include "check/paths.h"
 
 #include "check/text.h"
+#include "desktop/narrow_path.h"
 
 #include <filesystem>
 #include <system_error>
@@ -44,9 +45,10 @@ std::optional<std::string> FindIgnoringCase(const std::string& directory, const 
 {
     std::error_code error;
     std::optional<std::string> found;
-    const fs::path base = directory.empty() ? fs::path(".") : fs::path(directory);
+    const fs::path base = directory.empty() ? fs::path(".") : desktop::PathFromNarrow(directory);
     for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
+        // Compared in the narrow code page, the one index.txt is written in.
+        const std::string entry = desktop::NarrowName(it->path().filename());
         if (entry == name)
             return entry;
         if (!found && EqualIgnoringCase(entry, name))
@@ -75,13 +77,13 @@ std::optional<std::string> FindBelow(const std::string& folder, const std::strin
 bool IsFile(const std::string& path)
 {
     std::error_code error;
-    return fs::is_regular_file(path, error);
+    return fs::is_regular_file(desktop::PathFromNarrow(path), error);
 }
 
 bool IsDirectory(const std::string& path)
 {
     std::error_code error;
-    return fs::is_directory(path, error);
+    return fs::is_directory(desktop::PathFromNarrow(path), error);
 }
 
 }  // namespace check

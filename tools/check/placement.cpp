@@ -5,6 +5,7 @@
 
 #include "check/paths.h"
 #include "check/text.h"
+#include "desktop/narrow_path.h"
 
 #include <filesystem>
 #include <system_error>
@@ -16,9 +17,9 @@ std::vector<std::string> Subfolders(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
-    const std::filesystem::path base = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+    const std::filesystem::path base = folder.empty() ? std::filesystem::path(".") : desktop::PathFromNarrow(folder);
     for (std::filesystem::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = desktop::NarrowName(it->path().filename());
         if (it->is_directory(error) && !EqualIgnoringCase(name, "system") && !EqualIgnoringCase(name, "textures"))
             names.push_back(name);
     }

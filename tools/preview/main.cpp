@@ -3,6 +3,7 @@
 // host, and draws what the module asked the host to draw: a still PNG
 // picture, and beside it the same scene moving, as an animated GIF.
 #include "desktop/desktop.h"
+#include "desktop/narrow_path.h"
 #include "preview/animation.h"
 #include "preview/picture.h"
 #include "preview/scene.h"
@@ -98,7 +99,7 @@ int ReadCommandLine(int argc, char** argv, Options& options)
 int Preview(const Options& options)
 {
     const std::string& folder = options.folder;
-    const std::string module = preview::ModuleFor(folder);
+    const std::filesystem::path module = preview::ModuleFor(folder);
     const preview::SceneRun run = preview::PlayScene(folder, module);
     preview::TextureBank textures(folder, run.archives);
     const preview::Picture picture = preview::ComposePicture(run, textures, folder);
@@ -120,7 +121,7 @@ int Preview(const Options& options)
     std::printf("Animation: %s (%d x %d, %zu frames over %d host frames, %d.%02d s, looping)\n",
                 animationFile.c_str(), animation.width, animation.height, animation.starts.size(),
                 animation.hostFrames, total / 100, total % 100);
-    std::printf("  module: %s\n", module.c_str());
+    std::printf("  module: %s\n", desktop::NarrowName(module).c_str());
     const int sprites = Count(run.pictureEvents, sim::HostCall::DrawSprite3D);
     const int shadows = Count(run.pictureEvents, sim::HostCall::DrawShadow);
     std::printf("  host frame %d: %d sprites, %d shadows\n", run.pictureFrame, sprites, shadows);

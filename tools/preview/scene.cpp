@@ -1,6 +1,7 @@
 #include "preview/scene.h"
 
 #include "check/checker.h"
+#include "desktop/narrow_path.h"
 #include "preview/render.h"
 #include "sim/loader/loader.h"
 
@@ -86,21 +87,21 @@ const std::vector<RingSlot>& SceneSlots()
     return slots;
 }
 
-std::string ModuleFor(const std::string& modFolder)
+fs::path ModuleFor(const std::string& modFolder)
 {
     std::error_code error;
-    const fs::path own = fs::path(modFolder) / sim::Module::ShippedName();
+    const fs::path own = desktop::PathFromNarrow(modFolder) / sim::Module::ShippedName();
     if (fs::is_regular_file(own, error))
-        return fs::absolute(own, error).string();
+        return fs::absolute(own, error);
     return sim::Module::ShippedName();
 }
 
-SceneRun PlayScene(const std::string& modFolder, const std::string& moduleFile)
+SceneRun PlayScene(const std::string& modFolder, const std::filesystem::path& moduleFile)
 {
     std::error_code error;
-    if (!fs::is_directory(modFolder, error))
+    const fs::path folder = fs::absolute(desktop::PathFromNarrow(modFolder), error);
+    if (!fs::is_directory(folder, error))
         throw std::runtime_error(modFolder + " is not a folder");
-    const std::string folder = fs::absolute(modFolder, error).string();
 
     SceneRun run;
     const check::Report settings = check::CheckModFolder(modFolder);
@@ -116,12 +117,14 @@ SceneRun PlayScene(const std::string& modFolder, const std::string& moduleFile)
     // module goes before the host, since the host's code leads into it.
     sim::Host host;
     sim::Loader loader;
-    loader.resolvedPath = (fs::path(folder) / "system" / "sprite.ini").string();
+    // The module takes its folder, and opens its files, in the ANSI code page,
+    // as the loader gives them.
+    loader.resolvedPath = desktop::NarrowName(folder / "system" / "sprite.ini");
     sim::ModFolder moduleCopy;
     auto module = std::make_unique<sim::Module>(moduleFile, moduleCopy.Path());
     {
         sim::StartupReports reports;
-        module->Init(folder, loader);
+        module->Init(desktop::NarrowName(folder), loader);
         run.startupReport = reports.Text();
     }
     while (!run.startupReport.empty() && (run.startupReport.back() == '\n' || run.startupReport.back() == '\r'))

@@ -1,5 +1,7 @@
 #include "preview/textures.h"
 
+#include "desktop/narrow_path.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -121,19 +123,20 @@ std::string Lower(std::string text)
     return text;
 }
 
-// `name` in `directory`, in any letter case, as the game's file system finds
-// it; empty when there is none.
+// `name` (from index.txt or the module: the ANSI code page on Windows) in
+// `directory`, in any letter case, as the game's file system finds it; empty
+// when there is none.
 fs::path FindFile(const fs::path& directory, const std::string& name)
 {
     std::error_code error;
-    const fs::path exact = directory / name;
+    const fs::path exact = directory / desktop::PathFromNarrow(name);
     if (fs::is_regular_file(exact, error))
         return exact;
     if (!fs::is_directory(directory, error))
         return {};
     const std::string wanted = Lower(name);
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, error))
-        if (Lower(entry.path().filename().string()) == wanted && entry.is_regular_file(error))
+        if (Lower(desktop::NarrowName(entry.path().filename())) == wanted && entry.is_regular_file(error))
             return entry.path();
     return {};
 }
@@ -143,13 +146,13 @@ fs::path FindDirectory(const fs::path& parent, const std::string& name)
     std::error_code error;
     if (parent.empty())
         return {};
-    if (fs::is_directory(parent / name, error))
-        return parent / name;
+    if (fs::is_directory(parent / desktop::PathFromNarrow(name), error))
+        return parent / desktop::PathFromNarrow(name);
     if (!fs::is_directory(parent, error))
         return {};
     const std::string wanted = Lower(name);
     for (const fs::directory_entry& entry : fs::directory_iterator(parent, error))
-        if (Lower(entry.path().filename().string()) == wanted && entry.is_directory(error))
+        if (Lower(desktop::NarrowName(entry.path().filename())) == wanted && entry.is_directory(error))
             return entry.path();
     return {};
 }
@@ -193,15 +196,15 @@ const TextureBank::Source& TextureBank::SourceOf(const std::string& archive)
     if (auto found = sources.find(archive); found != sources.end())
         return found->second;
     Source source;
-    const fs::path directory = FindDirectory(FindDirectory(folder, "textures"), archive);
-    source.directory = directory.string();
+    const fs::path directory = FindDirectory(FindDirectory(desktop::PathFromNarrow(folder), "textures"), archive);
+    source.directory = directory;
     if (!directory.empty()) {
         const fs::path index = FindFile(directory, "index.txt");
         if (!index.empty()) {
             std::ifstream in(index, std::ios::binary);
             const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             source.indexed = true;
-            source.indexFile = index.string();
+            source.indexFile = desktop::NarrowName(index);
             source.index = ParseTextureIndex(text);
             for (const IndexLine& line : source.index)
                 if (!line.problem.empty())
@@ -222,7 +225,7 @@ std::string TextureBank::FileFor(const std::string& archive, const std::string& 
     if (source.directory.empty())
         return "";
     if (!source.indexed)
-        return name.empty() ? "" : FindFile(source.directory, name + ".png").string();
+        return name.empty() ? "" : desktop::NarrowName(FindFile(source.directory, name + ".png"));
     if (number < 0 || static_cast<size_t>(number) >= source.index.size()) {
         problems.push_back(source.indexFile + " lists " + std::to_string(source.index.size()) +
                            " textures: frame " + std::to_string(number) + " has none; a placeholder is drawn");
@@ -235,7 +238,7 @@ std::string TextureBank::FileFor(const std::string& archive, const std::string& 
     if (file.empty())
         problems.push_back(source.indexFile + ":" + std::to_string(line.line) + ": " + line.file +
                            " is not in the folder; a placeholder is drawn for frame " + std::to_string(number));
-    return file.string();
+    return desktop::NarrowName(file);
 }
 
 const Image& TextureBank::Texture(uint32_t textureList, const std::string& name, int number)

@@ -9,6 +9,7 @@
 #include "preview/texture_index.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ public:
 private:
     // The archive's folder, and its index when it has one.
     struct Source {
-        std::string directory;
+        std::filesystem::path directory;
         bool indexed = false;
         std::string indexFile;
         std::vector<IndexLine> index;

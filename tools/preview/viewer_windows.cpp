@@ -1,5 +1,7 @@
 #include "preview/viewer.h"
 
+#include "desktop/narrow_path.h"
+
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -14,11 +16,11 @@ bool HasDefaultViewer() { return true; }
 bool OpenInDefaultViewer(const std::string& path, std::string& error)
 {
     std::error_code ignored;
-    const std::string full = std::filesystem::absolute(path, ignored).string();
+    const std::filesystem::path full = std::filesystem::absolute(desktop::PathFromNarrow(path), ignored);
     // Some viewers are reached through shell extensions, which want COM.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(nullptr, "open", full.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(nullptr, L"open", full.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (SUCCEEDED(com))
         CoUninitialize();
     if (result > 32)

@@ -3,6 +3,7 @@
 // mean something else, the loader's manifest and the texture archives.
 #include "tests/unit/check/check_support.h"
 
+#include "desktop/narrow_path.h"
 #include "preview/image.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,13 @@ TEST(CheckerFolders, TheTextureArchives)
              fs::rename(f.Path() / "Textures" / "OBJ_RING", f.Path() / "Textures" / "obj_ring");
              fs::rename(f.Path() / "Textures" / "obj_ring" / "index.txt", f.Path() / "Textures" / "obj_ring" / "Index.TXT");
              f.Write("Textures/obj_ring/Index.TXT", "910000,RING0.PNG\n910001,ring1.png\n910002,ring2.png\n910003,ring3.png\n");
+         },
+         {}, 0},
+        {"a file name with an accent, listed in the ANSI code page as Notepad saves it",
+         [](const Folder& f) {
+             const fs::path archive = f.Path() / "textures" / "OBJ_RING";
+             fs::rename(archive / "ring0.png", archive / desktop::PathFromNarrow("r\xE9ng0.png"));
+             f.Write("textures/OBJ_RING/index.txt", "910000,r\xE9ng0.png\n910001,ring1.png\n910002,ring2.png\n910003,ring3.png\n");
          },
          {}, 0},
         {"lines that are not ID,FILE",
