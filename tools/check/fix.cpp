@@ -53,11 +53,7 @@ const KnownSetting* KeyIgnoringCase(const KnownSection& section, const std::stri
 // count.
 std::string Folded(const std::string& name)
 {
-    std::string folded = TrimBlanks(name);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return folded;
+    return Lower(TrimBlanks(name));
 }
 
 // How often each key occurs within its section, both spelt as the fix would

@@ -2,6 +2,7 @@
 // with the module and a mod folder's settings and art in the simulated
 // host, and draws what the module asked the host to draw: a still PNG
 // picture, and beside it the same scene moving, as an animated GIF.
+#include "check/text.h"
 #include "desktop/desktop.h"
 #include "desktop/narrow_path.h"
 #include "preview/animation.h"
@@ -11,7 +12,6 @@
 #include "sim/loader/loader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -46,10 +46,7 @@ std::string AnimationFileFor(const std::string& picture)
 
 bool EndsInGif(const std::string& file)
 {
-    std::string extension = std::filesystem::path(file).extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".gif";
+    return check::Lower(std::filesystem::path(file).extension().string()) == ".gif";
 }
 
 struct Options {

@@ -1,9 +1,9 @@
 #include "preview/textures.h"
 
+#include "check/text.h"
 #include "desktop/narrow_path.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -116,45 +116,35 @@ Image OtherPlaceholder(int number)
     return image;
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // `name` (from index.txt or the module: the ANSI code page on Windows) in
-// `directory`, in any letter case, as the game's file system finds it; empty
-// when there is none.
-fs::path FindFile(const fs::path& directory, const std::string& name)
+// `parent`, a file or a folder as asked, in any letter case, as the game's
+// file system finds it; empty when there is none.
+fs::path FindEntry(const fs::path& parent, const std::string& name, bool folder)
 {
     std::error_code error;
-    const fs::path exact = directory / desktop::PathFromNarrow(name);
-    if (fs::is_regular_file(exact, error))
-        return exact;
-    if (!fs::is_directory(directory, error))
+    const auto isWanted = [&](const fs::path& path) {
+        return folder ? fs::is_directory(path, error) : fs::is_regular_file(path, error);
+    };
+    if (parent.empty() || !fs::is_directory(parent, error))
         return {};
-    const std::string wanted = Lower(name);
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error))
-        if (Lower(desktop::NarrowName(entry.path().filename())) == wanted && entry.is_regular_file(error))
+    const fs::path exact = parent / desktop::PathFromNarrow(name);
+    if (isWanted(exact))
+        return exact;
+    const std::string wanted = check::Lower(name);
+    for (const fs::directory_entry& entry : fs::directory_iterator(parent, error))
+        if (check::Lower(desktop::NarrowName(entry.path().filename())) == wanted && isWanted(entry.path()))
             return entry.path();
     return {};
+}
+
+fs::path FindFile(const fs::path& directory, const std::string& name)
+{
+    return FindEntry(directory, name, false);
 }
 
 fs::path FindDirectory(const fs::path& parent, const std::string& name)
 {
-    std::error_code error;
-    if (parent.empty())
-        return {};
-    if (fs::is_directory(parent / desktop::PathFromNarrow(name), error))
-        return parent / desktop::PathFromNarrow(name);
-    if (!fs::is_directory(parent, error))
-        return {};
-    const std::string wanted = Lower(name);
-    for (const fs::directory_entry& entry : fs::directory_iterator(parent, error))
-        if (Lower(desktop::NarrowName(entry.path().filename())) == wanted && entry.is_directory(error))
-            return entry.path();
-    return {};
+    return FindEntry(parent, name, true);
 }
 
 }  // namespace
