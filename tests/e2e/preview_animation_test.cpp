@@ -173,6 +173,9 @@ TEST(PreviewAnimation, TheTimingInTheFileIsTheHostsRoundedToHundredths)
         {"a long cycle: 7 x 13 host frames", "[Object]\nTextureCount=7\nFrameIncrement=13\n", 182, 3030},
         {"a change every host frame", "[Object]\nTextureCount=3\nFrameIncrement=1\n[Effect]\nFrameIncrement=1\n", 120,
          2000},
+        // The last change, at host frame 121 (2.02 s), comes a hundredth
+        // before the end (2.03 s): it waits, or the last frame would be short.
+        {"a change a hundredth before the end", "[Object]\nTextureCount=61\nFrameIncrement=1\n", 122, 2030},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -102,7 +102,8 @@ bool ToSingleBytes(const std::string& bytes, const DetectedEncoding& detected, s
     int line = 1;
     for (std::size_t at = detected.bom ? 2 : 0; at < bytes.size(); at += 2) {
         if (at + 1 == bytes.size()) {
-            refused = "an odd last byte on line " + std::to_string(line);
+            refused = "it ends in half a character (an odd last byte on line " + std::to_string(line) +
+                      "): save it as ANSI yourself";
             return false;
         }
         uint32_t code = unit(at);
@@ -115,7 +116,8 @@ bool ToSingleBytes(const std::string& bytes, const DetectedEncoding& detected, s
         }
         char byte = 0;
         if (!ToCp1252(code, byte)) {
-            refused = CodeName(code) + " on line " + std::to_string(line);
+            refused = CodeName(code) + " on line " + std::to_string(line) +
+                      " has no single-byte form: save it as ANSI yourself, without that character";
             return false;
         }
         out += byte;

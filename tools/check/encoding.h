@@ -22,8 +22,9 @@ std::string EncodingName(const DetectedEncoding& detected);
 
 // The file's text as single bytes: UTF-8 loses its mark and keeps its bytes;
 // UTF-16 becomes Windows-1252 ("ANSI"), the single-byte form Notepad saves.
-// False when a character has none, with `refused` naming the first one and
-// its line ("U+4E2D on line 3").
+// False when a character has none, with `refused` saying which and where,
+// and what to do ("U+4E2D on line 3 has no single-byte form: ..."), or when
+// the file ends in half a UTF-16 character.
 bool ToSingleBytes(const std::string& bytes, const DetectedEncoding& detected, std::string& out,
                    std::string& refused);
 

@@ -339,8 +339,7 @@ FixPlan PlanFixes(const std::string& folder)
         const DetectedEncoding encoding = DetectEncoding(file.original);
         std::string text;
         if (!ToSingleBytes(file.original, encoding, text, file.refused)) {
-            file.refused = "the file is " + EncodingName(encoding) + ", and " + file.refused +
-                           " has no single-byte form: save it as ANSI yourself, without that character";
+            file.refused = "the file is " + EncodingName(encoding) + ", and " + file.refused;
             file.fixed = file.original;
         } else {
             if (encoding.encoding != Encoding::Plain)

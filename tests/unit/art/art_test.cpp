@@ -130,6 +130,22 @@ TEST_P(ArtArchives, NoFringeUnderLinearFiltering)
     }
 }
 
+// The ids README.txt gives modders, so that their own textures keep clear.
+TEST(ArtIds, EachArchiveStartsWhereTheReadmeSays)
+{
+    const std::pair<const char*, uint32_t> firsts[] = {{"OBJ_RING", 2622600}, {"EFF_RING", 2622700}};
+    for (const auto& [name, first] : firsts) {
+        SCOPED_TRACE(name);
+        const ArtArchive* archive = nullptr;
+        for (const ArtArchive& a : art::Archives)
+            if (std::string(a.name) == name)
+                archive = &a;
+        ASSERT_NE(archive, nullptr);
+        EXPECT_EQ(art::IndexText(*archive).substr(0, 8), std::to_string(first) + ",");
+        EXPECT_LE(archive->firstId + static_cast<uint32_t>(archive->frames) - 1, 2622799u) << "the mod's own ids";
+    }
+}
+
 TEST(ArtIds, DistinctAcrossBothArchivesAndWithinEachOnesBlock)
 {
     std::set<uint32_t> ids;

@@ -110,6 +110,9 @@ TEST(CheckerFix, EachPlainMistakeReadsAsMeant)
          "\xFF\xFE;\0 \0r\0\xE9\0g\0l\0a\0g\0e\0\r\0\n\0[\0S\0p\0r\0i\0t\0e\0 \0O\0p\0t\0i\0o\0n\0s\0]\0\n\0f\0i\0l\0t\0e\0r\0=\0001\0"s,
          "; r\xE9glage\r\n[Sprite Options]\nfilter=1", "[Sprite Options]\nfilter=1\n",
          {"0: UTF-16 LE with a byte-order mark (Notepad's \"Unicode\") -> plain bytes"}},
+        {"UTF-16 with a no-break space, as its ANSI byte", SettingsFileId::Config,
+         Utf16Le("; a\xA0" "b\r\n[Sprite Options]\r\nfilter=1\r\n"), "; a\xA0" "b\r\n[Sprite Options]\r\nfilter=1\r\n",
+         "[Sprite Options]\nfilter=1\n", {"0: UTF-16 LE with a byte-order mark (Notepad's \"Unicode\") -> plain bytes"}},
         {"UTF-8 with a mark", SettingsFileId::Config, "\xEF\xBB\xBF[Sprite Options]\nfilter=1\n",
          "[Sprite Options]\nfilter=1\n", "[Sprite Options]\nfilter=1\n",
          {"0: UTF-8 with a byte-order mark -> plain bytes"}},
@@ -226,35 +229,51 @@ TEST(CheckerFix, AMendThatWouldChangeWhatIsReadIsLeft)
     }
 }
 
-TEST(CheckerFix, ACharacterWithoutASingleByteFormIsRefused)
+TEST(CheckerFix, UTF16ThatHasNoSingleByteFormIsRefused)
 {
-    checktest::TempModFolder folder;
-    const std::string written = "\xFF\xFE[\0S\0p\0r\0i\0t\0e\0 \0O\0p\0t\0i\0o\0n\0s\0]\0\n\0;\0-\0\x2D\x4E\n\0"s;
-    folder.Write("config.ini", written);
-    const check::FixPlan plan = check::PlanFixes(folder.InitPath());
-    const std::string printed =
-        Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
-    EXPECT_EQ(printed, check::ShownPath(folder.InitPath(), SettingsFileId::Config) +
-                           ": not fixed: the file is UTF-16 LE with a byte-order mark (Notepad's \"Unicode\"), and "
-                           "U+4E2D on line 2 has no single-byte form: save it as ANSI yourself, without that "
-                           "character\n");
-    EXPECT_EQ(Read(folder.Path() / "config.ini"), written);
-    EXPECT_FALSE(fs::exists(folder.Path() / "config.ini.bak"));
+    const std::string header = "\xFF\xFE[\0S\0p\0r\0i\0t\0e\0 \0O\0p\0t\0i\0o\0n\0s\0]\0\n\0"s;
+    const struct {
+        const char* name;
+        std::string written;
+        const char* says;  // after "the file is UTF-16 LE with a byte-order mark (Notepad's "Unicode"), and "
+    } cases[] = {
+        {"a character outside Windows-1252", header + ";\0-\0\x2D\x4E\n\0"s,
+         "U+4E2D on line 2 has no single-byte form: save it as ANSI yourself, without that character"},
+        {"half a character at the end", header + ";\0-\0x"s,
+         "it ends in half a character (an odd last byte on line 2): save it as ANSI yourself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        checktest::TempModFolder folder;
+        folder.Write("config.ini", c.written);
+        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        const std::string printed =
+            Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+        EXPECT_EQ(printed, check::ShownPath(folder.InitPath(), SettingsFileId::Config) +
+                               ": not fixed: the file is UTF-16 LE with a byte-order mark (Notepad's \"Unicode\"), "
+                               "and " + c.says + "\n");
+        EXPECT_EQ(Read(folder.Path() / "config.ini"), c.written);
+        EXPECT_FALSE(fs::exists(folder.Path() / "config.ini.bak"));
+    }
 }
 
 TEST(CheckerFix, AnEarlierCopyIsNeverOverwritten)
 {
-    checktest::TempModFolder folder;
-    folder.Write("config.ini", "[Sprite Options]\nFilter=1\n");
-    folder.Write("config.ini.bak", "first");
-    folder.Write("config.ini.bak1", "second");
-    Printed([&](std::FILE* out) {
-        EXPECT_TRUE(check::ApplyFixes(check::PlanFixes(folder.InitPath()), check::SystemFileServices(), out));
-    });
-    EXPECT_EQ(Read(folder.Path() / "config.ini.bak"), "first");
-    EXPECT_EQ(Read(folder.Path() / "config.ini.bak1"), "second");
-    EXPECT_EQ(Read(folder.Path() / "config.ini.bak2"), "[Sprite Options]\nFilter=1\n");
-    EXPECT_EQ(Read(folder.Path() / "config.ini"), "[Sprite Options]\nfilter=1\n");
+    const std::vector<std::string> taken = {".bak", ".bak1", ".bak2", ".bak3"};
+    for (std::size_t count = 1; count < taken.size(); ++count) {
+        SCOPED_TRACE(taken[count - 1]);
+        checktest::TempModFolder folder;
+        folder.Write("config.ini", "[Sprite Options]\nFilter=1\n");
+        for (std::size_t i = 0; i < count; ++i)
+            folder.Write("config.ini" + taken[i], "copy " + std::to_string(i));
+        Printed([&](std::FILE* out) {
+            EXPECT_TRUE(check::ApplyFixes(check::PlanFixes(folder.InitPath()), check::SystemFileServices(), out));
+        });
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(Read(folder.Path() / ("config.ini" + taken[i])), "copy " + std::to_string(i));
+        EXPECT_EQ(Read(folder.Path() / ("config.ini" + taken[count])), "[Sprite Options]\nFilter=1\n");
+        EXPECT_EQ(Read(folder.Path() / "config.ini"), "[Sprite Options]\nfilter=1\n");
+    }
 }
 
 TEST(CheckerFix, AFileSavedSinceItWasReadIsLeft)

@@ -71,6 +71,12 @@ const char RgbPng[] =
     "\x00\x00\x00\x90\x91\x68\x36\x00\x00\x00\x16\x49\x44\x41\x54\x78\xda\x63\xf8\x7f\x82\x81\x24\xc4\x30\xaa"
     "\x61\x54\xc3\xf0\xd5\x00\x00\xe2\xe7\xc7\x10\x4f\x44\xf0\xdc\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
 
+// A 16 x 16 PNG of grey and alpha: an alpha channel of its own.
+const char GreyAlphaPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x10\x00\x00\x00\x10\x08\x04"
+    "\x00\x00\x00\xb5\xfa\x37\xea\x00\x00\x00\x12\x49\x44\x41\x54\x78\xda\x63\x38\xd1\x80\x1f\x32\x8c\x2a\x18"
+    "\x49\x0a\x00\x79\xde\x48\x10\xd5\x90\xc4\x89\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+
 const char Utf16Settings[] =
     "the game reads none of its settings and all take their defaults: save it as ANSI or UTF-8 (not \"UTF-8 with "
     "BOM\"), or run fliprings-check --fix";
@@ -182,6 +188,7 @@ TEST(CheckerFolders, ValuesThatReadButMeanSomethingElse)
          {"system/sprite.ini:2: warning: ShadowScale: -0.5 is negative: the ring's shadow is drawn mirrored or not at "
           "all; use 0 or more (to turn shadows off, set rendershadow=false in config.ini)"},
          1},
+        {"no shadow at all is no mistake", sprite("[Object]\nShadowScale=0\n"), {}, 0},
         {"one frame held for seconds", sprite("[Object]\nFrameIncrement=121\n[Effect]\nFrameIncrement=120\n"),
          {"system/sprite.ini:2: warning: FrameIncrement: 121 holds each frame for 121 game frames, 2.017 seconds at 60 "
           "frames a second: the ring animation seems to stand still; use a smaller number (the default is 6)"},
@@ -267,6 +274,12 @@ TEST(CheckerFolders, TheTextureArchives)
              f.Write("textures/OBJ_RING/index.txt", "910000,r\xE9ng0.png\n910001,ring1.png\n910002,ring2.png\n910003,ring3.png\n");
          },
          {}, 0},
+        {"ids of ten digits, up to the largest 32-bit one",
+         [](const Folder& f) {
+             f.Write("textures/OBJ_RING/index.txt",
+                     "4294967295,ring0.png\n0000910001,ring1.png\n910002,ring2.png\n910003,ring3.png\n");
+         },
+         {}, 0},
         {"lines that are not ID,FILE",
          [](const Folder& f) {
              f.Write("textures/OBJ_RING/index.txt", "910000,ring0.png\n\nring1.png\n-5,ring2.png\n910003,\n910004,ring3.png\n");
@@ -296,13 +309,14 @@ TEST(CheckerFolders, TheTextureArchives)
           "textures/OBJ_RING/ring3.png: error: does not decode as PNG (unknown image type), so frame 3 of the ring sprite has "
           "no texture"},
          2},
-        {"sides that are not powers of two, pictures that are not square or have no alpha",
+        {"sides that are not powers of two, pictures that are not square or have no alpha (grey and alpha has)",
          [](const Folder& f) {
              WritePicture(f, "textures/EFF_RING/eff_ring0.png", 32, 32);
              WritePicture(f, "textures/EFF_RING/eff_ring1.png", 48, 64);
              WritePicture(f, "textures/EFF_RING/eff_ring2.png", 48, 48);
              WritePicture(f, "textures/EFF_RING/eff_ring3.png", 128, 32);
              f.Write("textures/OBJ_RING/ring1.png", std::string(RgbPng, sizeof RgbPng - 1));
+             f.Write("textures/OBJ_RING/ring2.png", std::string(GreyAlphaPng, sizeof GreyAlphaPng - 1));
          },
          {"textures/OBJ_RING/ring1.png: warning: no alpha channel (transparency), so the whole square is drawn solid, "
           "background and all: save it as RGBA",

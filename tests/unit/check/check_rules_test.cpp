@@ -212,6 +212,9 @@ TEST(CheckerRules, BytesTheDialectTreatsItsOwnWay)
          {"system/sprite.ini:1: warning: the file starts with a UTF-8 byte-order mark, which becomes part of line 1; "
           "save the file without one (ANSI, or UTF-8 without BOM), or run fliprings-check --fix"},
          1},
+        {"a byte-order mark on a later line is part of its key", "[Sprite Options]\n\xEF\xBB\xBF" "filter=1\n", Empty,
+         {R"(config.ini:2: warning: unknown key "\xEF\xBB\xBFfilter" in [Sprite Options] has no effect)"},
+         1},
         {"a lone backslash", "[Sprite Options]\nrendershadow=tru\\e\npath=C:\\dir\nfil\\ter=1\n", Empty,
          {R"(config.ini:2: warning: the value is read as "true": "\e" is "e" (a backslash escapes the next byte); write \\ for a backslash)",
           R"(config.ini:3: warning: the value is read as "C:dir": "\d" is "d" (a backslash escapes the next byte); write \\ for a backslash)",

@@ -53,6 +53,10 @@ TEST(StartupReport, NamesThePlaceOfTheSettingInOneLine)
          "m",
          stopped + "f [" + std::string(60, 's') + "...] " + std::string(60, 'k') + "...=" + std::string(60, 'v') +
              "... (line 1): m\n"},
+        {"names and values that just fit, and one byte more",
+         Place("f", std::string(63, 's'), std::string(64, 'k'), std::string(64, 'v').c_str(), 1), "m",
+         stopped + "f [" + std::string(63, 's') + "] " + std::string(60, 'k') + "...=" + std::string(60, 'v') +
+             "... (line 1): m\n"},
         {"a long message cut, still one line", SettingPlace{}, std::string(5000, 'm'),
          stopped + std::string(1022 - stopped.size(), 'm') + "\n"},
     };

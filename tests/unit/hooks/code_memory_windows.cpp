@@ -54,18 +54,27 @@ std::vector<UnwritableTarget> UnwritableTargets()
 
     targets.push_back({"null page", 0, false});
 
-    // A read-only view of a section: readable, and the change is refused.
+    // Pages where the system refuses write-copy: the layer must then see for
+    // itself that the bytes are not writable.
+    const auto addIfRefused = [&](const char* name, void* page, uintptr_t offset, bool readable) {
+        EXPECT_NE(page, nullptr) << name;
+        if (!page)
+            return;
+        DWORD previous = 0;
+        if (!VirtualProtect(page, 5, PAGE_EXECUTE_WRITECOPY, &previous))
+            targets.push_back({name, reinterpret_cast<uintptr_t>(page) + offset, readable});
+        else
+            ADD_FAILURE() << name << " accepted write-copy";
+    };
+    // A guard page (a stack's end): committed and marked writable, yet the
+    // first touch raises an exception.
+    addIfRefused("guard page", VirtualAlloc(nullptr, Page, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE | PAGE_GUARD),
+                 0x10, false);
+    // A read-only view of a section: readable.
     HANDLE section = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READONLY, 0, Page, nullptr);
     EXPECT_NE(section, nullptr);
-    void* view = section ? MapViewOfFile(section, FILE_MAP_READ, 0, 0, Page) : nullptr;
-    EXPECT_NE(view, nullptr);
-    if (view) {
-        DWORD previous = 0;
-        if (!VirtualProtect(view, 5, PAGE_EXECUTE_WRITECOPY, &previous))
-            targets.push_back({"read-only section view", reinterpret_cast<uintptr_t>(view) + 0x20, true});
-        else
-            ADD_FAILURE() << "a read-only section view accepted write-copy";
-    }
+    addIfRefused("read-only section view", section ? MapViewOfFile(section, FILE_MAP_READ, 0, 0, Page) : nullptr,
+                 0x20, true);
     return targets;
 }
 

@@ -128,13 +128,19 @@ TEST_F(StubPoolTest, NoPageIsAStartupErrorAndLeavesThePoolAsItWas)
 
 TEST_F(StubPoolTest, AnUnknownPageSizeIsAStartupErrorAndIsAskedAgain)
 {
-    FakeSystem::pageSize = 0;
-    EXPECT_THROW(Allocate(12), std::runtime_error);
-    EXPECT_EQ(pool.PageSize(), -1);
-    EXPECT_TRUE(FakeSystem::pageRequests.empty());
-    FakeSystem::pageSize = 256;
-    EXPECT_NE(Allocate(12), nullptr);
-    EXPECT_EQ(FakeSystem::pageSizeQueries, 2);
+    // None, negative, or one that would leave a stub unaligned at 16.
+    for (const int32_t unusable : {0, -4096, 4100}) {
+        SCOPED_TRACE(unusable);
+        SetUp();
+        FakeSystem::pageSize = unusable;
+        EXPECT_THROW(Allocate(12), std::runtime_error);
+        EXPECT_EQ(pool.PageSize(), -1);
+        EXPECT_TRUE(FakeSystem::pageRequests.empty());
+        FakeSystem::pageSize = 256;
+        EXPECT_NE(Allocate(12), nullptr);
+        EXPECT_EQ(FakeSystem::pageSizeQueries, 2);
+        pool = StubPool{};
+    }
 }
 
 TEST_F(StubPoolTest, RequestsBeyondAPageAreRefused)

@@ -140,7 +140,8 @@ TEST(PreviewTextureIndex, EachLineIsOneFrameInOrder)
         {"ids are 32-bit", "4294967295,a.png\n4294967296,b.png\n", {"a.png", ""}, {1, 2}, 1},
         {"the file is what follows the first comma", "7,a,b.png\n", {"a,b.png"}, {1}, 0},
         {"a bad line keeps its frame", "a.png\nx,b.png\n9,\n9,c.png\n", {"", "", "", "c.png"}, {1, 2, 3, 4}, 3},
-        {"no paths out of the folder", "1,../x.png\n2,sub/y.png\n3,C:\\z.png\n4,..\n", {"", "", "", ""}, {1, 2, 3, 4}, 4},
+        {"no paths out of the folder", "1,../x.png\n2,sub/y.png\n3,C:\\z.png\n4,..\n5,C:ring0.png\n",
+         {"", "", "", "", ""}, {1, 2, 3, 4, 5}, 5},
         {"empty", "", {}, {}, 0},
     };
     for (const Case& c : cases) {
