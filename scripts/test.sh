@@ -29,8 +29,36 @@ printf 'subdirs(%s)\n' "$(printf '"%s" ' "${trees[@]}")" > build/CTestTestfile.c
 # Direct3D 8 device, which must run rather than skip here. The display must
 # exist before Wine's first program: the desktop process that program starts
 # picks the display driver of every later one.
-export FLIPRINGS_REQUIRE_D3D8=1
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+status=0
+FLIPRINGS_REQUIRE_D3D8=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   source scripts/wine-prefix.sh
   trap stop_wineserver EXIT
-  ctest --test-dir build -j "$0" --output-on-failure --no-tests=error "$@"' "$jobs" "$@"
+  ctest --test-dir build -j "$0" --output-on-failure --no-tests=error "$@"' "$jobs" "$@" || status=$?
+
+# The Windows tests once more (all but the real Direct3D device's, which need
+# the display), with the temporary folder at a path whose accents only the
+# ANSI code page holds: every test folder, the files in it and the programs
+# run there then live below it, as a player's mod folder may. Wine gives a
+# program started from here the Windows environment of the prefix's registry
+# (HKCU\Environment), not this shell's TEMP, so a prefix of its own holds
+# that setting.
+accented_temp='C:\Temp dé Sónic'
+echo "test: the Windows tests once more, with TEMP at $accented_temp"
+WINEPREFIX="$PWD/build/wineprefix-accented" bash -c '
+  temp=$1
+  shift
+  source scripts/wine-prefix.sh
+  trap stop_wineserver EXIT
+  for variable in TEMP TMP; do
+    wine reg add "HKCU\Environment" /v "$variable" /t REG_SZ /d "$temp" /f </dev/null >/dev/null 2>&1
+  done
+  mkdir -p "$WINEPREFIX/drive_c/${temp#C:\\}"
+  # A program sees it in the ANSI code page: the accents as Windows-1252 bytes.
+  seen=$(wine cmd /c echo %TEMP% </dev/null 2>/dev/null | tr -d "\r")
+  if [ "$seen" != "$(printf "%s" "$temp" | iconv -f UTF-8 -t CP1252)" ]; then
+    echo "test: Wine shows TEMP as \"$seen\", not as set" >&2
+    exit 1
+  fi
+  ctest --test-dir build/windows-i686 -j "$0" -E "RealDevice" --output-on-failure --no-tests=error "$@"' \
+  "$jobs" "$accented_temp" "$@" || status=$?
+exit "$status"

@@ -5,6 +5,7 @@
 // the ring the host does not see is never drawn; and the file's timing is
 // the host's 60 frames a second, rounded to GIF's hundredths, with no frame
 // shorter than two hundredths.
+#include "desktop/narrow_path.h"
 #include "preview/animation.h"
 #include "preview/picture.h"
 #include "preview/scene.h"
@@ -38,7 +39,7 @@ void WriteArchive(const sim::ModFolder& folder, const std::string& archive, cons
     for (size_t i = 0; i < colours.size(); ++i) {
         const std::string file = "solid_" + std::to_string(i) + ".png";
         std::string error;
-        ASSERT_TRUE(preview::SavePng((directory / file).string(), Image(16, 16, colours[i]), error)) << error;
+        ASSERT_TRUE(preview::SavePng(desktop::NarrowName(directory / file), Image(16, 16, colours[i]), error)) << error;
         index += std::to_string(990000 + i) + "," + file + "\r\n";
     }
     folder.Write("textures/" + archive + "/index.txt", index);

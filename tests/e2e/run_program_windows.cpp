@@ -1,5 +1,7 @@
 #include "tests/e2e/run_program.h"
 
+#include "desktop/narrow_path.h"
+
 #include <windows.h>
 
 #include <fstream>
@@ -14,28 +16,30 @@ Result Run(const std::filesystem::path& program, const std::vector<std::string>&
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
                                   0, nullptr);
-    const HANDLE out = CreateFileA(output.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                                   CREATE_ALWAYS, 0, nullptr);
+    const HANDLE out = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0,
+                                   nullptr);
     if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot open the program's input or output");
 
-    // The arguments the README shows hold no blanks or quotes.
-    std::string commandLine = "\"" + program.string() + "\"";
+    // The arguments the README shows hold no blanks or quotes. They are
+    // narrow, as a program's own arguments are (the ANSI code page); the
+    // paths are the harness's own and go in whole.
+    std::wstring commandLine = L"\"" + program.native() + L"\"";
     for (const std::string& argument : arguments)
-        commandLine += " " + argument;
-    STARTUPINFOA startup{};
+        commandLine += L" " + desktop::PathFromNarrow(argument).native();
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = out;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(program.string().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, folder.string().c_str(), &startup, &process);
+    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        folder.c_str(), &startup, &process);
     CloseHandle(in);
     CloseHandle(out);
     if (!started)
-        throw std::runtime_error("cannot start " + program.string());
+        throw std::runtime_error("cannot start " + desktop::NarrowName(program));
 
     Result result;
     WaitForSingleObject(process.hProcess, INFINITE);

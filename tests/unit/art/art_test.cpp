@@ -3,6 +3,7 @@
 // and an effect that ends almost clear.
 #include "art/archives.h"
 #include "art/ring.h"
+#include "desktop/narrow_path.h"
 #include "preview/image.h"
 #include "sim/loader/loader.h"
 
@@ -91,7 +92,7 @@ TEST_P(ArtArchives, FolderHoldsEveryFrameItsIndexNames)
         EXPECT_EQ(file, archive.prefix + std::to_string(frame) + ".png");
 
         preview::Image image;
-        ASSERT_TRUE(preview::LoadPng((directory / file).string(), image, error)) << error;
+        ASSERT_TRUE(preview::LoadPng(desktop::NarrowName(directory / file), image, error)) << error;
         EXPECT_EQ(image.width, image.height);
         EXPECT_TRUE(PowerOfTwo(image.width)) << image.width;
         const Picture drawn = art::Frame(archive, static_cast<int>(frame));

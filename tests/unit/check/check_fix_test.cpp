@@ -5,6 +5,7 @@
 
 #include "check/fix.h"
 #include "check/text.h"
+#include "desktop/narrow_path.h"
 #include "entry/options.h"
 #include "ini/ini_file.h"
 #include "sprites/sprite_set.h"
@@ -55,7 +56,7 @@ std::string ModuleReads(SettingsFileId id, const std::string& bytes)
 {
     checktest::TempModFolder folder;
     folder.Write("file.ini", bytes);
-    const IniFile file((folder.Path() / "file.ini").string().c_str());
+    const IniFile file(desktop::NarrowName(folder.Path() / "file.ini").c_str());
     if (id == SettingsFileId::Config) {
         LoadOptions(file);
         return "filter " + std::to_string(FilterMode) + ", shadows " + (ShadowEnabled ? "on" : "off");
@@ -155,7 +156,7 @@ TEST(CheckerFix, EachPlainMistakeReadsAsMeant)
             Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
 
         EXPECT_EQ(Read(path), c.fixed);
-        EXPECT_EQ(Read(path.string() + ".bak"), c.written);
+        EXPECT_EQ(Read(fs::path(path) += ".bak"), c.written);
         EXPECT_NE(printed.find(" -> "), std::string::npos) << printed;
         EXPECT_EQ(ModuleReads(c.file, c.fixed), ModuleReads(c.file, c.meant));
         EXPECT_NE(ModuleReads(c.file, c.written), ModuleReads(c.file, c.meant)) << "the mistake reads as meant";

@@ -62,7 +62,7 @@ void WritePicture(const Folder& folder, const std::string& relative, int width, 
 {
     std::string error;
     const fs::path path = folder.Path() / fs::path(relative).make_preferred();
-    ASSERT_TRUE(preview::SavePng(path.string(), preview::Image(width, height, {255, 200, 0, 255}), error)) << error;
+    ASSERT_TRUE(preview::SavePng(desktop::NarrowName(path), preview::Image(width, height, {255, 200, 0, 255}), error)) << error;
 }
 
 // A 16 x 16 PNG of RGB colour alone: no alpha channel, no transparency.

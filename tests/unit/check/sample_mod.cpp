@@ -1,5 +1,6 @@
 #include "tests/unit/check/sample_mod.h"
 
+#include "desktop/narrow_path.h"
 #include "preview/image.h"
 
 #include <fstream>
@@ -31,7 +32,7 @@ void WriteArchive(const fs::path& folder, const char* archive, const char* prefi
         // Each frame a shade of its own, so no two files are alike.
         const preview::Image image(side, side, {static_cast<uint8_t>(40 * frame), 200, 80, 255});
         std::string error;
-        if (!preview::SavePng((directory / name).string(), image, error))
+        if (!preview::SavePng(desktop::NarrowName(directory / name), image, error))
             throw std::runtime_error(name + ": " + error);
         index += std::to_string(firstId + frame) + "," + name + "\r\n";
     }

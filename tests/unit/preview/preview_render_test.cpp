@@ -1,6 +1,7 @@
 // The preview's renderer on hand-made host events: where a sprite lands,
 // how the filter, the colour and the frame's texture coordinates show, and
 // the shadow's size.
+#include "desktop/narrow_path.h"
 #include "preview/render.h"
 #include "preview/textures.h"
 #include "sim/loader/loader.h"
@@ -45,10 +46,10 @@ struct OneTexture {
         const auto directory = folder.Path() / "textures" / "OBJ_RING";
         std::filesystem::create_directories(directory);
         std::string error;
-        if (!preview::SavePng((directory / "ring0.png").string(), texture, error))
+        if (!preview::SavePng(desktop::NarrowName(directory / "ring0.png"), texture, error))
             throw std::runtime_error(error);
     }
-    preview::TextureBank Bank() const { return preview::TextureBank(folder.Path().string(), {{Address(&list), "OBJ_RING"}}); }
+    preview::TextureBank Bank() const { return preview::TextureBank(folder.InitPath(), {{Address(&list), "OBJ_RING"}}); }
 
     // HostDrawSprite3D of frame 0 at `at`, scale 2 (32 units wide), with
     // both filters `filter` and the host's own colour.

@@ -1,5 +1,6 @@
 // Where the preview's textures come from: the mod folder's PNG files when
 // it has them, numbered placeholders when it has not.
+#include "desktop/narrow_path.h"
 #include "preview/image.h"
 #include "preview/textures.h"
 #include "sim/loader/loader.h"
@@ -22,7 +23,7 @@ void Save(const std::filesystem::path& file, const Image& image)
 {
     std::filesystem::create_directories(file.parent_path());
     std::string error;
-    ASSERT_TRUE(preview::SavePng(file.string(), image, error)) << error;
+    ASSERT_TRUE(preview::SavePng(desktop::NarrowName(file), image, error)) << error;
 }
 
 // The picture the bank gives for each texture asked for, in order.
@@ -51,7 +52,7 @@ TEST(PreviewPng, KeepsEveryPixelAndItsAlpha)
     Save(folder.Path() / "a.png", image);
     Image back;
     std::string error;
-    ASSERT_TRUE(preview::LoadPng((folder.Path() / "a.png").string(), back, error)) << error;
+    ASSERT_TRUE(preview::LoadPng(desktop::NarrowName(folder.Path() / "a.png"), back, error)) << error;
     EXPECT_EQ(back.width, 5);
     EXPECT_EQ(back.height, 3);
     EXPECT_EQ(back.pixels, image.pixels);
@@ -64,13 +65,13 @@ TEST(PreviewPng, SaysWhyAFileCannotBeUsed)
     folder.Write("empty.png", "");
     Image image;
     std::string error;
-    EXPECT_FALSE(preview::LoadPng((folder.Path() / "text.png").string(), image, error));
+    EXPECT_FALSE(preview::LoadPng(desktop::NarrowName(folder.Path() / "text.png"), image, error));
     EXPECT_NE(error.find("not a readable PNG"), std::string::npos) << error;
-    EXPECT_FALSE(preview::LoadPng((folder.Path() / "empty.png").string(), image, error));
-    EXPECT_FALSE(preview::LoadPng((folder.Path() / "none.png").string(), image, error));
+    EXPECT_FALSE(preview::LoadPng(desktop::NarrowName(folder.Path() / "empty.png"), image, error));
+    EXPECT_FALSE(preview::LoadPng(desktop::NarrowName(folder.Path() / "none.png"), image, error));
     EXPECT_EQ(error, "cannot open the file");
-    EXPECT_FALSE(preview::SavePng((folder.Path() / "no" / "such" / "x.png").string(), Image(2, 2), error));
-    EXPECT_FALSE(preview::SavePng((folder.Path() / "x.png").string(), Image(), error));
+    EXPECT_FALSE(preview::SavePng(desktop::NarrowName(folder.Path() / "no" / "such" / "x.png"), Image(2, 2), error));
+    EXPECT_FALSE(preview::SavePng(desktop::NarrowName(folder.Path() / "x.png"), Image(), error));
 }
 
 // Every frame's placeholder differs from every other's, so a strip shows
@@ -105,7 +106,7 @@ TEST(PreviewTextures, TheFoldersOwnFilesComeFirstPlaceholdersFillTheRest)
     Save(folder.Path() / "textures" / "eff_ring" / "EFF_RING2.PNG", big);
     folder.Write("textures/OBJ_RING/ring1.png", "broken");
     const uint32_t rings = 0x1000, effects = 0x2000;
-    preview::TextureBank bank(folder.Path().string(), {{rings, "OBJ_RING"}, {effects, "EFF_RING"}});
+    preview::TextureBank bank(folder.InitPath(), {{rings, "OBJ_RING"}, {effects, "EFF_RING"}});
 
     ExpectTextures(bank, {
         {rings, "ring0", 0, magenta},
@@ -177,7 +178,7 @@ TEST(PreviewTextures, AnArchiveWithAnIndexIsReadThroughIt)
                  "900000,spin_b.png\r\n900001,spin_a.png\r\n900002,gone.png\r\nnot a line\r\n");
     Save(folder.Path() / "textures" / "EFF_RING" / "eff_ring0.png", green);
     const uint32_t ringList = 0x1000, effectList = 0x2000;
-    preview::TextureBank bank(folder.Path().string(), {{ringList, "OBJ_RING"}, {effectList, "EFF_RING"}});
+    preview::TextureBank bank(folder.InitPath(), {{ringList, "OBJ_RING"}, {effectList, "EFF_RING"}});
 
     ExpectTextures(bank, {
         {ringList, "ring0", 0, blue},
