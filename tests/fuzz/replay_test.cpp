@@ -1,50 +1,65 @@
-// Replays the settings reader's fuzzing corpus and every crash the fuzzer
-// found through the same checks, in both builds, without libFuzzer.
-#include "tests/fuzz/ini_fuzz_body.h"
+// Replays each fuzz target's corpus and every crash the fuzzer found through
+// the target's checks, in both builds, without libFuzzer.
+#include "tests/fuzz/fuzz_targets.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+// The target by its name in the tests' own output.
+void PrintTo(const FuzzTarget& target, std::ostream* out)
+{
+    *out << target.name;
+}
 
 namespace {
 
-std::filesystem::path FuzzFolder(const char* name)
+namespace fs = std::filesystem;
+
+fs::path FuzzFolder(const std::string& kind, const FuzzTarget& target)
 {
-    return std::filesystem::path(FLIPRINGS_FUZZ_DIR) / name;
+    return fs::path(FLIPRINGS_FUZZ_DIR) / kind / target.name;
 }
 
-// Every input in `folder` (dot files aside), with the checks' verdict.
-int ReplayFolder(const std::filesystem::path& folder)
+// Every input in `folder` (dot files aside), each through the target's
+// checks; how many there were.
+int ReplayFolder(const FuzzTarget& target, const fs::path& folder)
 {
     int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!fs::is_directory(folder))
+        return replayed;
+    for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file() || name.starts_with("."))
             continue;
-        std::string bytes(entry.file_size(), '\0');
         std::ifstream in(entry.path(), std::ios::binary);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        EXPECT_TRUE(in) << "cannot read " << entry.path().string();
-        EXPECT_EQ(CheckIniInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "")
-            << "input " << name;
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes.size(), entry.file_size()) << "cannot read " << name;
+        EXPECT_EQ(target.check(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "")
+            << target.name << " input " << name;
         ++replayed;
     }
     return replayed;
 }
 
-TEST(IniFuzzReplay, Corpus)
+class FuzzReplay : public testing::TestWithParam<FuzzTarget> {};
+
+TEST_P(FuzzReplay, Corpus)
 {
-    const int replayed = ReplayFolder(FuzzFolder("corpus"));
-    // The worked lines and the package's files are in there at least.
-    EXPECT_GE(replayed, 30);
+    // Every target has seeds of its own.
+    EXPECT_GE(ReplayFolder(GetParam(), FuzzFolder("corpus", GetParam())), 5) << GetParam().what;
 }
 
-TEST(IniFuzzReplay, Crashes)
+TEST_P(FuzzReplay, Crashes)
 {
     // Empty until the fuzzer finds something; then each input stays here.
-    ReplayFolder(FuzzFolder("crashes"));
+    ReplayFolder(GetParam(), FuzzFolder("crashes", GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Target, FuzzReplay, testing::ValuesIn(FuzzTargets().begin(), FuzzTargets().end()),
+                         [](const testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
 
 }  // namespace

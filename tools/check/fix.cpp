@@ -7,6 +7,7 @@
 #include "ini/ini_file.h"
 #include "ini/ini_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -205,9 +206,10 @@ Occurrences CountOccurrences(const std::string& text)
     Occurrences occurrences;
     std::string section;
     ForEachLine(text, [&](int, const std::string& content, const std::string&) {
+        // The module reads a line only up to a NUL byte, a header too.
         const std::size_t nul = content.find('\0');
         const IniLine parsed = ScanIniLine(content.c_str(), nul == std::string::npos ? content.size() : nul);
-        const std::string trimmed = TrimBlanks(content.substr(0, content.find(';')));
+        const std::string trimmed = TrimBlanks(content.substr(0, std::min(content.find(';'), nul)));
         if (!trimmed.empty() && trimmed.front() == '[' && trimmed.rfind(']') != std::string::npos) {
             section = Folded(trimmed.substr(1, trimmed.rfind(']') - 1));
         } else if (parsed.kind == IniLineKind::Entry) {

@@ -213,6 +213,8 @@ TEST(CheckerFix, AMendThatWouldChangeWhatIsReadIsLeft)
          "set on another line"},
         {"a key set again under a header in the wrong case", SettingsFileId::Sprite,
          "[Object]\nSize=32\n[object]\nSize=8\n", 3, "set twice"},
+        {"a key set again after a header the module cuts at a NUL", SettingsFileId::Config,
+         "[Sprite Options]\nFilter=0\n[Sprite Opt\0ions]\nfilter=1\n"s, 2, "set on another line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,9 @@
-#include "ini_fuzz_body.h"
+// The settings reader: loads the input as a settings file (after another
+// file, of which nothing may remain), runs every lookup the module makes and
+// lookups of the keys the input itself names, and compares what the reader
+// holds with what the line scanner says the file holds. Errors other than
+// the two that GetFloat may raise are not caught.
+#include "tests/fuzz/fuzz_targets.h"
 
 #include "ini/ini_file.h"
 #include "ini/ini_line.h"
