@@ -4,11 +4,11 @@
 // messages and exit status from the built checker run as a program on a copy
 // of the package's folder. The shapes of the examples are described in
 // readme_examples.h; a new example needs a line in the README and no code.
-#include "desktop/narrow_path.h"
 #include "tests/e2e/readme_examples.h"
 #include "tests/e2e/ring_world.h"
 #include "tests/e2e/run_program.h"
 
+#include "base/files/narrow_path.h"
 #include "ini/ini_file.h"
 
 #include <gtest/gtest.h>
@@ -267,7 +267,7 @@ TEST(ReadmeStoredLines, TheReaderStoresWhatIsShown)
         SCOPED_TRACE(Where(example.line) + ": " + example.setting);
         sim::ModFolder folder;
         folder.Write("lines.ini", example.setting + "\r\n");
-        const IniFile file(desktop::NarrowName(folder.Path() / "lines.ini").c_str());
+        const IniFile file(base::NarrowName(folder.Path() / "lines.ini").c_str());
         const IniSection* initial = file.GetSection("");
         ASSERT_NE(initial, nullptr);
         std::smatch match;

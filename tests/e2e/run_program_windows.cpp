@@ -1,6 +1,6 @@
 #include "tests/e2e/run_program.h"
 
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 
 #include <windows.h>
 
@@ -26,7 +26,7 @@ Result Run(const std::filesystem::path& program, const std::vector<std::string>&
     // paths are the harness's own and go in whole.
     std::wstring commandLine = L"\"" + program.native() + L"\"";
     for (const std::string& argument : arguments)
-        commandLine += L" " + desktop::PathFromNarrow(argument).native();
+        commandLine += L" " + base::PathFromNarrow(argument).native();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -39,7 +39,7 @@ Result Run(const std::filesystem::path& program, const std::vector<std::string>&
     CloseHandle(in);
     CloseHandle(out);
     if (!started)
-        throw std::runtime_error("cannot start " + desktop::NarrowName(program));
+        throw std::runtime_error("cannot start " + base::NarrowName(program));
 
     Result result;
     WaitForSingleObject(process.hProcess, INFINITE);

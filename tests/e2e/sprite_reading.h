@@ -2,7 +2,7 @@
 // pointers the loader was handed, byte by byte at the host's offsets.
 #pragma once
 
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 #include "sim/host/host.h"
 #include "sim/loader/loader.h"
 #include "sprites/sprite_set.h"
@@ -137,7 +137,7 @@ struct SpriteStartup {
     {
         if (spriteIni)
             folder.Write("system/sprite.ini", spriteIni);
-        loader.resolvedPath = desktop::NarrowName(folder.Path() / "system" / "sprite.ini");
+        loader.resolvedPath = base::NarrowName(folder.Path() / "system" / "sprite.ini");
         module = std::make_unique<sim::Module>(sim::Module::ProbeName(), folder.Path());
     }
     void Init() { module->Init(folder.InitPath(), loader); }

@@ -7,11 +7,12 @@
 #include "tests/fuzz/folder_input.h"
 #include "tests/fuzz/fuzz_targets.h"
 
+#include "base/files/narrow_path.h"
+#include "base/text/fold.h"
 #include "check/encoding.h"
 #include "check/fix.h"
 #include "check/settings_schema.h"
 #include "check/text.h"
-#include "desktop/narrow_path.h"
 #include "ini/ini_file.h"
 #include "ini/ini_line.h"
 
@@ -137,7 +138,7 @@ std::string MeaningProblem(const check::FilePlan& plan, const std::string& text,
                 known = known || (section.file == plan.id && parsed.name == section.name);
             const std::string code = TrimBlanks(before[i].content.substr(0, before[i].content.find(';')));
             const std::string meant = code.size() >= 2 ? TrimBlanks(code.substr(1, code.rfind(']') - 1)) : "";
-            if (!known || !check::EqualIgnoringCase(parsed.name, meant))
+            if (!known || !base::EqualFolded(parsed.name, meant))
                 return where + Shown(before[i].content) + " mended to the header " + Shown(content);
             touchedSections.insert(parsed.name);
             continue;
@@ -203,7 +204,7 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
     std::map<std::string, const check::FilePlan*> toMend;  // relative name
     for (const check::FilePlan& file : plan.files)
         if (file.refused.empty() && !file.changes.empty())
-            toMend[fs::relative(desktop::PathFromNarrow(file.path), folder.Path()).generic_string()] = &file;
+            toMend[fs::relative(base::PathFromNarrow(file.path), folder.Path()).generic_string()] = &file;
     for (const auto& [name, bytes] : before) {
         const auto now = after.find(name);
         if (now == after.end()) {
@@ -245,7 +246,7 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
         std::string text, refused;
         if (!check::ToSingleBytes(file->original, check::DetectEncoding(file->original), text, refused))
             return name + ": planned as plain bytes, yet " + refused;
-        const std::string backup = desktop::NarrowName(folder.Path() / fs::path(backups.at(name)).make_preferred());
+        const std::string backup = base::NarrowName(folder.Path() / fs::path(backups.at(name)).make_preferred());
         if (const std::string problem = MeaningProblem(*file, text, backup); !problem.empty())
             return problem;
     }

@@ -1,12 +1,20 @@
-// A texture archive's index.txt: every line that is not blank is one frame
-// in order, either an ID,FILE line with a plain file name of the folder or a
-// fault in words, never both.
+// A texture archive's index.txt, read by the one texture-pack rule: every
+// line that is not blank is one frame in order, either an ID,FILE line with
+// a plain file name of the folder or a fault in words. Then in a mod folder
+// whose other files are sound, with a picture for each name that can be a
+// file: the checker says a frame has no texture exactly where the preview
+// draws a placeholder for it.
+#include "tests/fuzz/folder_input.h"
 #include "tests/fuzz/fuzz_targets.h"
 
+#include "base/image/png.h"
+#include "base/mod/texture_pack.h"
+#include "check/checker.h"
 #include "check/text.h"
-#include "preview/texture_index.h"
+#include "preview/textures.h"
 
 #include <cstdint>
+#include <set>
 
 namespace {
 
@@ -30,11 +38,71 @@ std::vector<std::string> ListedLines(std::string text)
     return lines;
 }
 
-bool PlainId(const std::string& id)
+bool PlainId(const std::string& id, uint32_t& value)
 {
-    if (id.empty() || id.size() > 10 || id.find_first_not_of("0123456789") != std::string::npos)
+    if (id.empty() || id.size() > 10 || id.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoull(id) > UINT32_MAX)
         return false;
-    return std::stoull(id) <= UINT32_MAX;
+    value = static_cast<uint32_t>(std::stoull(id));
+    return true;
+}
+
+std::string PackProblem(const std::string& text, const base::TexturePack& pack)
+{
+    const std::vector<std::string> lines = ListedLines(text);
+    if (pack.frames.size() != lines.size())
+        return std::to_string(lines.size()) + " lines that are not blank, " + std::to_string(pack.frames.size()) +
+               " frames";
+    int previous = 0;
+    for (std::size_t i = 0; i < pack.frames.size(); ++i) {
+        const base::PackLine& frame = pack.frames[i];
+        const std::string where = "frame " + std::to_string(i) + " (line " + std::to_string(frame.line) + "): ";
+        if (frame.line <= previous)
+            return where + "out of order";
+        previous = frame.line;
+        if (frame.text != lines[i])
+            return where + "read as \"" + check::Show(frame.text) + "\"";
+        if (frame.Listed() == !frame.problem.empty())
+            return where + (frame.Listed() ? "listed, with a fault" : "a fault without words");
+        const std::size_t comma = lines[i].find(',');
+        uint32_t id = 0;
+        const bool idLine = comma != std::string::npos && PlainId(lines[i].substr(0, comma), id) &&
+                            comma + 1 < lines[i].size();
+        const std::string file = idLine ? lines[i].substr(comma + 1) : "";
+        const bool plain = idLine && file.find_first_of("/\\:") == std::string::npos && file != "." && file != "..";
+        if (frame.Listed() != plain)
+            return where + "\"" + check::Show(lines[i]) + "\" " + (plain ? "not listed" : "listed");
+        if (plain && (frame.file != file || frame.id != id))
+            return where + "\"" + check::Show(lines[i]) + "\" listed as " + std::to_string(frame.id) + ", \"" +
+                   check::Show(frame.file) + "\"";
+    }
+    return {};
+}
+
+// The frames of the ring that the checker says have no texture: one line
+// about each (a line of the index), or about a run of them (TextureCount
+// above what the index lists).
+std::set<int> CheckerFramesWithout(const check::Report& report, int frames)
+{
+    std::set<int> without;
+    for (const check::Diagnostic& diagnostic : report.diagnostics) {
+        const std::string& message = diagnostic.message;
+        for (int frame = 0; frame < frames; ++frame) {
+            const std::string says = "frame " + std::to_string(frame) + " of the ring sprite has no texture";
+            const std::size_t at = message.find(says);
+            if (at != std::string::npos && at + says.size() == message.size())
+                without.insert(frame);
+            if (message.find("so frame " + std::to_string(frame) + " of the ring animation has no texture") !=
+                std::string::npos)
+                without.insert(frame);
+            for (int last = frame + 1; last < frames; ++last)
+                if (message.find("so frames " + std::to_string(frame) + " to " + std::to_string(last) +
+                                 " of the ring animation have no texture") != std::string::npos)
+                    for (int i = frame; i <= last; ++i)
+                        without.insert(i);
+        }
+    }
+    return without;
 }
 
 }  // namespace
@@ -42,27 +110,46 @@ bool PlainId(const std::string& id)
 std::string CheckIndexInput(const uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::vector<preview::IndexLine> entries = preview::ParseTextureIndex(text);
-    const std::vector<std::string> lines = ListedLines(text);
-    if (entries.size() != lines.size())
-        return std::to_string(lines.size()) + " lines that are not blank, " + std::to_string(entries.size()) + " frames";
-    int previous = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const preview::IndexLine& entry = entries[i];
-        const std::string where = "frame " + std::to_string(i) + " (line " + std::to_string(entry.line) + "): ";
-        if (entry.line <= previous)
-            return where + "out of order";
-        previous = entry.line;
-        if (entry.file.empty() == entry.problem.empty())
-            return where + (entry.file.empty() ? "neither a file nor a fault" : "both a file and a fault");
-        if (entry.file.empty())
-            continue;
-        const std::string& file = entry.file;
-        if (file.find_first_of("/\\:") != std::string::npos || file == "." || file == "..")
-            return where + "the file \"" + check::Show(file) + "\" is no plain name in the folder";
-        const std::size_t comma = lines[i].find(',');
-        if (comma == std::string::npos || !PlainId(lines[i].substr(0, comma)) || lines[i].substr(comma + 1) != file)
-            return where + "\"" + check::Show(lines[i]) + "\" listed as the file \"" + check::Show(file) + "\"";
+    const base::TexturePack pack = base::ParseTexturePack(text);
+    if (const std::string problem = PackProblem(text, pack); !problem.empty())
+        return problem;
+    // Thousands of frames say nothing more than a few dozen.
+    const int frames = static_cast<int>(pack.frames.size());
+    if (frames == 0 || frames > 64)
+        return {};
+
+    const base::Image picture(16, 16, {200, 150, 40, 255});
+    const std::string png = base::EncodePng(picture);
+    const std::string effect = "7,e.png\n";
+    fuzz::FolderFiles files = {
+        {"mod.ini", "Name=x\nAuthor=a\nDescription=d\nVersion=1\nDLLFile=mod.ini\n"},
+        {"config.ini", ""},
+        {"system/sprite.ini", "[Object]\nTextureCount=" + std::to_string(frames) + "\n[Effect]\nTextureCount=1\n"},
+        {"textures/OBJ_RING/index.txt", text},
+        {"textures/EFF_RING/index.txt", effect},
+        {"textures/EFF_RING/e.png", png},
+    };
+    for (const base::PackLine& frame : pack.frames)
+        if (frame.Listed())
+            files.push_back({"textures/OBJ_RING/" + frame.file, png});
+    sim::ModFolder folder;
+    fuzz::WriteFolderFiles(folder, files);
+
+    const std::set<int> checker = CheckerFramesWithout(check::CheckModFolder(folder.InitPath()), frames);
+    const uint32_t list = 0x1000;
+    preview::TextureBank bank(folder.InitPath(), {{list, "OBJ_RING"}});
+    std::set<int> preview;
+    for (int frame = 0; frame < frames; ++frame)
+        if (bank.Texture(list, "ring" + std::to_string(frame), frame).pixels != picture.pixels)
+            preview.insert(frame);
+    if (checker != preview) {
+        std::string says = "frames without a texture: the checker names";
+        for (const int frame : checker)
+            says += " " + std::to_string(frame);
+        says += "; the preview draws placeholders for";
+        for (const int frame : preview)
+            says += " " + std::to_string(frame);
+        return says;
     }
     return {};
 }

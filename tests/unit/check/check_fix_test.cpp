@@ -3,9 +3,9 @@
 // original beside it, and a failure at any step losing nothing.
 #include "tests/unit/check/check_support.h"
 
+#include "base/files/narrow_path.h"
 #include "check/fix.h"
 #include "check/text.h"
-#include "desktop/narrow_path.h"
 #include "entry/options.h"
 #include "ini/ini_file.h"
 #include "sprites/sprite_set.h"
@@ -56,7 +56,7 @@ std::string ModuleReads(SettingsFileId id, const std::string& bytes)
 {
     checktest::TempModFolder folder;
     folder.Write("file.ini", bytes);
-    const IniFile file(desktop::NarrowName(folder.Path() / "file.ini").c_str());
+    const IniFile file(base::NarrowName(folder.Path() / "file.ini").c_str());
     if (id == SettingsFileId::Config) {
         LoadOptions(file);
         return "filter " + std::to_string(FilterMode) + ", shadows " + (ShadowEnabled ? "on" : "off");

@@ -4,8 +4,8 @@
 #include "tests/unit/check/check_support.h"
 #include "tests/unit/check/unsyncable_stream.h"
 
+#include "base/files/narrow_path.h"
 #include "check/fix.h"
-#include "desktop/narrow_path.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(CheckerFileServices, OnlyOneOfTheWritersRacingForANewNameGetsIt)
 {
     const check::FileServices& system = check::SystemFileServices();
     checktest::TempModFolder folder;
-    const std::string path = desktop::NarrowName(folder.Path() / "config.ini.bak");
+    const std::string path = base::NarrowName(folder.Path() / "config.ini.bak");
     constexpr int Writers = 8;
     std::atomic<bool> go{false};
     std::atomic<int> ready{0};
@@ -79,7 +79,7 @@ TEST(CheckerFileServices, ACloseSucceedsOnlyOnceTheBytesAreSyncedToTheDisk)
     ASSERT_NE(unsyncable, nullptr);
     EXPECT_NE(system.close(unsyncable), 0) << "a stream that cannot be synced closed as if its bytes were safe";
 
-    const std::string path = desktop::NarrowName(folder.Path() / "config.ini.fliprings-check.tmp");
+    const std::string path = base::NarrowName(folder.Path() / "config.ini.fliprings-check.tmp");
     std::FILE* file = system.create(path.c_str());
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(system.write("[Sprite Options]\n", 17, file), 17u);

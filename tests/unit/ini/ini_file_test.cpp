@@ -1,6 +1,6 @@
 // Reading whole files: sections, pieces of long lines, odd bytes, line ends,
 // files that aren't there, and loading a stream again.
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 #include "ini/ini_line.h"
 #include "ini_test_files.h"
 
@@ -19,7 +19,7 @@ using namespace std::string_literals;
 
 TEST(IniFileSections, AFileThatCannotBeOpenedHasNoSectionsAtAll)
 {
-    const std::string missing = desktop::NarrowName(initest::ScratchPath() / "nowhere.ini");
+    const std::string missing = base::NarrowName(initest::ScratchPath() / "nowhere.ini");
     for (const IniFile& file : {IniFile(missing.c_str()), IniFile(nullptr), IniFile()}) {
         EXPECT_EQ(file.SectionCount(), 0u);
         EXPECT_EQ(file.GetSection(""), nullptr);

@@ -2,7 +2,7 @@
 // way start-up reads them (opened by path, in text mode).
 #pragma once
 
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 #include "ini/ini_file.h"
 
 #include <atomic>
@@ -51,7 +51,7 @@ public:
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
 
-    std::string Path() const { return desktop::NarrowName(path); }
+    std::string Path() const { return base::NarrowName(path); }
 
 private:
     std::filesystem::path path;

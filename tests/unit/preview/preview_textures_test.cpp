@@ -1,9 +1,9 @@
 // Where the preview's textures come from: the mod folder's PNG files when
 // it has them, numbered placeholders when it has not.
-#include "desktop/narrow_path.h"
-#include "preview/image.h"
+#include "base/image/png.h"
 #include "preview/textures.h"
 #include "sim/loader/loader.h"
+#include "base/mod/texture_pack.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,15 @@
 
 namespace {
 
-using preview::Image;
+using base::Image;
 using preview::PlaceholderKind;
-using preview::Rgba;
+using base::Rgba;
 
 void Save(const std::filesystem::path& file, const Image& image)
 {
     std::filesystem::create_directories(file.parent_path());
     std::string error;
-    ASSERT_TRUE(preview::SavePng(desktop::NarrowName(file), image, error)) << error;
+    ASSERT_TRUE(base::SavePng(file, image, error)) << error;
 }
 
 // The picture the bank gives for each texture asked for, in order.
@@ -52,7 +52,7 @@ TEST(PreviewPng, KeepsEveryPixelAndItsAlpha)
     Save(folder.Path() / "a.png", image);
     Image back;
     std::string error;
-    ASSERT_TRUE(preview::LoadPng(desktop::NarrowName(folder.Path() / "a.png"), back, error)) << error;
+    ASSERT_TRUE(base::LoadPng(folder.Path() / "a.png", back, error)) << error;
     EXPECT_EQ(back.width, 5);
     EXPECT_EQ(back.height, 3);
     EXPECT_EQ(back.pixels, image.pixels);
@@ -65,13 +65,13 @@ TEST(PreviewPng, SaysWhyAFileCannotBeUsed)
     folder.Write("empty.png", "");
     Image image;
     std::string error;
-    EXPECT_FALSE(preview::LoadPng(desktop::NarrowName(folder.Path() / "text.png"), image, error));
+    EXPECT_FALSE(base::LoadPng(folder.Path() / "text.png", image, error));
     EXPECT_NE(error.find("not a readable PNG"), std::string::npos) << error;
-    EXPECT_FALSE(preview::LoadPng(desktop::NarrowName(folder.Path() / "empty.png"), image, error));
-    EXPECT_FALSE(preview::LoadPng(desktop::NarrowName(folder.Path() / "none.png"), image, error));
+    EXPECT_FALSE(base::LoadPng(folder.Path() / "empty.png", image, error));
+    EXPECT_FALSE(base::LoadPng(folder.Path() / "none.png", image, error));
     EXPECT_EQ(error, "cannot open the file");
-    EXPECT_FALSE(preview::SavePng(desktop::NarrowName(folder.Path() / "no" / "such" / "x.png"), Image(2, 2), error));
-    EXPECT_FALSE(preview::SavePng(desktop::NarrowName(folder.Path() / "x.png"), Image(), error));
+    EXPECT_FALSE(base::SavePng(folder.Path() / "no" / "such" / "x.png", Image(2, 2), error));
+    EXPECT_FALSE(base::SavePng(folder.Path() / "x.png", Image(), error));
 }
 
 // Every frame's placeholder differs from every other's, so a strip shows
@@ -125,7 +125,7 @@ TEST(PreviewTextures, TheFoldersOwnFilesComeFirstPlaceholdersFillTheRest)
 
 }  // namespace
 
-TEST(PreviewTextureIndex, EachLineIsOneFrameInOrder)
+TEST(TexturePack, EachLineIsOneFrameInOrder)
 {
     struct Case {
         const char* name;
@@ -147,15 +147,15 @@ TEST(PreviewTextureIndex, EachLineIsOneFrameInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<preview::IndexLine> parsed = preview::ParseTextureIndex(c.text);
+        const std::vector<base::PackLine> parsed = base::ParseTexturePack(c.text).frames;
         std::vector<std::string> files;
         std::vector<int> lines;
         int problems = 0;
-        for (const preview::IndexLine& line : parsed) {
-            files.push_back(line.file);
+        for (const base::PackLine& line : parsed) {
+            files.push_back(line.Listed() ? line.file : "");
             lines.push_back(line.line);
             problems += !line.problem.empty();
-            EXPECT_EQ(line.file.empty(), !line.problem.empty());
+            EXPECT_EQ(line.Listed(), line.problem.empty());
         }
         EXPECT_EQ(files, c.files);
         EXPECT_EQ(lines, c.lines);
