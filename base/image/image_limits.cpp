@@ -17,7 +17,11 @@ std::string RefusedSize(long long width, long long height)
 
 std::string DecoderReason(const char* reason)
 {
-    if (reason == nullptr || *reason == '\0')
+    // stb builds some reasons from the file's own bytes.
+    bool words = reason != nullptr && *reason != '\0';
+    for (const char* c = reason; words && *c; ++c)
+        words = static_cast<unsigned char>(*c) >= 0x20 && static_cast<unsigned char>(*c) < 0x7F;
+    if (!words)
         return "its picture data do not decode";
     return reason;
 }

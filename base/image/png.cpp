@@ -5,7 +5,9 @@
 #include "base/image/image_limits.h"
 #include "base/image/stb.h"
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace base {
 
@@ -24,6 +26,17 @@ uint32_t BigEndian(const unsigned char* at)
 // space: each length is held to the bytes that are there, and the picture's
 // size to the limits, first. What stb checks well itself (the order of
 // the chunks, the CRCs it ignores, a file cut short) is left to it.
+std::string HexBytes(const unsigned char* bytes, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%s%02X", i ? " " : "", bytes[i]);
+        text += hex;
+    }
+    return text;
+}
+
 std::string UnsafeChunk(const unsigned char* data, std::size_t size)
 {
     std::size_t at = sizeof Signature;
@@ -37,16 +50,120 @@ std::string UnsafeChunk(const unsigned char* data, std::size_t size)
             return "a chunk at byte " + std::to_string(at) + " claims " + std::to_string(length) +
                    " bytes; the file has " + std::to_string(size - at) + " left";
         const unsigned char* type = data + at + 4;
+        // stb names a chunk it does not know by its type's bytes, whatever
+        // they are; a type is four letters.
+        for (int i = 0; i < 4; ++i)
+            if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z')))
+                return "a chunk at byte " + std::to_string(at) + " has a type that is not four letters (" +
+                       HexBytes(type, 4) + ")";
         if (std::memcmp(type, "IHDR", 4) == 0 && length >= 8) {
             const std::string refused = RefusedSize(BigEndian(data + at + 8), BigEndian(data + at + 12));
             if (!refused.empty())
                 return refused;
         }
         if (std::memcmp(type, "IEND", 4) == 0)
-            break;
+            return {};
         at += 12 + static_cast<std::size_t>(length);
         if (at > size)
             break;
+    }
+    // stb reads on past the end as zeros, and names what it finds there
+    // by those bytes.
+    return "the file ends at byte " + std::to_string(size) + ", before its last chunk (IEND)";
+}
+
+// One row of a filtered scanline turned back into its bytes (a filter
+// unit of one byte: palette pictures); false for an unknown filter.
+bool Unfilter(unsigned char filter, unsigned char* row, const unsigned char* above, std::size_t bytes)
+{
+    for (std::size_t x = 0; x < bytes; ++x) {
+        const int a = x ? row[x - 1] : 0, b = above[x], c = x ? above[x - 1] : 0;
+        int add = 0;
+        switch (filter) {
+        case 0: break;
+        case 1: add = a; break;
+        case 2: add = b; break;
+        case 3: add = (a + b) / 2; break;
+        case 4: {
+            const int p = a + b - c, pa = p > a ? p - a : a - p, pb = p > b ? p - b : b - p, pc = p > c ? p - c : c - p;
+            add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            break;
+        }
+        default: return false;
+        }
+        row[x] = static_cast<unsigned char>(row[x] + add);
+    }
+    return true;
+}
+
+// A palette picture whose pixels name colours beyond its palette: stb
+// looks those up in memory it never filled, so the same file would give
+// another picture each time. Files that stb refuses for other reasons are
+// left to it. Called once the chunks are known to be within the file.
+std::string PaletteProblem(const unsigned char* data, std::size_t size)
+{
+    uint32_t width = 0, height = 0, colours = 0;
+    int depth = 0, type = 0, interlace = 0;
+    std::string packed;
+    for (std::size_t at = sizeof Signature; size - at >= 12;) {
+        const uint32_t length = BigEndian(data + at);
+        const unsigned char* body = data + at + 8;
+        if (std::memcmp(data + at + 4, "IHDR", 4) == 0 && length >= 13) {
+            width = BigEndian(body);
+            height = BigEndian(body + 4);
+            depth = body[8];
+            type = body[9];
+            interlace = body[12];
+        } else if (std::memcmp(data + at + 4, "PLTE", 4) == 0) {
+            colours = length / 3;
+        } else if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            packed.append(reinterpret_cast<const char*>(body), length);
+        } else if (std::memcmp(data + at + 4, "IEND", 4) == 0) {
+            break;
+        }
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    if (type != 3 || depth < 1 || depth > 8 || colours == 0 || colours >= (1u << depth) || interlace > 1)
+        return {};
+    // The sizes are within the limits, so this stays small.
+    struct Pass {
+        uint32_t width, height;
+    };
+    std::vector<Pass> passes;
+    if (interlace == 0) {
+        passes.push_back({width, height});
+    } else {
+        const int x0[7] = {0, 4, 0, 2, 0, 1, 0}, y0[7] = {0, 0, 4, 0, 2, 0, 1};
+        const int dx[7] = {8, 8, 4, 4, 2, 2, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+        for (int p = 0; p < 7; ++p)
+            passes.push_back({(width - x0[p] + dx[p] - 1) / dx[p], (height - y0[p] + dy[p] - 1) / dy[p]});
+    }
+    std::size_t raw = 0;
+    for (const Pass& pass : passes)
+        if (pass.width && pass.height)
+            raw += pass.height * (1 + (static_cast<std::size_t>(pass.width) * depth + 7) / 8);
+    std::string rows(raw + 1, '\0');
+    if (stbi_zlib_decode_buffer(rows.data(), static_cast<int>(rows.size()), packed.data(),
+                                static_cast<int>(packed.size())) != static_cast<int>(raw))
+        return {};
+    auto* at = reinterpret_cast<unsigned char*>(rows.data());
+    for (const Pass& pass : passes) {
+        if (!pass.width || !pass.height)
+            continue;
+        const std::size_t bytes = (static_cast<std::size_t>(pass.width) * depth + 7) / 8;
+        std::vector<unsigned char> above(bytes, 0);
+        for (uint32_t y = 0; y < pass.height; ++y, at += 1 + bytes) {
+            if (!Unfilter(at[0], at + 1, above.data(), bytes))
+                return {};
+            std::memcpy(above.data(), at + 1, bytes);
+            for (uint32_t x = 0; x < pass.width; ++x) {
+                const std::size_t bit = static_cast<std::size_t>(x) * depth;
+                const int index = (at[1 + bit / 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1);
+                if (static_cast<uint32_t>(index) >= colours)
+                    return "a pixel names colour " + std::to_string(index) + " of a palette of " +
+                           std::to_string(colours);
+            }
+        }
     }
     return {};
 }
@@ -65,6 +182,8 @@ bool DecodePng(std::string_view bytes, Image& image, std::string& error, int* ch
         return false;
     }
     if (error = UnsafeChunk(data, bytes.size()); !error.empty())
+        return false;
+    if (error = PaletteProblem(data, bytes.size()); !error.empty())
         return false;
     int width = 0, height = 0, inFile = 0;
     unsigned char* pixels =

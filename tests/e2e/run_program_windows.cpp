@@ -9,6 +9,29 @@
 #include <stdexcept>
 
 namespace run_program {
+namespace {
+
+// An argument as the C runtime splits a command line: one with a blank in
+// quotes, the backslashes before a quote doubled.
+std::wstring Quoted(const std::wstring& argument)
+{
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos)
+        return argument;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    return quoted.append(2 * backslashes, L'\\') + L"\"";
+}
+
+}  // namespace
 
 Result Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
            const std::filesystem::path& folder, const std::filesystem::path& output)
@@ -21,12 +44,11 @@ Result Run(const std::filesystem::path& program, const std::vector<std::string>&
     if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot open the program's input or output");
 
-    // The arguments the README shows hold no blanks or quotes. They are
-    // narrow, as a program's own arguments are (the ANSI code page); the
-    // paths are the harness's own and go in whole.
+    // The arguments are narrow, as a program's own arguments are (the ANSI
+    // code page); the paths are the harness's own and go in whole.
     std::wstring commandLine = L"\"" + program.native() + L"\"";
     for (const std::string& argument : arguments)
-        commandLine += L" " + base::PathFromNarrow(argument).native();
+        commandLine += L" " + Quoted(base::PathFromNarrow(argument).native());
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;

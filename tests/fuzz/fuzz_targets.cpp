@@ -7,6 +7,9 @@ const FuzzTarget Targets[] = {
     {"index", "a texture archive's index.txt, as the preview and the checker read it", CheckIndexInput},
     {"folder", "the checker over a whole mod folder, against the module's own reading", CheckFolderInput},
     {"fix", "fliprings-check --fix: the fixed files read as meant, and a second run changes nothing", CheckFixInput},
+    {"png", "a PNG texture, through the guarded decode, as the preview loads it and the checker checks it",
+     CheckPngInput},
+    {"gif", "an animated GIF, through the guarded decode, as the art import reads its frames", CheckGifInput},
 };
 
 }  // namespace

@@ -28,3 +28,5 @@ std::string CheckIniInput(const uint8_t* data, std::size_t size);
 std::string CheckIndexInput(const uint8_t* data, std::size_t size);
 std::string CheckFolderInput(const uint8_t* data, std::size_t size);
 std::string CheckFixInput(const uint8_t* data, std::size_t size);
+std::string CheckPngInput(const uint8_t* data, std::size_t size);
+std::string CheckGifInput(const uint8_t* data, std::size_t size);

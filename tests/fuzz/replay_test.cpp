@@ -1,6 +1,9 @@
 // Replays each fuzz target's corpus and every crash the fuzzer found through
 // the target's checks, in both builds, without libFuzzer.
 #include "tests/fuzz/fuzz_targets.h"
+#include "tests/support/hostile_png.h"
+
+#include "base/image/png.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,38 @@ TEST_P(FuzzReplay, Crashes)
 {
     // Empty until the fuzzer finds something; then each input stays here.
     ReplayFolder(GetParam(), FuzzFolder("crashes", GetParam()));
+}
+
+// Why the guarded decode refuses `bytes`; empty when it decodes them.
+std::string RefusedFor(const std::string& bytes)
+{
+    base::Image image;
+    std::string error;
+    return base::DecodePng(bytes, image, error) ? "" : error;
+}
+
+// The crafted PNGs (tests/support/hostile_png.h), as they are and padded to
+// 200 KB, through the PNG target's checks: each is refused, in words that
+// name the chunk and its claim.
+TEST(FuzzReplayCrafted, PngsWithChunksThatClaimTooMuch)
+{
+    const FuzzTarget* png = FindFuzzTarget("png");
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(RefusedFor(hostile_png::Sound()), "") << "the sound file they are made from";
+    int replayed = 0;
+    for (const hostile_png::Crafted& crafted : hostile_png::All()) {
+        for (const std::string& bytes : {crafted.bytes, hostile_png::Padded(crafted.bytes)}) {
+            SCOPED_TRACE(crafted.name + ", " + std::to_string(bytes.size()) + " bytes");
+            EXPECT_GE(crafted.bytes.size(), 57u);
+            EXPECT_LE(crafted.bytes.size(), 217u);
+            EXPECT_EQ(png->check(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "");
+            const std::string problem = RefusedFor(bytes);
+            EXPECT_NE(problem.find("a chunk at byte "), std::string::npos) << problem;
+            EXPECT_NE(problem.find(" claims "), std::string::npos) << problem;
+            ++replayed;
+        }
+    }
+    EXPECT_EQ(replayed, 80);
 }
 
 INSTANTIATE_TEST_SUITE_P(Target, FuzzReplay, testing::ValuesIn(FuzzTargets().begin(), FuzzTargets().end()),

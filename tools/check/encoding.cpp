@@ -90,7 +90,11 @@ bool ToSingleBytes(const std::string& bytes, const DetectedEncoding& detected, s
         return true;
     }
     if (detected.encoding == Encoding::Utf8Bom) {
-        out = bytes.substr(3);
+        // A file saved "with BOM" twice over starts with two marks.
+        std::size_t start = 0;
+        while (bytes.compare(start, 3, "\xEF\xBB\xBF") == 0)
+            start += 3;
+        out = bytes.substr(start);
         return true;
     }
     const bool little = detected.encoding == Encoding::Utf16Le;

@@ -200,9 +200,11 @@ void ForEachLine(const std::string& text, Visit visit)
     }
 }
 
-// Sections as the fix would spell their headers: blanks and case aside, and
-// a header indented by a blank counted as the header it was meant to be.
-Occurrences CountOccurrences(const std::string& text)
+// Sections as they stand once the headers are mended: a header that the
+// fix spells as a known section (blanks and letter case aside, an indented
+// one included), else a header as the module reads it; a line that only
+// looks like a header changes nothing, for the module as here.
+Occurrences CountOccurrences(SettingsFileId file, const std::string& text)
 {
     Occurrences occurrences;
     std::string section;
@@ -211,8 +213,13 @@ Occurrences CountOccurrences(const std::string& text)
         const std::size_t nul = content.find('\0');
         const IniLine parsed = ScanIniLine(content.c_str(), nul == std::string::npos ? content.size() : nul);
         const std::string trimmed = TrimBlanks(content.substr(0, std::min(content.find(';'), nul)));
-        if (!trimmed.empty() && trimmed.front() == '[' && trimmed.rfind(']') != std::string::npos) {
-            section = Folded(trimmed.substr(1, trimmed.rfind(']') - 1));
+        const KnownSection* known = nullptr;
+        if (!trimmed.empty() && trimmed.front() == '[' && trimmed.rfind(']') != std::string::npos)
+            known = SectionIgnoringCase(file, TrimBlanks(trimmed.substr(1, trimmed.rfind(']') - 1)));
+        if (known) {
+            section = Folded(known->name);
+        } else if (parsed.kind == IniLineKind::Section) {
+            section = Folded(parsed.name);
         } else if (parsed.kind == IniLineKind::Entry) {
             if (++occurrences.keys[{section, Folded(parsed.name)}] == 2)
                 occurrences.sectionsWithTwice.insert(section);
@@ -223,7 +230,7 @@ Occurrences CountOccurrences(const std::string& text)
 
 void FixLines(FilePlan& plan, const std::string& text)
 {
-    const Occurrences occurrences = CountOccurrences(text);
+    const Occurrences occurrences = CountOccurrences(plan.id, text);
     std::string section;  // the initial section, as the module starts
     bool stopped = false;  // after a Ctrl-Z byte the module reads nothing
     ForEachLine(text, [&](int number, const std::string& content, const std::string& line) {

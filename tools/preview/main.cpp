@@ -32,7 +32,8 @@ const char Usage[] =
     "MODFOLDER/textures/EFF_RING/, through each folder's index.txt (or ring0.png...,\n"
     "eff_ring0.png... without one), numbered placeholders where there are none.\n"
     "On Windows the animation is then opened in the default viewer; --no-open does not.\n"
-    "Exit status: 0 drawn, 1 drawn but the module went wrong (see the messages), 2 not drawn.\n";
+    "Exit status: 0 drawn, 1 drawn but the module went wrong or a texture file could not be read (see the\n"
+    "messages), 2 not drawn.\n";
 
 int Count(const std::vector<sim::HostEvent>& events, sim::HostCall call)
 {
@@ -134,6 +135,13 @@ int Preview(const Options& options)
     for (const std::string& problem : textures.Problems())
         std::printf("  warning: %s\n", problem.c_str());
     bool wrong = false;
+    if (textures.Unreadable() > 0) {
+        std::printf("  error: %d texture file%s of the folder could not be read (see the warnings above); the game "
+                    "could not show %s either\n",
+                    textures.Unreadable(), textures.Unreadable() == 1 ? "" : "s",
+                    textures.Unreadable() == 1 ? "it" : "them");
+        wrong = true;
+    }
     if (!run.startupReport.empty()) {
         std::printf("  error: the module stopped at start-up: %s\n", run.startupReport.c_str());
         wrong = true;

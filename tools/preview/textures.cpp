@@ -220,6 +220,7 @@ const Image& TextureBank::Texture(uint32_t textureList, const std::string& name,
             return cache.emplace(key, std::move(image)).first->second;
         }
         problems.push_back(base::NarrowName(file) + ": " + error + "; a placeholder is drawn instead");
+        ++unreadable;
     }
     ++use.placeholders;
     return cache.emplace(key, Placeholder(PlaceholderFor(archive), number)).first->second;

@@ -46,6 +46,9 @@ public:
     // Files that exist but could not be read, and index lines that name no
     // usable file, one line each.
     const std::vector<std::string>& Problems() const { return problems; }
+    // How many of those are files that exist but do not decode: a texture the
+    // game could not show either.
+    int Unreadable() const { return unreadable; }
 
 private:
     // The archive's folder, and its index when it has one.
@@ -65,6 +68,7 @@ private:
     std::map<std::string, Image> cache;  // by archive and name
     std::map<std::string, Use> uses;
     std::vector<std::string> problems;
+    int unreadable = 0;
 };
 
 }  // namespace preview

@@ -117,6 +117,9 @@ TEST(CheckerFix, EachPlainMistakeReadsAsMeant)
         {"UTF-8 with a mark", SettingsFileId::Config, "\xEF\xBB\xBF[Sprite Options]\nfilter=1\n",
          "[Sprite Options]\nfilter=1\n", "[Sprite Options]\nfilter=1\n",
          {"0: UTF-8 with a byte-order mark -> plain bytes"}},
+        {"UTF-8 with two marks", SettingsFileId::Config, "\xEF\xBB\xBF\xEF\xBB\xBF[Sprite Options]\nfilter=1\n",
+         "[Sprite Options]\nfilter=1\n", "[Sprite Options]\nfilter=1\n",
+         {"0: UTF-8 with a byte-order mark -> plain bytes"}},
         {"blanks around =, the comment kept", SettingsFileId::Config, "[Sprite Options]\r\nfilter = 1 ; linear\r\n",
          "[Sprite Options]\r\nfilter=1 ; linear\r\n", "[Sprite Options]\nfilter=1\n",
          {"2: filter = 1 ; linear -> filter=1 ; linear"}},
@@ -213,6 +216,8 @@ TEST(CheckerFix, AMendThatWouldChangeWhatIsReadIsLeft)
          "set on another line"},
         {"a key set again under a header in the wrong case", SettingsFileId::Sprite,
          "[Object]\nSize=32\n[object]\nSize=8\n", 3, "set twice"},
+        {"a key set again after a line that only looks like a header", SettingsFileId::Sprite,
+         "[Object]\nspritescale=0.5\n [Rings]\nSpriteScale=0.25\n", 2, "set on another line"},
         {"a key set again after a header the module cuts at a NUL", SettingsFileId::Config,
          "[Sprite Options]\nFilter=0\n[Sprite Opt\0ions]\nfilter=1\n"s, 2, "set on another line"},
     };
