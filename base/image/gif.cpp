@@ -4,6 +4,7 @@
 #include "base/image/stb.h"
 
 #include <cstring>
+#include <vector>
 
 namespace base {
 
@@ -14,6 +15,7 @@ struct Walk {
     std::size_t size;
     std::size_t at = 0;
     std::string error;
+    std::vector<std::size_t> restoresToPrevious;  // where the flags of such a graphic control block are
 
     std::size_t Left() const { return size - at; }
     int Word(std::size_t offset) const { return data[offset] | data[offset + 1] << 8; }
@@ -70,7 +72,14 @@ int CountFrames(Walk& walk, int width, int height)
         if (block == 0x3B)
             break;
         if (block == 0x21) {
-            if (!walk.Need(2, "an extension") || (walk.at += 2, !walk.SubBlocks()))
+            if (!walk.Need(2, "an extension"))
+                return 0;
+            // A graphic control block: its flags, which say how the picture
+            // is put away before the next one.
+            if (walk.data[walk.at + 1] == 0xF9 && walk.Left() >= 4 && walk.data[walk.at + 2] >= 1 &&
+                ((walk.data[walk.at + 3] >> 2) & 7) == 3)
+                walk.restoresToPrevious.push_back(walk.at + 3);
+            if (walk.at += 2, !walk.SubBlocks())
                 return 0;
             continue;
         }
@@ -104,7 +113,7 @@ int CountFrames(Walk& walk, int width, int height)
 
 bool DecodeGif(std::string_view bytes, GifFrames& gif, std::string& error)
 {
-    Walk walk{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0, {}};
+    Walk walk{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0, {}, {}};
     if (bytes.size() < 6 || (std::memcmp(bytes.data(), "GIF87a", 6) != 0 && std::memcmp(bytes.data(), "GIF89a", 6) != 0)) {
         error = "not a GIF (it does not begin with GIF87a or GIF89a)";
         return false;
@@ -129,9 +138,21 @@ bool DecodeGif(std::string_view bytes, GifFrames& gif, std::string& error)
         error = walk.error;
         return false;
     }
+    // Debian's stb restores a frame to the one before it from memory before
+    // its own buffer (from the third frame on): such a frame is put away to
+    // the background instead, as stb does itself when there is no frame to
+    // go back to.
+    std::string patched;
+    const unsigned char* input = walk.data;
+    if (!walk.restoresToPrevious.empty()) {
+        patched.assign(bytes.data(), bytes.size());
+        for (const std::size_t flags : walk.restoresToPrevious)
+            patched[flags] = static_cast<char>((walk.data[flags] & ~0x1C) | 2 << 2);
+        input = reinterpret_cast<const unsigned char*>(patched.data());
+    }
     int* delays = nullptr;
     int decodedWidth = 0, decodedHeight = 0, count = 0, channels = 0;
-    unsigned char* data = stbi_load_gif_from_memory(walk.data, static_cast<int>(bytes.size()), &delays,
+    unsigned char* data = stbi_load_gif_from_memory(input, static_cast<int>(bytes.size()), &delays,
                                                     &decodedWidth, &decodedHeight, &count, &channels, 4);
     if (data == nullptr) {
         error = DecoderReason(stbi_failure_reason());

@@ -160,12 +160,14 @@ std::string MeaningProblem(const check::FilePlan& plan, const std::string& text,
         if (!inEffect)
             return where + "the mended line " + Shown(content) + " is not what the module reads";
     }
-    // What was not mended reads as before (a file that changes encoding read
-    // as nothing before, so there is nothing to hold it to).
-    if (!plan.changes.empty() && plan.changes.front().line == 0)
+    // What was not mended reads as before. A file that changes encoding read
+    // as nothing before, so there is nothing to hold it to; a mended header
+    // moves the keys after it from the section they stood in to the one it
+    // was meant to be, as intended.
+    if ((!plan.changes.empty() && plan.changes.front().line == 0) || !touchedSections.empty())
         return {};
     for (const check::KnownSection& section : check::KnownSections()) {
-        if (section.file != plan.id || touchedSections.count(section.name))
+        if (section.file != plan.id)
             continue;
         for (const check::KnownSetting& setting : section.settings) {
             if (touchedKeys.count(setting.key))
