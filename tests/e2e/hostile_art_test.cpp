@@ -17,15 +17,6 @@
 
 namespace {
 
-std::filesystem::path Program(const char* name)
-{
-#if defined(_WIN32)
-    return sim::Module::BinaryFolder() / (std::string(name) + ".exe");
-#else
-    return sim::Module::BinaryFolder() / name;
-#endif
-}
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -65,7 +56,7 @@ TEST(HostileArt, TheProgramsRefuseChunksThatClaimTooMuchInWords)
     for (const auto& run : runs) {
         SCOPED_TRACE(run.program);
         const run_program::Result result =
-            run_program::Run(Program(run.program), run.arguments, outside, outside / "output.txt");
+            run_program::Run(run_program::BuiltProgram(run.program), run.arguments, outside, outside / "output.txt");
         EXPECT_TRUE(result.exitStatus == 1 || result.exitStatus == 2) << "exit status " << result.exitStatus;
         for (const char* report : {"Sanitizer", "runtime error", "Unhandled", "page fault"})
             EXPECT_EQ(result.output.find(report), std::string::npos) << result.output;

@@ -362,11 +362,7 @@ std::vector<std::string> PrintedLines(std::string output)
 
 TEST(ReadmeChecker, PrintsWhatIsShownWithTheExitStatusShown)
 {
-#if defined(_WIN32)
-    const std::filesystem::path checker = sim::Module::BinaryFolder() / "fliprings-check.exe";
-#else
-    const std::filesystem::path checker = sim::Module::BinaryFolder() / "fliprings-check";
-#endif
+    const std::filesystem::path checker = run_program::BuiltProgram("fliprings-check");
     const std::regex Problem(R"(^\S+: (warning|error): .*|^\S+:\d+: (warning|error): .*)");
     for (const readme::BlockExample& example : Examples().checks) {
         SCOPED_TRACE(Where(example.line));

@@ -13,6 +13,10 @@ struct Result {
     std::string output;  // stdout and stderr as written, in order
 };
 
+// One of the programs built beside the tests, by its name without the
+// platform's ending ("fliprings-check").
+std::filesystem::path BuiltProgram(const std::string& name);
+
 // `output` is a file the program writes its output to; it must lie outside
 // `folder` if the program looks at the folder's files.
 Result Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,

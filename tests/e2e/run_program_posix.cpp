@@ -1,5 +1,7 @@
 #include "tests/e2e/run_program.h"
 
+#include "sim/loader/loader.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,11 @@
 #include <stdexcept>
 
 namespace run_program {
+
+std::filesystem::path BuiltProgram(const std::string& name)
+{
+    return sim::Module::BinaryFolder() / (name + "");
+}
 
 Result Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
            const std::filesystem::path& folder, const std::filesystem::path& output)

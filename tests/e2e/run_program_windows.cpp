@@ -1,6 +1,7 @@
 #include "tests/e2e/run_program.h"
 
 #include "base/files/narrow_path.h"
+#include "sim/loader/loader.h"
 
 #include <windows.h>
 
@@ -32,6 +33,11 @@ std::wstring Quoted(const std::wstring& argument)
 }
 
 }  // namespace
+
+std::filesystem::path BuiltProgram(const std::string& name)
+{
+    return sim::Module::BinaryFolder() / (name + ".exe");
+}
 
 Result Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
            const std::filesystem::path& folder, const std::filesystem::path& output)
