@@ -74,11 +74,23 @@ int CountFrames(Walk& walk, int width, int height)
         if (block == 0x21) {
             if (!walk.Need(2, "an extension"))
                 return 0;
-            // A graphic control block: its flags, which say how the picture
-            // is put away before the next one.
-            if (walk.data[walk.at + 1] == 0xF9 && walk.Left() >= 4 && walk.data[walk.at + 2] >= 1 &&
-                ((walk.data[walk.at + 3] >> 2) & 7) == 3)
-                walk.restoresToPrevious.push_back(walk.at + 3);
+            if (walk.data[walk.at + 1] == 0xF9) {
+                // A graphic control block, walked as stb walks it: four
+                // bytes of its own (the flags, which say how the picture is
+                // put away before the next one, first), then data blocks; one
+                // of another length is skipped without its data blocks.
+                if (!walk.Need(3, "a graphic control block"))
+                    return 0;
+                const std::size_t length = walk.data[walk.at + 2];
+                if (!walk.Need(3 + length, "a graphic control block"))
+                    return 0;
+                if (length == 4 && ((walk.data[walk.at + 3] >> 2) & 7) == 3)
+                    walk.restoresToPrevious.push_back(walk.at + 3);
+                walk.at += 3 + length;
+                if (length == 4 && !walk.SubBlocks())
+                    return 0;
+                continue;
+            }
             if (walk.at += 2, !walk.SubBlocks())
                 return 0;
             continue;

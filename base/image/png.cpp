@@ -96,6 +96,12 @@ bool Unfilter(unsigned char filter, unsigned char* row, const unsigned char* abo
     return true;
 }
 
+struct Pass {
+    uint32_t width, height;
+};
+
+std::string PaletteIndexProblem(unsigned char* rows, const std::vector<Pass>& passes, int depth, uint32_t colours);
+
 // A palette picture whose pixels name colours beyond its palette: stb
 // looks those up in memory it never filled, so the same file would give
 // another picture each time. Files that stb refuses for other reasons are
@@ -104,6 +110,7 @@ std::string PaletteProblem(const unsigned char* data, std::size_t size)
 {
     uint32_t width = 0, height = 0, colours = 0;
     int depth = 0, type = 0, interlace = 0;
+    bool appleChunk = false;  // CgBI: the data are raw deflate, without zlib's header
     std::string packed;
     for (std::size_t at = sizeof Signature; size - at >= 12;) {
         const uint32_t length = BigEndian(data + at);
@@ -114,6 +121,8 @@ std::string PaletteProblem(const unsigned char* data, std::size_t size)
             depth = body[8];
             type = body[9];
             interlace = body[12];
+        } else if (std::memcmp(data + at + 4, "CgBI", 4) == 0) {
+            appleChunk = true;
         } else if (std::memcmp(data + at + 4, "PLTE", 4) == 0) {
             colours = length / 3;
         } else if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
@@ -126,9 +135,6 @@ std::string PaletteProblem(const unsigned char* data, std::size_t size)
     if (type != 3 || depth < 1 || depth > 8 || colours == 0 || colours >= (1u << depth) || interlace > 1)
         return {};
     // The sizes are within the limits, so this stays small.
-    struct Pass {
-        uint32_t width, height;
-    };
     std::vector<Pass> passes;
     if (interlace == 0) {
         passes.push_back({width, height});
@@ -142,11 +148,21 @@ std::string PaletteProblem(const unsigned char* data, std::size_t size)
     for (const Pass& pass : passes)
         if (pass.width && pass.height)
             raw += pass.height * (1 + (static_cast<std::size_t>(pass.width) * depth + 7) / 8);
-    std::string rows(raw + 1, '\0');
-    if (stbi_zlib_decode_buffer(rows.data(), static_cast<int>(rows.size()), packed.data(),
-                                static_cast<int>(packed.size())) != static_cast<int>(raw))
+    // Inflated as stb inflates them (which keeps what follows the rows).
+    int inflated = 0;
+    char* rows = stbi_zlib_decode_malloc_guesssize_headerflag(packed.data(), static_cast<int>(packed.size()),
+                                                             static_cast<int>(raw), &inflated, !appleChunk);
+    if (rows == nullptr || static_cast<std::size_t>(inflated) < raw) {
+        stbi_image_free(rows);
         return {};
-    auto* at = reinterpret_cast<unsigned char*>(rows.data());
+    }
+    const std::string problem = PaletteIndexProblem(reinterpret_cast<unsigned char*>(rows), passes, depth, colours);
+    stbi_image_free(rows);
+    return problem;
+}
+
+std::string PaletteIndexProblem(unsigned char* at, const std::vector<Pass>& passes, int depth, uint32_t colours)
+{
     for (const Pass& pass : passes) {
         if (!pass.width || !pass.height)
             continue;

@@ -10,6 +10,7 @@
 #include "base/image/png.h"
 #include "base/mod/texture_pack.h"
 #include "check/checker.h"
+#include "check/encoding.h"
 #include "check/text.h"
 #include "preview/textures.h"
 
@@ -113,9 +114,12 @@ std::string CheckIndexInput(const uint8_t* data, std::size_t size)
     const base::TexturePack pack = base::ParseTexturePack(text);
     if (const std::string problem = PackProblem(text, pack); !problem.empty())
         return problem;
-    // Thousands of frames say nothing more than a few dozen.
+    // Thousands of frames say nothing more than a few dozen. A file that
+    // starts as UTF-16 does is one the checker speaks of as a whole (the
+    // loader reads nothing from such a file), not frame by frame.
     const int frames = static_cast<int>(pack.frames.size());
-    if (frames == 0 || frames > 64)
+    const check::Encoding encoding = check::DetectEncoding(text).encoding;
+    if (frames == 0 || frames > 32 || encoding == check::Encoding::Utf16Le || encoding == check::Encoding::Utf16Be)
         return {};
 
     const base::Image picture(16, 16, {200, 150, 40, 255});

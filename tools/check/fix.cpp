@@ -98,6 +98,27 @@ bool ReadsInFull(const KnownSetting& setting, const std::string& value)
     }
 }
 
+// A header line that names a known section (blanks and letter case aside,
+// indented or not): the section, with the line as the fix spells it in
+// `mended`; null for any other line.
+const KnownSection* HeaderNamed(SettingsFileId file, const std::string& content, std::string& mended)
+{
+    const std::size_t lead = content.find_first_not_of(" \t");
+    if (lead == std::string::npos)
+        return nullptr;
+    const std::string body = content.substr(lead);
+    const std::size_t semicolon = body.find(';');
+    const std::string code = body.substr(0, semicolon);
+    const std::size_t close = code.rfind(']');
+    if (code.empty() || code.front() != '[' || close == std::string::npos)
+        return nullptr;
+    const KnownSection* known = SectionIgnoringCase(file, TrimBlanks(code.substr(1, close - 1)));
+    if (known)
+        mended = "[" + std::string(known->name) + "]" + code.substr(close + 1) +
+                 (semicolon == std::string::npos ? "" : body.substr(semicolon));
+    return known;
+}
+
 // The one line without its end, mended, or unchanged when its meaning is not
 // plain (then `why`, when set, says what stands in the way). `section` is the
 // section current before it, and after it on return.
@@ -115,12 +136,7 @@ std::string FixLine(SettingsFileId file, const std::string& content, std::string
 
     std::string fixed = content;
     if (!code.empty() && code.front() == '[') {
-        const std::size_t close = code.rfind(']');
-        if (close == std::string::npos)
-            return content;
-        const KnownSection* known = SectionIgnoringCase(file, TrimBlanks(code.substr(1, close - 1)));
-        if (known)
-            fixed = "[" + std::string(known->name) + "]" + code.substr(close + 1) + comment;
+        const KnownSection* known = HeaderNamed(file, content, fixed);
         if (known && fixed != content && occurrences.sectionsWithTwice.count(Folded(known->name))) {
             why = "a key of [" + std::string(known->name) + "] is set twice, and with this header mended one "
                   "line would override the other: keep the one you mean, then run --fix again";
@@ -202,20 +218,21 @@ void ForEachLine(const std::string& text, Visit visit)
 
 // Sections as they stand once the headers are mended: a header that the
 // fix spells as a known section (blanks and letter case aside, an indented
-// one included), else a header as the module reads it; a line that only
-// looks like a header changes nothing, for the module as here.
-Occurrences CountOccurrences(SettingsFileId file, const std::string& text)
+// one included) unless that section is among `kept` (whose headers it
+// leaves), else a header as the module reads it; a line that only looks
+// like a header changes nothing, for the module as here.
+Occurrences CountOccurrences(SettingsFileId file, const std::string& text, const std::set<std::string>& kept)
 {
     Occurrences occurrences;
     std::string section;
-    ForEachLine(text, [&](int, const std::string& content, const std::string&) {
+    ForEachLine(text, [&](int, const std::string& content, const std::string& line) {
         // The module reads a line only up to a NUL byte, a header too.
         const std::size_t nul = content.find('\0');
         const IniLine parsed = ScanIniLine(content.c_str(), nul == std::string::npos ? content.size() : nul);
-        const std::string trimmed = TrimBlanks(content.substr(0, std::min(content.find(';'), nul)));
-        const KnownSection* known = nullptr;
-        if (!trimmed.empty() && trimmed.front() == '[' && trimmed.rfind(']') != std::string::npos)
-            known = SectionIgnoringCase(file, TrimBlanks(trimmed.substr(1, trimmed.rfind(']') - 1)));
+        std::string mended;
+        const KnownSection* known = PlainLine(content, line.size()) ? HeaderNamed(file, content, mended) : nullptr;
+        if (known && mended != content && kept.count(Folded(known->name)))
+            known = nullptr;
         if (known) {
             section = Folded(known->name);
         } else if (parsed.kind == IniLineKind::Section) {
@@ -228,9 +245,26 @@ Occurrences CountOccurrences(SettingsFileId file, const std::string& text)
     return occurrences;
 }
 
+// The sections whose misspelt headers stay as they are (a key occurs twice
+// in them) decide where the keys after those headers stand, and so how
+// often each key occurs: counted again until that settles.
+Occurrences SettledOccurrences(SettingsFileId file, const std::string& text)
+{
+    std::set<std::string> kept;
+    for (;;) {
+        Occurrences occurrences = CountOccurrences(file, text, kept);
+        const std::size_t before = kept.size();
+        kept.insert(occurrences.sectionsWithTwice.begin(), occurrences.sectionsWithTwice.end());
+        if (kept.size() == before) {
+            occurrences.sectionsWithTwice = kept;
+            return occurrences;
+        }
+    }
+}
+
 void FixLines(FilePlan& plan, const std::string& text)
 {
-    const Occurrences occurrences = CountOccurrences(plan.id, text);
+    const Occurrences occurrences = SettledOccurrences(plan.id, text);
     std::string section;  // the initial section, as the module starts
     bool stopped = false;  // after a Ctrl-Z byte the module reads nothing
     ForEachLine(text, [&](int number, const std::string& content, const std::string& line) {

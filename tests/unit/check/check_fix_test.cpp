@@ -218,6 +218,8 @@ TEST(CheckerFix, AMendThatWouldChangeWhatIsReadIsLeft)
          "[Object]\nSize=32\n[object]\nSize=8\n", 3, "set twice"},
         {"a key set again after a line that only looks like a header", SettingsFileId::Sprite,
          "[Object]\nspritescale=0.5\n [Rings]\nSpriteScale=0.25\n", 2, "set on another line"},
+        {"a key set again after a misspelt header that is left", SettingsFileId::Sprite,
+         "[Effect]\nSize=8\n[Object]\nspritescale=0.5\n [Effect]\nSize=9\nspritescale=0.25\n", 4, "set on another line"},
         {"a key set again after a header the module cuts at a NUL", SettingsFileId::Config,
          "[Sprite Options]\nFilter=0\n[Sprite Opt\0ions]\nfilter=1\n"s, 2, "set on another line"},
     };
