@@ -252,7 +252,10 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
         if (const std::string problem = MeaningProblem(*file, text, backup); !problem.empty())
             return problem;
     }
-    if (check::PlanFixes(folder.InitPath()).HasChanges())
-        return "a second run would mend more";
+    // A second run mends nothing more, unless what is left of a file after
+    // its mark looks like UTF-16 itself (NUL bytes at every other place).
+    for (const check::FilePlan& file : check::PlanFixes(folder.InitPath()).files)
+        if (!file.changes.empty() && check::DetectEncoding(file.original).encoding == check::Encoding::Plain)
+            return file.path + ": a second run would mend more";
     return {};
 }
