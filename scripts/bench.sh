@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmark for developers (not a test): the module's own instructions per
 # visible ring and per drawn effect frame, and the heap allocations it makes
-# after Init, on the simulated host cut down to bare returns.
+# after Init, on the simulated host cut down to bare returns; and start-up's
+# cost in microseconds (Init, and its look at the five host routines).
 #
 #   - the Linux i386 build, counted by callgrind;
 #   - the shipped DLL, dist/fliprings/fliprings.dll (the bytes in the
@@ -67,6 +68,7 @@ per_display() {
 rings=$(per_display rings "$ring_frames" BenchRingFrames)
 effects=$(per_display effects "$effect_frames" BenchEffectFrames)
 allocations=$("$bench" allocations | tail -n 1) || true
+startup=$("$bench" startup)
 
 ring_verdict=$(awk -v r="$rings" -v t="$ring_target" 'BEGIN { print (r <= t ? "met" : "NOT met") }')
 echo "fliprings benchmark: the module's own instructions, host routines bare"
@@ -74,6 +76,7 @@ echo "Linux i386 build (callgrind):"
 echo "  per visible ring per frame (RingDisplay, DrawRingShadow, DrawRingSprite): $rings (target at most $ring_target: $ring_verdict)"
 echo "  per drawn effect frame (RingEffectDisplay, DrawEffectSprite): $effects"
 echo "  $allocations"
+echo "$startup"
 
 # The shipped DLL, single-stepped. The bench program is built in the Windows
 # tree; the module it measures is the package's own file.

@@ -36,31 +36,40 @@ uintptr_t RelativeTo(uintptr_t at, std::size_t length, uint32_t displacement)
     return static_cast<uint32_t>(at + length + displacement);
 }
 
+// The bytes at `at`, as many of the eight as can be read (a branch near the
+// end of readable memory is shorter than that); 0 when none can.
+std::size_t ReadCode(uintptr_t at, uint8_t (&code)[8])
+{
+    for (const std::size_t size : {std::size_t{8}, std::size_t{6}, std::size_t{5}, std::size_t{2}})
+        if (Read(at, code, size))
+            return size;
+    return 0;
+}
+
 // One instruction's worth: the branch that stands at `at`, if any.
 Hop DecodeHop(uintptr_t at, bool callSite, bool relay)
 {
     uint8_t code[8];
-    if (!Read(at, code, 2))
+    const std::size_t length = ReadCode(at, code);
+    if (length < 2)
         return {};
     if (code[0] == ShortJump)
         return {Hop::ShortBranch, static_cast<uint32_t>(at + 2 + static_cast<int8_t>(code[1]))};
-    if (code[0] == Indirect && code[1] == IndirectJumpMemory) {
-        if (!Read(at, code, 6))
-            return {};
+    if (length >= 6 && code[0] == Indirect && code[1] == IndirectJumpMemory) {
         uint32_t destination;
         if (!Read(Word(code + 2), &destination, sizeof destination))
             return {Hop::Unreadable, Word(code + 2)};
         return {Hop::Branch, destination};
     }
-    if (!Read(at, code, 5))
+    if (length < 5)
         return {};
     if (code[0] == BranchJump || (callSite && code[0] == BranchCall))
         return {Hop::Branch, RelativeTo(at, 5, Word(code + 1))};
-    if (code[0] == PushImmediate && Read(at, code, 6) && code[5] == stub_code::Ret)
+    if (length >= 6 && code[0] == PushImmediate && code[5] == stub_code::Ret)
         return {Hop::Branch, Word(code + 1)};
     // A fliprings entry stub (push esi; call; pop esi; ret) leads on to the
     // copy whose replacement it calls.
-    if (relay && code[0] == stub_code::PushEsi && code[1] == BranchCall && Read(at, code, 8) &&
+    if (relay && length == 8 && code[0] == stub_code::PushEsi && code[1] == BranchCall &&
         code[6] == stub_code::PopEsi && code[7] == stub_code::Ret)
         return {Hop::Branch, RelativeTo(at + 1, 5, Word(code + 2))};
     return {};

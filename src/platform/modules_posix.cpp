@@ -51,11 +51,11 @@ bool NoteIsSignature(uintptr_t at, uintptr_t end)
         const uintptr_t next = record + ((note.n_descsz + 3) & ~3u);
         if (next <= at || next > end)
             return false;
-        char nameBytes[sizeof NoteName];
-        char recordBytes[ModuleSignatureSize];
-        if (note.n_namesz == sizeof NoteName && note.n_descsz == ModuleSignatureSize && Read(name, nameBytes) &&
-            std::memcmp(nameBytes, NoteName, sizeof NoteName) == 0 && Read(record, recordBytes) &&
-            std::memcmp(recordBytes, FLIPRINGS_SIGNATURE_TEXT, ModuleSignatureSize) == 0)
+        // The name and the record at once: the name's 10 bytes padded to 12.
+        char bytes[12 + ModuleSignatureSize];
+        if (note.n_namesz == sizeof NoteName && note.n_descsz == ModuleSignatureSize && record == name + 12 &&
+            Read(name, bytes) && std::memcmp(bytes, NoteName, sizeof NoteName) == 0 &&
+            std::memcmp(bytes + 12, FLIPRINGS_SIGNATURE_TEXT, ModuleSignatureSize) == 0)
             return true;
         at = next;
     }
@@ -90,10 +90,14 @@ bool CarriesFlipringsSignature(uintptr_t base)
         return false;
     // A shared object's addresses count from where it was loaded.
     const uintptr_t bias = header.e_type == ET_DYN ? base : 0;
+    // One read for the program headers: a module has a dozen or so.
+    Elf32_Phdr segments[32];
+    if (header.e_phnum == 0 || header.e_phnum > sizeof segments / sizeof segments[0] ||
+        !ModuleMemory.readMemory(reinterpret_cast<const void*>(base + header.e_phoff), segments,
+                                 header.e_phnum * sizeof segments[0]))
+        return false;
     for (unsigned i = 0; i < header.e_phnum; ++i) {
-        Elf32_Phdr segment;
-        if (!Read(base + header.e_phoff + i * sizeof segment, segment))
-            return false;
+        const Elf32_Phdr& segment = segments[i];
         if (segment.p_type == PT_NOTE &&
             NoteIsSignature(bias + segment.p_vaddr, bias + segment.p_vaddr + segment.p_memsz))
             return true;

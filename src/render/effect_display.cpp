@@ -22,6 +22,7 @@ constexpr uint8_t RetiredState = 3;
 
 void HOST_CDECL RingEffectDisplay(HostEntity* entity)
 {
+    // The first display looks at the five routines; after it, one test.
     if (!RedirectionsChecked) [[unlikely]]
         CheckRedirectionsOnce();
     if (HostIsPaused() == 0) {

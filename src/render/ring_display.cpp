@@ -62,6 +62,7 @@ int32_t RingAnimationFrame(int32_t counter, int32_t frameIncrement, int32_t text
 
 void HOST_CDECL RingDisplay(HostTask* task)
 {
+    // The first display looks at the five routines; after it, one test.
     if (!RedirectionsChecked) [[unlikely]]
         CheckRedirectionsOnce();
     if (HostSkipDraw != 0)
@@ -75,6 +76,7 @@ void HOST_CDECL RingDisplay(HostTask* task)
 
 void HOST_CDECL RingDisplayWithHeight(HostTask* task, float height)
 {
+    // The first display looks at the five routines; after it, one test.
     if (!RedirectionsChecked) [[unlikely]]
         CheckRedirectionsOnce();
     if (HostSkipDraw != 0)
