@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 namespace {
 
@@ -85,6 +86,12 @@ struct RedirectedCase {
     bool callLayout;     // the host's effect site is a call of its own
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const RedirectedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::vector<RedirectedCase> RedirectedCases()
 {
     const char* const targets[5] = {"RingDisplay1", "RingDisplay2", "RingDisplay3", "RingDisplayWithHeight",
@@ -100,6 +107,7 @@ std::vector<RedirectedCase> RedirectedCases()
     cases.push_back({"RingDisplay2_RelayPageOfNoModule", 1, Form::RelayPage, false});
     cases.push_back({"RingDisplayWithHeight_UnreadablePointer", 3, Form::UnreadablePointer, false});
     cases.push_back({"EffectDisplay_MemoryOfNoModule", 4, Form::NoModule, false});
+    cases.push_back({"RingDisplay3_RelayThatLoops", 2, Form::RelayLoop, false});
     return cases;
 }
 
@@ -112,7 +120,7 @@ protected:
         std::string where = "into " + OtherMod::Path();
         if (c.form == Form::UnreadablePointer)
             where = "through a pointer at " + Hex8(named) + " that cannot be read";
-        else if (c.form == Form::NoModule)
+        else if (c.form == Form::NoModule || c.form == Form::RelayLoop)
             where = "into memory of no module at " + Hex8(named);
         return "fliprings: the host's " + std::string(RoutineNames[c.target]) + " at " +
                Hex8(RedirectedTargets[c.target]) + " was already redirected " + where +
@@ -165,13 +173,30 @@ INSTANTIATE_TEST_SUITE_P(Forms, OtherModBefore, ::testing::ValuesIn(RedirectedCa
                          [](const auto& info) { return info.param.name; });
 
 // The host's own code at the five, a routine's entry or the effect's call
-// site: not a word, at start-up or at the first display.
-class HostsOwnLayout : public RingWorldTest, public ::testing::WithParamInterface<bool> {};
+// site, and a jump that stays inside the host's image: not a word, at
+// start-up or at the first display.
+struct HostCase {
+    const char* name;
+    bool callLayout;
+    bool jumpIntoTheHost;  // at every target, further into the host's image
+};
 
-TEST_P(HostsOwnLayout, GivesNoLineAtAll)
+void PrintTo(const HostCase& c, std::ostream* out)
 {
-    Load({.host = {.effectTargetIsCall = GetParam()}});
+    *out << c.name;
+}
+
+class HostsOwnCode : public RingWorldTest, public ::testing::WithParamInterface<HostCase> {};
+
+TEST_P(HostsOwnCode, GivesNoLineAtAll)
+{
+    Load({.host = {.effectTargetIsCall = GetParam().callLayout}});
     const InGameFolder here(world->folder.GameFolder());
+    const OtherMod other(world->folder.GameFolder());
+    if (GetParam().jumpIntoTheHost) {
+        for (const uint32_t target : RedirectedTargets)
+            ASSERT_EQ(other.Redirect(target, Form::IntoTheHost), 0u);
+    }
     const std::array<redirection_checks::Code, 5> hostCode = redirection_checks::TargetBytes();
     sim::StartupReports reports;
     world->Init();
@@ -179,8 +204,14 @@ TEST_P(HostsOwnLayout, GivesNoLineAtAll)
     EXPECT_EQ(reports.Text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, HostsOwnLayout, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "EffectCallSite" : "RoutineEntries"; });
+const HostCase HostCases[] = {
+    {"RoutineEntries", false, false},
+    {"EffectCallSite", true, false},
+    {"JumpsWithinTheHost", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HostsOwnCode, ::testing::ValuesIn(HostCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using OtherModAfter = RingWorldTest;
 
@@ -217,37 +248,51 @@ void WriteFile(const fs::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// The shipped module twice, an old copy left beside the new one: the one
-// started second stays off, and the first keeps its settings and the game.
-TEST(TwoCopies, TheSecondStaysOffAndTheFirstKeepsItsSettings)
-{
+// The shipped module twice, an old copy left beside the new one: the first
+// started in GAME/mods/FlipRings-old (linear filter, scale 2.5), the second
+// in GAME/mods/fliprings (point filter, scale 0.75).
+class TwoCopies : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteFile(old / "config.ini", "[Sprite Options]\nfilter=1\n");
+        WriteFile(old / "system" / "sprite.ini", "[Object]\nSpriteScale=2.5\n");
+        folder.Write("config.ini", "[Sprite Options]\nfilter=0\n");
+        folder.Write("system/sprite.ini", "[Object]\nSpriteScale=0.75\n");
+        loader.resolvedPath = desktop::NarrowName(old) + "\\system\\sprite.ini";
+        first.Init(desktop::NarrowName(old), loader);
+        ASSERT_EQ(loader.calls.size(), 3u);
+    }
+
+    // Starts the second copy; what it reported.
+    std::string StartSecond()
+    {
+        loader.resolvedPath = folder.SpriteIniPath();
+        sim::StartupReports reports;
+        second.Init(folder.InitPath(), loader);
+        return reports.Text();
+    }
+
+    static std::string ExpectedLine()
+    {
+        const std::string name = sim::Module::ShippedName();
+        return "fliprings: another copy of fliprings is already active (" + Shown("mods/FlipRings-old/" + name) +
+               "); this copy (" + Shown("mods/fliprings/" + name) + ") stays off\n";
+    }
+
     sim::Host host;
     sim::ModFolder folder;  // GAME/mods/fliprings
     sim::Loader loader;
     const fs::path old = folder.GameFolder() / "mods" / "FlipRings-old";
-    WriteFile(old / "config.ini", "[Sprite Options]\nfilter=1\n");
-    WriteFile(old / "system" / "sprite.ini", "[Object]\nSpriteScale=2.5\n");
-    folder.Write("config.ini", "[Sprite Options]\nfilter=0\n");
-    folder.Write("system/sprite.ini", "[Object]\nSpriteScale=0.75\n");
-    const InGameFolder here(folder.GameFolder());
+    const InGameFolder here{folder.GameFolder()};
+    const sim::Module first{sim::Module::ShippedName(), MadeFolder(old)};
+    const sim::Module second{sim::Module::ShippedName(), folder.Path()};
+};
 
-    const sim::Module first(sim::Module::ShippedName(), old);
-    loader.resolvedPath = desktop::NarrowName(old) + "\\system\\sprite.ini";
-    first.Init(desktop::NarrowName(old), loader);
-    ASSERT_EQ(loader.calls.size(), 3u);
+TEST_F(TwoCopies, TheSecondStaysOffAndTheFirstKeepsItsSettings)
+{
     const std::array<redirection_checks::Code, 5> firstCode = redirection_checks::TargetBytes();
-
-    const sim::Module second(sim::Module::ShippedName(), folder.Path());
-    loader.resolvedPath = folder.SpriteIniPath();
-    {
-        sim::StartupReports reports;
-        second.Init(folder.InitPath(), loader);
-        EXPECT_EQ(reports.Text(), "fliprings: another copy of fliprings is already active (" +
-                                      Shown("mods/FlipRings-old/" + std::string(sim::Module::ShippedName())) +
-                                      "); this copy (" +
-                                      Shown("mods/fliprings/" + std::string(sim::Module::ShippedName())) +
-                                      ") stays off\n");
-    }
+    EXPECT_EQ(StartSecond(), ExpectedLine());
     EXPECT_EQ(loader.calls.size(), 3u) << "the second copy asked the loader nothing";
     EXPECT_EQ(redirection_checks::TargetBytes(), firstCode) << "the second copy wrote nothing";
 
@@ -260,6 +305,19 @@ TEST(TwoCopies, TheSecondStaysOffAndTheFirstKeepsItsSettings)
     EXPECT_EQ(draws[0].sprite.record.scaleX, 2.5f);
     EXPECT_EQ(draws[0].state.filter[0], 2u) << "linear, as the first copy's config.ini says";
     EXPECT_EQ(host.problems, Lines{});
+}
+
+// Another mod took the four ring displays from the first copy: the effect's
+// jump still leads, through the first copy's entry stub, into that copy.
+TEST_F(TwoCopies, TheFirstCopyIsFoundThroughItsEffectStubAlone)
+{
+    const OtherMod other(folder.GameFolder());
+    for (std::size_t i = 0; i < 4; ++i)
+        ASSERT_EQ(other.Redirect(RedirectedTargets[i], Form::Jump), 0u);
+    const std::array<redirection_checks::Code, 5> before = redirection_checks::TargetBytes();
+    EXPECT_EQ(StartSecond(), ExpectedLine());
+    EXPECT_EQ(loader.calls.size(), 3u);
+    EXPECT_EQ(redirection_checks::TargetBytes(), before);
 }
 
 }  // namespace

@@ -101,6 +101,18 @@ extern "C" STAND_IN_EXPORT uint32_t StandInRedirect(uint32_t target, Form form)
         Branch(code, 0xE9, Address(page));
         return Address(page);
     }
+    case Form::RelayLoop: {
+        uint8_t* const page = stand_in::NewPage(true);
+        if (!page)
+            return stand_in::Failed;
+        page[0] = 0xEB;
+        page[1] = 0xFE;  // back 2: to itself
+        Branch(code, 0xE9, Address(page));
+        return Address(page);
+    }
+    case Form::IntoTheHost:
+        Branch(code, 0xE9, target + 0x20);
+        return 0;
     }
     return stand_in::Failed;
 }

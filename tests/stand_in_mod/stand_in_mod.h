@@ -17,6 +17,8 @@ enum class Form : int32_t {
     RelayPage,          // E9 into a page of no module holding FF 25 into the stand-in
     UnreadablePointer,  // FF 25 through a pointer into memory that cannot be read
     NoModule,           // E9 into a page of no module that holds plain code
+    RelayLoop,          // E9 into a page of no module whose short jump reaches itself
+    IntoTheHost,        // E9 further into the host's own image
 };
 
 inline constexpr const char* RedirectExport = "StandInRedirect";
