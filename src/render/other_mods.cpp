@@ -133,6 +133,10 @@ void CheckRedirectionsOnce() noexcept
             std::memcmp(now, Written[i], sizeof now) == 0)
             continue;
         const Chain chain = FollowRedirection(Targets[i].address, Targets[i].callSite);
+        // Relay code that leads straight back into this copy still runs its
+        // display: nothing to say.
+        if (chain.end == ChainEnd::Fliprings && chain.module == OwnModule())
+            continue;
         ReportLine line;
         AddTarget(line, Targets[i]);
         if (IsOtherMods(chain) || chain.end == ChainEnd::Fliprings) {

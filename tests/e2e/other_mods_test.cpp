@@ -74,6 +74,12 @@ struct OtherMod {
         return redirect ? redirect(target, form) : stand_in::Failed;
     }
 
+    uint32_t Relay(uint32_t target, uint32_t destination) const
+    {
+        auto relay = reinterpret_cast<stand_in::RelayFn>(module.Symbol(stand_in::RelayExport));
+        return relay ? relay(target, destination) : stand_in::Failed;
+    }
+
     static std::string Path() { return Shown("mods/OtherMod/" + ModuleFile("other_mod")); }
 
     sim::Module module;
@@ -240,6 +246,23 @@ TEST_F(OtherModAfter, OverwritingOneOfOurJumpsIsReportedAtTheFirstDisplayOnce)
     host().EndFrame();
     const std::string text = reports.Text();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+TEST_F(OtherModAfter, ARelayBackIntoTheModuleIsNoOtherModsChange)
+{
+    Load();
+    const InGameFolder here(world->folder.GameFolder());
+    world->Init();
+    const OtherMod later(world->folder.GameFolder());
+    ASSERT_EQ(later.Relay(address::RingDisplay2, Address(probe().ringDisplay)), 0u);
+
+    sim::StartupReports reports;
+    host().trace.clear();
+    sim::Task& ring = host().PlaceRing(1.0f, 2.0f, 3.0f);
+    ShowRing(ring, address::RingDisplay2);
+    host().EndFrame();
+    EXPECT_EQ(reports.Text(), "");
+    EXPECT_EQ(host().EventsOf(HostCall::DrawSprite3D).size(), 1u) << "the module's display ran through the relay";
 }
 
 void WriteFile(const fs::path& file, const std::string& bytes)

@@ -51,6 +51,17 @@ void IndirectJump(uint8_t* at, uint32_t pointer)
 
 }  // namespace
 
+extern "C" STAND_IN_EXPORT uint32_t StandInRelay(uint32_t target, uint32_t destination)
+{
+    uint8_t* const relay = stand_in::NewPage(true);
+    if (!relay || !stand_in::MakeWritable(target, 5))
+        return stand_in::Failed;
+    IndirectJump(relay, Address(relay + 8));
+    Put32(relay + 8, destination);
+    Branch(At(target), 0xE9, Address(relay));
+    return 0;
+}
+
 extern "C" STAND_IN_EXPORT uint32_t StandInRedirect(uint32_t target, Form form)
 {
     const uint32_t display = Address(reinterpret_cast<const void*>(&StandInDisplay));
@@ -77,15 +88,8 @@ extern "C" STAND_IN_EXPORT uint32_t StandInRedirect(uint32_t target, Form form)
     case Form::Call:
         Branch(code, 0xE8, display);
         return 0;
-    case Form::RelayPage: {
-        uint8_t* const relay = stand_in::NewPage(true);
-        if (!relay)
-            return stand_in::Failed;
-        IndirectJump(relay, Address(relay + 8));
-        Put32(relay + 8, display);
-        Branch(code, 0xE9, Address(relay));
-        return 0;
-    }
+    case Form::RelayPage:
+        return StandInRelay(target, display);
     case Form::UnreadablePointer: {
         uint8_t* const nowhere = stand_in::NewPage(false);
         if (!nowhere)

@@ -30,4 +30,9 @@ using RedirectFn = uint32_t (*)(uint32_t target, Form form);
 
 inline constexpr uint32_t Failed = 0xFFFFFFFF;
 
+// A hook library's relay in front of whatever stood at `target`: E9 into a
+// page of no module that holds FF 25 on to `destination`. 0, or Failed.
+inline constexpr const char* RelayExport = "StandInRelay";
+using RelayFn = uint32_t (*)(uint32_t target, uint32_t destination);
+
 }  // namespace stand_in
