@@ -2,7 +2,7 @@
 // as the module will, and its manifest and art as the loader will, and says
 // what takes effect and what is wrong; --fix mends what has a plain meaning.
 #include "check/checker.h"
-#include "check/fix.h"
+#include "check/fix_apply.h"
 #include "desktop/desktop.h"
 
 #include <cstdio>
