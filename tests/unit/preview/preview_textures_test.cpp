@@ -1,9 +1,9 @@
 // Where the preview's textures come from: the mod folder's PNG files when
 // it has them, numbered placeholders when it has not.
 #include "base/image/png.h"
+#include "base/mod/texture_pack.h"
 #include "preview/textures.h"
 #include "sim/loader/loader.h"
-#include "base/mod/texture_pack.h"
 
 #include <gtest/gtest.h>
 
