@@ -5,8 +5,9 @@
 // numbered placeholders otherwise.
 #pragma once
 
+#include "base/mod/texture_pack.h"
+#include "preview/draw_list.h"
 #include "preview/image.h"
-#include "preview/texture_index.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,12 +16,6 @@
 #include <vector>
 
 namespace preview {
-
-// An archive as the module registered it with the loader.
-struct Archive {
-    uint32_t textureList = 0;  // address of the module's texture list
-    std::string name;          // "OBJ_RING"
-};
 
 enum class PlaceholderKind { Ring, Effect, Other };
 
@@ -58,10 +53,11 @@ private:
         std::filesystem::path directory;
         bool indexed = false;
         std::string indexFile;
-        std::vector<IndexLine> index;
+        base::TexturePack index;
+        std::vector<std::filesystem::path> files;  // frame i's file, bound by the one rule
     };
     const Source& SourceOf(const std::string& archive);
-    std::string FileFor(const std::string& archive, const std::string& name, int number);
+    std::filesystem::path FileFor(const std::string& archive, const std::string& name, int number);
 
     std::string folder;
     std::map<std::string, Source> sources;  // by archive

@@ -3,7 +3,7 @@
 // original beside it, and a failure at any step losing nothing.
 #include "tests/unit/check/check_support.h"
 
-#include "check/fix.h"
+#include "check/fix_apply.h"
 #include "check/text.h"
 #include "entry/options.h"
 #include "ini/ini_file.h"

@@ -1,6 +1,7 @@
 // The preview's renderer on hand-made host events: where a sprite lands,
 // how the filter, the colour and the frame's texture coordinates show, and
 // the shadow's size.
+#include "base/image/png.h"
 #include "preview/render.h"
 #include "preview/textures.h"
 #include "sim/loader/loader.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-using preview::Image;
-using preview::Rgba;
+using base::Image;
+using base::Rgba;
 
 uint32_t Address(const void* pointer)
 {
@@ -45,7 +46,7 @@ struct OneTexture {
         const auto directory = folder.Path() / "textures" / "OBJ_RING";
         std::filesystem::create_directories(directory);
         std::string error;
-        if (!preview::SavePng((directory / "ring0.png").string(), texture, error))
+        if (!base::SavePng((directory / "ring0.png").string(), texture, error))
             throw std::runtime_error(error);
     }
     preview::TextureBank Bank() const { return preview::TextureBank(folder.Path().string(), {{Address(&list), "OBJ_RING"}}); }
@@ -86,7 +87,7 @@ Image Render(const OneTexture& world, const sim::HostEvent& draw, Rgba backgroun
 {
     Image canvas(100, 100, background);
     preview::TextureBank bank = world.Bank();
-    preview::DrawEvents(canvas, FrontCamera(), {draw}, bank);
+    preview::Rasterise(canvas, FrontCamera(), preview::DrawListOf({draw}), bank);
     return canvas;
 }
 
@@ -258,7 +259,7 @@ TEST(PreviewShadow, IsASoftEllipseAsLargeAsItsScale)
         shadow.call = sim::HostCall::DrawShadow;
         shadow.state.transform = sim::Matrix::Translation(0, 0.2f, 0) * sim::Matrix::Scaling(scale, scale, scale);
         Image canvas(200, 200, White);
-        preview::DrawShadow(canvas, above, shadow);
+        preview::DrawShadow(canvas, above, preview::DrawItemOf(shadow));
         int width = 0;
         for (int x = 0; x < 200; ++x)
             width += canvas.At(x, 100).r < 255;
@@ -288,7 +289,7 @@ TEST(PreviewShadow, LiesFlatOnTheFloor)
     shadow.call = sim::HostCall::DrawShadow;
     shadow.state.transform = sim::Matrix::Translation(0, 0.2f, 0);
     Image canvas(200, 200, White);
-    preview::DrawShadow(canvas, front, shadow);
+    preview::DrawShadow(canvas, front, preview::DrawItemOf(shadow));
     const Box box = Covered(canvas, White);
     EXPECT_GT(box.right - box.left, 2 * (box.bottom - box.top));
 }

@@ -1,0 +1,50 @@
+// fliprings-check --fix, its plan: what to write instead of each settings
+// file so that the module reads what the user meant, for the mistakes whose
+// meaning is plain, every other byte left as it was. Text to text: nothing
+// here writes (fix_apply.h writes).
+#pragma once
+
+#include "check/settings_schema.h"
+
+#include <string>
+#include <vector>
+
+namespace check {
+
+struct FixChange {
+    int line;            // 1-based; 0 for the file as a whole (its encoding)
+    std::string before;  // as shown to the user
+    std::string after;
+};
+
+// A line that looks mendable but whose mended form would mean something the
+// user may not have meant.
+struct FixLeft {
+    int line;
+    std::string text;  // as shown to the user
+    std::string why;
+};
+
+struct FilePlan {
+    SettingsFileId id;
+    std::string path;      // as shown: the folder as given, then the file
+    std::string original;  // the file's bytes
+    std::string fixed;     // what to write instead
+    std::vector<FixChange> changes;  // none: the file stays as it is
+    std::string refused;   // why its encoding cannot be mended; empty when it can
+    std::vector<FixLeft> left;  // left as they are, and why
+};
+
+struct FixPlan {
+    std::vector<FilePlan> files;  // the settings files that exist
+    bool HasChanges() const;
+};
+
+// The plan for one file's bytes, `path` as it is shown.
+FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original);
+
+// What --fix would change in `folder`'s settings files, without changing
+// anything.
+FixPlan PlanFixes(const std::string& folder);
+
+}  // namespace check
