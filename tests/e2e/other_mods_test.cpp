@@ -7,7 +7,7 @@
 #include "tests/e2e/ring_world.h"
 #include "tests/stand_in_mod/stand_in_mod.h"
 
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 
 #include <filesystem>
 #include <fstream>
@@ -282,8 +282,8 @@ protected:
         WriteFile(old / "system" / "sprite.ini", "[Object]\nSpriteScale=2.5\n");
         folder.Write("config.ini", "[Sprite Options]\nfilter=0\n");
         folder.Write("system/sprite.ini", "[Object]\nSpriteScale=0.75\n");
-        loader.resolvedPath = desktop::NarrowName(old) + "\\system\\sprite.ini";
-        first.Init(desktop::NarrowName(old), loader);
+        loader.resolvedPath = base::NarrowName(old) + "\\system\\sprite.ini";
+        first.Init(base::NarrowName(old), loader);
         ASSERT_EQ(loader.calls.size(), 3u);
     }
 
