@@ -22,9 +22,9 @@ struct Sum {
 
 }  // namespace
 
-Picture Draw(int side, int grid, const Shader& shader)
+base::Image Draw(int side, int grid, const Shader& shader)
 {
-    Picture picture{side, std::vector<Pixel>(static_cast<size_t>(side) * side)};
+    base::Image picture(side, side);
     std::vector<bool> known(picture.pixels.size(), false);
     const float half = side / 2.0f;
     for (int py = 0; py < side; ++py)
@@ -47,7 +47,7 @@ Picture Draw(int side, int grid, const Shader& shader)
                     sum.plainB += s->b;
                     ++sum.coloured;
                 }
-            Pixel& pixel = picture.At(px, py);
+            base::Rgba& pixel = picture.At(px, py);
             pixel.a = Byte(sum.alpha / (grid * grid));
             if (sum.alpha > 0) {
                 pixel = {Byte(sum.r / sum.alpha), Byte(sum.g / sum.alpha), Byte(sum.b / sum.alpha), pixel.a};
@@ -75,7 +75,7 @@ Picture Draw(int side, int grid, const Shader& shader)
                         const int x = px + dx, y = py + dy;
                         if (x < 0 || y < 0 || x >= side || y >= side || !known[static_cast<size_t>(y) * side + x])
                             continue;
-                        const Pixel& p = picture.At(x, y);
+                        const base::Rgba& p = picture.At(x, y);
                         r += p.r;
                         g += p.g;
                         b += p.b;

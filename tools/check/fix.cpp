@@ -6,6 +6,7 @@
 #include "check/text.h"
 #include "ini/ini_file.h"
 #include "ini/ini_line.h"
+#include "base/text/fold.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -36,7 +37,7 @@ std::string TrimBlanks(const std::string& text)
 const KnownSection* SectionIgnoringCase(SettingsFileId file, const std::string& name)
 {
     for (const KnownSection& section : KnownSections())
-        if (section.file == file && EqualIgnoringCase(name, section.name))
+        if (section.file == file && base::EqualFolded(name, section.name))
             return &section;
     return nullptr;
 }
@@ -44,7 +45,7 @@ const KnownSection* SectionIgnoringCase(SettingsFileId file, const std::string& 
 const KnownSetting* KeyIgnoringCase(const KnownSection& section, const std::string& key)
 {
     for (const KnownSetting& setting : section.settings)
-        if (EqualIgnoringCase(key, setting.key))
+        if (base::EqualFolded(key, setting.key))
             return &setting;
     return nullptr;
 }
@@ -53,7 +54,7 @@ const KnownSetting* KeyIgnoringCase(const KnownSection& section, const std::stri
 // count.
 std::string Folded(const std::string& name)
 {
-    return Lower(TrimBlanks(name));
+    return base::FoldCase(TrimBlanks(name));
 }
 
 // How often each key occurs within its section, both spelt as the fix would
