@@ -1,6 +1,6 @@
 #include "live/folder_watch.h"
 
-#include "check/text.h"
+#include "base/text/fold.h"
 
 #include <algorithm>
 #include <set>
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 std::string LowerName(const fs::path& path)
 {
-    return check::Lower(path.filename().string());
+    return base::FoldCase(path.filename().string());
 }
 
 void Stamp(const fs::path& folder, const fs::path& file, FolderStamps& stamps)
@@ -56,7 +56,7 @@ bool EndsWith(const std::string& text, const std::string& tail)
 FolderStamps StampFolder(const fs::path& folder, const std::string& moduleName)
 {
     FolderStamps stamps;
-    const std::string module = check::Lower(moduleName);
+    const std::string module = base::FoldCase(moduleName);
     for (const fs::path& file : Entries(folder, false)) {
         const std::string name = LowerName(file);
         if (name == "config.ini" || name == "mod.ini" || name == module)

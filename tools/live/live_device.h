@@ -3,7 +3,7 @@
 // that picture shown, zoomed or not, with the words over it.
 #pragma once
 
-#include "preview/image.h"
+#include "base/image/image.h"
 #include "sim/d3d8/real_device.h"
 
 #include <cstdint>
@@ -36,7 +36,7 @@ public:
     // A texture made from `image` as the game's loader makes one: the
     // picture's pixels as they are, straight alpha, one level. Kept by
     // the image's address until Forget.
-    void* TextureOf(const preview::Image& image);
+    void* TextureOf(const base::Image& image);
     void ForgetTextures();
 
     // The scene's picture: drawing goes there between BeginScene and
@@ -44,7 +44,7 @@ public:
     void BeginScene();
     // `picture` pixel for pixel from the top left corner (uploaded once
     // while the same picture is given).
-    void DrawBackdrop(const preview::Image& picture);
+    void DrawBackdrop(const base::Image& picture);
     // Sprites: the filter states are left as they are, set by whoever draws.
     void DrawQuad(void* texture, const ScreenVertex (&strip)[4]);
     // With the filter given (1 point, 2 linear), put back afterwards.
@@ -54,9 +54,9 @@ public:
     // The back buffer: the scene's picture (zoomed `zoom` times about the
     // point given, sampled nearest), then `overlay` over the scene's top
     // and `status` under it; then shown.
-    void Show(int zoom, float centreX, float centreY, const preview::Image* overlay, const preview::Image& status);
+    void Show(int zoom, float centreX, float centreY, const base::Image* overlay, const base::Image& status);
     // The back buffer as last composed, read back from the device.
-    preview::Image ReadBack();
+    base::Image ReadBack();
     void Present();
 
     uint32_t Filter() const;  // stage 0 magnification, as the device holds it
@@ -66,7 +66,7 @@ private:
         void* texture = nullptr;
         int width = 0, height = 0;
     };
-    void Upload(Dynamic& target, const preview::Image& image);
+    void Upload(Dynamic& target, const base::Image& image);
     void DrawPicture(void* texture, float x, float y, float width, float height, float u0, float v0, float u1,
                      float v1);
     void SetDrawingStates(bool blend);
@@ -78,8 +78,8 @@ private:
     void* backBuffer = nullptr;
     int sceneTextureWidth = 0, sceneTextureHeight = 0;
     Dynamic overlayTexture, statusTexture, backdropTexture;
-    const preview::Image* backdropShown = nullptr;
-    std::map<const preview::Image*, void*> textures;
+    const base::Image* backdropShown = nullptr;
+    std::map<const base::Image*, void*> textures;
 };
 
 }  // namespace live

@@ -132,14 +132,14 @@ void* MakeTexture(void* device, int width, int height, DWORD usage, DWORD format
 }
 
 // The picture's pixels into level 0 of `texture`, from its top left corner.
-void Fill(void* texture, const preview::Image& image)
+void Fill(void* texture, const base::Image& image)
 {
     LockedRect locked{};
     Check(M<TextureLockRectFn>(texture, slot::TextureLockRect)(texture, 0, &locked, nullptr, 0), "LockRect");
     for (int y = 0; y < image.height; ++y) {
         auto* row = reinterpret_cast<uint8_t*>(static_cast<char*>(locked.bits) + static_cast<ptrdiff_t>(y) * locked.pitch);
         for (int x = 0; x < image.width; ++x) {
-            const preview::Rgba& p = image.At(x, y);
+            const base::Rgba& p = image.At(x, y);
             row[4 * x + 0] = p.b;
             row[4 * x + 1] = p.g;
             row[4 * x + 2] = p.r;
@@ -182,7 +182,7 @@ LiveDevice::~LiveDevice()
     Release(backBuffer);
 }
 
-void* LiveDevice::TextureOf(const preview::Image& image)
+void* LiveDevice::TextureOf(const base::Image& image)
 {
     if (image.width <= 0 || image.height <= 0)
         return nullptr;
@@ -238,7 +238,7 @@ void LiveDevice::BeginScene()
     SetDrawingStates(true);
 }
 
-void LiveDevice::DrawBackdrop(const preview::Image& picture)
+void LiveDevice::DrawBackdrop(const base::Image& picture)
 {
     if (backdropShown != &picture) {
         Upload(backdropTexture, picture);
@@ -275,7 +275,7 @@ void LiveDevice::EndScene()
     M<SceneFn>(d, slot::EndScene)(d);
 }
 
-void LiveDevice::Upload(Dynamic& target, const preview::Image& image)
+void LiveDevice::Upload(Dynamic& target, const base::Image& image)
 {
     if (!target.texture || target.width < image.width || target.height < image.height) {
         Release(target.texture);
@@ -298,8 +298,8 @@ void LiveDevice::DrawPicture(void* texture, float x, float y, float w, float h, 
     DrawQuad(texture, strip, sim::FilterPoint);
 }
 
-void LiveDevice::Show(int zoom, float centreX, float centreY, const preview::Image* overlay,
-                      const preview::Image& status)
+void LiveDevice::Show(int zoom, float centreX, float centreY, const base::Image* overlay,
+                      const base::Image& status)
 {
     void* d = device.Device();
     Check(M<SetRenderTargetFn>(d, slot::SetRenderTarget)(d, backBuffer, nullptr), "SetRenderTarget");
@@ -334,7 +334,7 @@ void LiveDevice::Show(int zoom, float centreX, float centreY, const preview::Ima
     M<SceneFn>(d, slot::EndScene)(d);
 }
 
-preview::Image LiveDevice::ReadBack()
+base::Image LiveDevice::ReadBack()
 {
     SurfaceDesc desc{};
     Check(M<SurfaceGetDescFn>(backBuffer, slot::SurfaceGetDesc)(backBuffer, &desc), "GetDesc");
@@ -344,7 +344,7 @@ preview::Image LiveDevice::ReadBack()
     LockedRect locked{};
     Check(M<SurfaceLockRectFn>(backBuffer, slot::SurfaceLockRect)(backBuffer, &locked, nullptr, LockReadOnly),
           "LockRect of the back buffer");
-    preview::Image image(static_cast<int>(desc.width), static_cast<int>(desc.height));
+    base::Image image(static_cast<int>(desc.width), static_cast<int>(desc.height));
     for (int y = 0; y < image.height; ++y) {
         const auto* row = reinterpret_cast<const uint8_t*>(static_cast<const char*>(locked.bits) +
                                                            static_cast<ptrdiff_t>(y) * locked.pitch);

@@ -1,6 +1,6 @@
 #include "live/live_scene.h"
 
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 #include "preview/scene.h"
 
 #include <algorithm>
@@ -59,15 +59,15 @@ LiveScene::LiveScene(const std::string& folder, const fs::path& moduleFile, cons
         host->device = options.device;
 
     std::error_code error;
-    const fs::path folderPath = fs::absolute(desktop::PathFromNarrow(folder), error);
+    const fs::path folderPath = fs::absolute(base::PathFromNarrow(folder), error);
     fs::path source = moduleFile;
     if (!source.has_parent_path())
         source = sim::Module::BinaryFolder() / source;
     image = std::make_unique<ModuleImage>(source, workFolder);
 
     loader = std::make_unique<sim::Loader>();
-    loader->resolvedPath = desktop::NarrowName(folderPath / "system" / "sprite.ini");
-    const std::string initFolder = desktop::NarrowName(folderPath);
+    loader->resolvedPath = base::NarrowName(folderPath / "system" / "sprite.ini");
+    const std::string initFolder = base::NarrowName(folderPath);
     InitOutcome outcome;
     {
         sim::StartupReports reports;

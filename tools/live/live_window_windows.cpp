@@ -1,6 +1,6 @@
 #include "live/live_window.h"
 
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 #include "live/change_notification.h"
 #include "live/folder_watch.h"
 #include "live/live_device.h"
@@ -9,6 +9,7 @@
 #include "preview/picture.h"
 #include "preview/render.h"
 #include "preview/scene.h"
+#include "base/image/png.h"
 
 #include <windows.h>
 
@@ -124,10 +125,10 @@ void WatchStandardInput()
 }
 
 // The host's shadow object: a soft dark disc, as the preview draws it.
-preview::Image ShadowDisc()
+base::Image ShadowDisc()
 {
     constexpr int Size = 64;
-    preview::Image disc(Size, Size, {0, 0, 0, 0});
+    base::Image disc(Size, Size, {0, 0, 0, 0});
     for (int y = 0; y < Size; ++y)
         for (int x = 0; x < Size; ++x) {
             const float dx = (x + 0.5f) / Size * 2 - 1, dy = (y + 0.5f) / Size * 2 - 1;
@@ -185,7 +186,7 @@ private:
     std::unique_ptr<LiveDevice> device;
     std::unique_ptr<Session> session;
     preview::Camera camera;
-    preview::Image backdrop, shadowDisc;
+    base::Image backdrop, shadowDisc;
 
     // Keys.
     bool paused = false;
@@ -203,7 +204,7 @@ private:
     int64_t changeSeenMs = 0;
     bool firstStart = true;
     std::vector<std::string> shownProblems;
-    preview::Image problemPicture;
+    base::Image problemPicture;
 };
 
 LiveRun::LiveRun(const Options& given)
@@ -211,15 +212,15 @@ LiveRun::LiveRun(const Options& given)
       camera(preview::SceneCamera(Width, SceneHeight))
 {
     std::error_code error;
-    folder = fs::absolute(desktop::PathFromNarrow(options.folder), error);
+    folder = fs::absolute(base::PathFromNarrow(options.folder), error);
     if (!fs::is_directory(folder, error))
         throw std::runtime_error(options.folder + " is not a folder");
     if (capture)
-        fs::create_directories(desktop::PathFromNarrow(options.captureFolder));
+        fs::create_directories(base::PathFromNarrow(options.captureFolder));
     workFolder = fs::temp_directory_path() / ("fliprings-live-" + std::to_string(GetCurrentProcessId()));
 
     input = &windowInput;
-    window = MakeWindow("fliprings live: " + desktop::NarrowName(folder), !capture);
+    window = MakeWindow("fliprings live: " + base::NarrowName(folder), !capture);
     device = std::make_unique<LiveDevice>(window, Width, Height, SceneHeight);
     backdrop = preview::SceneBackdrop(camera);
     shadowDisc = ShadowDisc();
@@ -278,7 +279,7 @@ void LiveRun::DrawSprite(const sim::HostEvent& draw)
         return;
     preview::TextureBank& bank = *session->Textures();
     const uint32_t list = preview::SpriteTextureList(draw);
-    const preview::Image& texture = bank.Texture(list, draw.sprite.textureName, draw.sprite.frame.textureIndex);
+    const base::Image& texture = bank.Texture(list, draw.sprite.textureName, draw.sprite.frame.textureIndex);
     const sim::SpriteFrameView& frame = draw.sprite.frame;
     const float u0 = frame.u0 / 255.0f, u1 = frame.u1 / 255.0f, v0 = frame.v0 / 255.0f, v1 = frame.v1 / 255.0f;
     const uint32_t colour = Argb(preview::TintOf(draw.state));
@@ -320,7 +321,7 @@ void LiveRun::DrawFrame(bool advance)
     }
     if (session->Problems() != shownProblems) {
         shownProblems = session->Problems();
-        problemPicture = shownProblems.empty() ? preview::Image() : ProblemPicture(shownProblems, Width);
+        problemPicture = shownProblems.empty() ? base::Image() : ProblemPicture(shownProblems, Width);
     }
     StatusInfo status;
     if (scene) {
@@ -386,7 +387,7 @@ void LiveRun::Report(int frame, int64_t nowMs)
     const long long ms = static_cast<long long>(nowMs - changeSeenMs);
     if (session->Starts() == 1)
         std::printf("start: %s with %s: first frame drawn %lld ms after the start (frame %d)\n",
-                    desktop::NarrowName(folder).c_str(), desktop::NarrowName(session->Settings().moduleFile).c_str(),
+                    base::NarrowName(folder).c_str(), base::NarrowName(session->Settings().moduleFile).c_str(),
                     ms, frame);
     else
         std::printf("reload %d: %s changed: first frame drawn %lld ms after the change (frame %d)\n",
@@ -405,10 +406,10 @@ void LiveRun::Screenshot()
     const int frame = session->Scene() ? session->Scene()->HostFrame() : 0;
     const fs::path file = folder / ("live-screenshot-" + std::to_string(frame) + ".png");
     std::string error;
-    if (preview::SavePng(desktop::NarrowName(file), device->ReadBack(), error))
-        std::printf("screenshot: %s\n", desktop::NarrowName(file).c_str());
+    if (base::SavePng(file, device->ReadBack(), error))
+        std::printf("screenshot: %s\n", base::NarrowName(file).c_str());
     else
-        std::printf("screenshot: %s: %s\n", desktop::NarrowName(file).c_str(), error.c_str());
+        std::printf("screenshot: %s: %s\n", base::NarrowName(file).c_str(), error.c_str());
     std::fflush(stdout);
 }
 
@@ -447,9 +448,9 @@ int LiveRun::Loop()
         const bool firstOfStart = reportDue;
         DrawFrame(advance);
         if (capture && (firstOfStart || (options.every > 0 && frame % options.every == 0))) {
-            const fs::path file = desktop::PathFromNarrow(options.captureFolder) / FrameFile(frame);
-            if (!preview::SavePng(desktop::NarrowName(file), device->ReadBack(), error))
-                std::printf("capture: %s: %s\n", desktop::NarrowName(file).c_str(), error.c_str());
+            const fs::path file = base::PathFromNarrow(options.captureFolder) / FrameFile(frame);
+            if (!base::SavePng(file, device->ReadBack(), error))
+                std::printf("capture: %s: %s\n", base::NarrowName(file).c_str(), error.c_str());
         }
         if (screenshot)
             Screenshot();

@@ -9,9 +9,9 @@ namespace live {
 
 namespace {
 
-const preview::Rgba Ink{236, 238, 244};
-const preview::Rgba Warm{255, 176, 120};
-const preview::Rgba Dim{170, 176, 190};
+const base::Rgba Ink{236, 238, 244};
+const base::Rgba Warm{255, 176, 120};
+const base::Rgba Dim{170, 176, 190};
 
 constexpr int Padding = 8;
 constexpr int LineStep = 12;
@@ -68,11 +68,11 @@ std::vector<std::string> WrapToWidth(const std::vector<std::string>& lines, int 
     return wrapped;
 }
 
-preview::Image ProblemPicture(const std::vector<std::string>& problems, int width)
+base::Image ProblemPicture(const std::vector<std::string>& problems, int width)
 {
     const std::vector<std::string> lines = WrapToWidth(problems, width - 2 * Padding);
     const int height = 2 * Padding + LineStep * (static_cast<int>(lines.size()) + 1) + 4;
-    preview::Image picture(width, height, {40, 14, 14, 220});
+    base::Image picture(width, height, {40, 14, 14, 220});
     preview::DrawText(picture, Padding, Padding, "The files as saved do not start: the last good scene stays.", Warm);
     int y = Padding + LineStep + 4;
     for (const std::string& line : lines) {
@@ -120,9 +120,9 @@ std::string StatusText(const StatusInfo& status)
     return text;
 }
 
-preview::Image StatusPicture(const std::string& text, int width, int height)
+base::Image StatusPicture(const std::string& text, int width, int height)
 {
-    preview::Image picture(width, height, {22, 24, 30, 255});
+    base::Image picture(width, height, {22, 24, 30, 255});
     const std::vector<std::string> lines = WrapToWidth({text}, width - 2 * 6);
     preview::DrawText(picture, 6, (height - preview::TextHeight()) / 2, lines.empty() ? "" : lines.front(), Dim);
     return picture;

@@ -5,7 +5,7 @@
 
 #include "check/checker.h"
 #include "live/live_scene.h"
-#include "preview/image.h"
+#include "base/image/image.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +33,7 @@ std::vector<std::string> WrapToWidth(const std::vector<std::string>& lines, int 
 
 // The box over the scene: a title saying the last good scene stays, then
 // the problems. Transparent outside the box; `width` wide, as tall as it needs.
-preview::Image ProblemPicture(const std::vector<std::string>& problems, int width);
+base::Image ProblemPicture(const std::vector<std::string>& problems, int width);
 
 struct StatusInfo {
     int hostFrame = 0;
@@ -49,7 +49,7 @@ struct StatusInfo {
 };
 // "frame 123  ring ring3.png  effect eff_ring2.png (playing) ..."
 std::string StatusText(const StatusInfo& status);
-preview::Image StatusPicture(const std::string& text, int width, int height);
+base::Image StatusPicture(const std::string& text, int width, int height);
 
 // "point", "linear", or the value.
 std::string FilterName(uint32_t filter);

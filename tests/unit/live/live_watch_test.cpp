@@ -1,0 +1,127 @@
+// What the live window follows: the files a scene is made from, found in
+// any letter case, the changes between two looks, and a burst of writes
+// taken as one change once the folder has been quiet.
+#include "live/folder_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using live::ChangeCoalescer;
+using live::FolderStamps;
+
+struct TempFolder {
+    fs::path root;
+    TempFolder()
+    {
+        static int counter = 0;
+        root = fs::temp_directory_path() / ("fliprings-live-watch-" + std::to_string(counter++));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    void Write(const std::string& relative, const std::string& bytes) const
+    {
+        const fs::path file = root / fs::path(relative).make_preferred();
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+};
+
+std::string Native(const std::string& relative)
+{
+    return fs::path(relative).make_preferred().string();
+}
+
+std::vector<std::string> Names(const FolderStamps& stamps)
+{
+    std::vector<std::string> names;
+    for (const live::FileStamp& stamp : stamps)
+        names.push_back(stamp.name);
+    return names;
+}
+
+TEST(LiveWatch, StampsTheFilesTheSceneReadsInAnyLetterCase)
+{
+    TempFolder folder;
+    for (const char* file : {"Config.INI", "mod.ini", "fliprings.dll", "System/SPRITE.ini", "system/other.ini",
+                             "textures/OBJ_RING/index.txt", "textures/OBJ_RING/ring0.PNG", "textures/OBJ_RING/notes.md",
+                             "readme.txt", "live-screenshot-3.png", "capture/00001.png"})
+        folder.Write(file, "x");
+    const std::vector<std::string> expected = {Native("Config.INI"), Native("System/SPRITE.ini"), Native("fliprings.dll"),
+                                               Native("mod.ini"), Native("textures/OBJ_RING/index.txt"),
+                                               Native("textures/OBJ_RING/ring0.PNG")};
+    std::vector<std::string> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(Names(live::StampFolder(folder.root, "fliprings.dll")), sorted);
+}
+
+TEST(LiveWatch, ChangedFilesAreTheNewTheGoneAndTheDifferent)
+{
+    auto stamp = [](const char* name, uintmax_t size, int64_t time) { return live::FileStamp{name, size, time}; };
+    struct Case {
+        const char* what;
+        FolderStamps before, after;
+        std::vector<std::string> changed;
+    };
+    const Case cases[] = {
+        {"nothing", {stamp("a", 1, 1), stamp("b", 1, 1)}, {stamp("a", 1, 1), stamp("b", 1, 1)}, {}},
+        {"a new time", {stamp("a", 1, 1)}, {stamp("a", 1, 2)}, {"a"}},
+        {"a new size", {stamp("a", 1, 1)}, {stamp("a", 2, 1)}, {"a"}},
+        {"one gone, one new", {stamp("a", 1, 1), stamp("c", 1, 1)}, {stamp("b", 1, 1), stamp("c", 1, 1)}, {"a", "b"}},
+        {"all gone", {stamp("a", 1, 1), stamp("b", 1, 1)}, {}, {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(live::ChangedFiles(c.before, c.after), c.changed);
+    }
+}
+
+TEST(LiveWatch, AFileRewrittenOnDiskIsSeenChanged)
+{
+    TempFolder folder;
+    folder.Write("config.ini", "[Sprite Options]\n");
+    const FolderStamps before = live::StampFolder(folder.root, "fliprings.dll");
+    folder.Write("config.ini", "[Sprite Options]\nfilter=1\n");
+    EXPECT_EQ(live::ChangedFiles(before, live::StampFolder(folder.root, "fliprings.dll")),
+              std::vector<std::string>{"config.ini"});
+}
+
+TEST(LiveWatch, ABurstOfWritesIsOneChangeOnceTheFolderIsQuiet)
+{
+    auto stamps = [](int64_t spriteTime, int64_t configTime) {
+        return FolderStamps{{"config.ini", 10, configTime}, {Native("system/sprite.ini"), 10, spriteTime}};
+    };
+    ChangeCoalescer changes(stamps(1, 1), 60);
+    changes.Look(stamps(1, 1), 0);
+    EXPECT_FALSE(changes.Pending());
+    changes.Look(stamps(2, 1), 100);  // the editor writes the file...
+    changes.Look(stamps(3, 1), 130);  // ...and again...
+    EXPECT_FALSE(changes.Due(150));
+    changes.Look(stamps(3, 2), 170);  // ...and another file
+    EXPECT_FALSE(changes.Due(229));
+    EXPECT_TRUE(changes.Due(230));
+    const ChangeCoalescer::Batch batch = changes.Take();
+    EXPECT_EQ(batch.files, (std::vector<std::string>{"config.ini", Native("system/sprite.ini")}));
+    EXPECT_EQ(batch.firstSeenMs, 100);
+    EXPECT_FALSE(changes.Pending());
+    EXPECT_FALSE(changes.Due(1000));
+    // The next look compares with the latest files, not the first.
+    changes.Look(stamps(3, 2), 1000);
+    EXPECT_FALSE(changes.Pending());
+    changes.Look(stamps(4, 2), 1100);
+    EXPECT_EQ(changes.Take().files, std::vector<std::string>{Native("system/sprite.ini")});
+}
+
+}  // namespace
