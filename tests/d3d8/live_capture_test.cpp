@@ -122,26 +122,20 @@ SoftwareFrame SoftwarePicture(const LiveFolder& folder, int frame)
     live::SessionSettings settings;
     settings.folder = folder.folder.InitPath();
     settings.moduleFile = sim::Module::ShippedName();
-    settings.workFolder = folder.folder.GameFolder() / "software-work";
     live::Session session(settings);
     session.Start({});
     if (!session.Running())
         throw std::runtime_error("the software scene does not start");
     session.Scene()->SeekTo(frame);
-    std::vector<sim::HostEvent> events;
-    sim::Host& host = session.Scene()->Host();
-    host.duringSpriteDraw = [&](const sim::HostEvent& draw) { events.push_back(draw); };
-    session.Scene()->Step(true, [&](const sim::HostEvent& shadow) { events.push_back(shadow); });
-    host.duringSpriteDraw = nullptr;
+    const preview::DrawList list = session.Scene()->Step(true, nullptr).draws;
 
     const preview::Camera camera = preview::SceneCamera(preview::SceneWidth, preview::SceneHeight);
     SoftwareFrame result{preview::SceneBackdrop(camera), {}};
-    preview::DrawEvents(result.picture, camera, events, *session.Textures());
-    for (const sim::HostEvent& event : events) {
+    preview::Rasterise(result.picture, camera, list, *session.Textures());
+    for (const preview::DrawItem& item : list) {
         preview::ScreenRect rect;
-        if (event.call == sim::HostCall::DrawSprite3D &&
-            session.Textures()->ArchiveOf(preview::SpriteTextureList(event)) == "OBJ_RING" &&
-            preview::SpriteRect(camera, event, rect))
+        if (item.kind == preview::DrawItem::Kind::Sprite &&
+            session.Textures()->ArchiveOf(item.textureList) == "OBJ_RING" && preview::SpriteRect(camera, item, rect))
             result.rings.push_back(rect);
     }
     return result;

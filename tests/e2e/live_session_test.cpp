@@ -32,7 +32,6 @@ std::string Read(const fs::path& file)
 // own, with the module built beside the tests.
 struct LiveFolder {
     sim::ModFolder folder;
-    fs::path work = folder.GameFolder() / "live-work";
 
     LiveFolder()
     {
@@ -52,7 +51,6 @@ struct LiveFolder {
         live::SessionSettings settings;
         settings.folder = folder.InitPath();
         settings.moduleFile = sim::Module::ShippedName();
-        settings.workFolder = work;
         return settings;
     }
 
@@ -68,17 +66,20 @@ struct LiveFolder {
 };
 
 struct FrameDraws {
-    std::vector<sim::HostEvent> sprites;
+    std::vector<preview::DrawItem> sprites;
     int shadows = 0;
 };
 
+// One host frame, with what the front end is shown as it is drawn.
 FrameDraws Step(live::Session& session, bool advance = true)
 {
     FrameDraws draws;
-    sim::Host& host = session.Scene()->Host();
-    host.duringSpriteDraw = [&](const sim::HostEvent& draw) { draws.sprites.push_back(draw); };
-    session.Scene()->Step(advance, [&](const sim::HostEvent&) { ++draws.shadows; });
-    host.duringSpriteDraw = nullptr;
+    session.Scene()->Step(advance, [&](const preview::DrawItem& item) {
+        if (item.kind == preview::DrawItem::Kind::Shadow)
+            ++draws.shadows;
+        else
+            draws.sprites.push_back(item);
+    });
     return draws;
 }
 
@@ -99,7 +100,6 @@ TEST(LiveSession, ThePackageSceneRunsFrameAfterFrame)
     EXPECT_EQ(first.sprites.size(), 7u);
     EXPECT_EQ(first.shadows, 6);
     EXPECT_EQ(session.Scene()->HostFrame(), 1);
-    EXPECT_EQ(session.Scene()->Host().problems, std::vector<std::string>{});
 }
 
 TEST(LiveSession, TheEffectPlaysRetiresAndPlaysAgain)
@@ -149,8 +149,8 @@ TEST(LiveSession, EachStartIsAFreshModuleWithTheNewSettings)
     ASSERT_TRUE(session.Running());
     const FrameDraws before = Step(session);
     ASSERT_FALSE(before.sprites.empty());
-    EXPECT_EQ(before.sprites.front().state.filter[0], 1u);
-    const float scale = before.sprites.front().sprite.record.scaleX;
+    EXPECT_EQ(before.sprites.front().filter[0], 1u);
+    const float scale = before.sprites.front().scaleX;
 
     folder.folder.Write("config.ini", "[Sprite Options]\nfilter=1\n");
     folder.SetSprite("SpriteScale=0.3", "SpriteScale=0.6");
@@ -160,9 +160,8 @@ TEST(LiveSession, EachStartIsAFreshModuleWithTheNewSettings)
     const FrameDraws after = Step(session);
     ASSERT_FALSE(after.sprites.empty());
     // Init ran again: the filter and the scale are the new files'.
-    EXPECT_EQ(after.sprites.front().state.filter[0], 2u);
-    EXPECT_FLOAT_EQ(after.sprites.front().sprite.record.scaleX, 2 * scale);
-    EXPECT_EQ(session.Scene()->Host().problems, std::vector<std::string>{});
+    EXPECT_EQ(after.sprites.front().filter[0], 2u);
+    EXPECT_FLOAT_EQ(after.sprites.front().scaleX, 2 * scale);
 }
 
 TEST(LiveSession, AStartThatFailsKeepsTheLastGoodSceneAndSaysWhy)

@@ -9,6 +9,7 @@
 #include "preview/picture.h"
 #include "preview/render.h"
 #include "preview/scene.h"
+#include "sim/loader/loader.h"
 #include "base/image/png.h"
 
 #include <windows.h>
@@ -170,8 +171,8 @@ public:
 
 private:
     void DrawFrame(bool advance);
-    void DrawShadow(const sim::HostEvent& shadow);
-    void DrawSprite(const sim::HostEvent& draw);
+    void DrawShadow(const preview::DrawItem& shadow);
+    void DrawSprite(const preview::DrawItem& sprite);
     void Key(WPARAM key);
     void Reload(const ChangeCoalescer::Batch& batch);
     void Report(int frame, int64_t nowMs);
@@ -180,7 +181,6 @@ private:
     Options options;
     bool capture;
     fs::path folder;
-    fs::path workFolder;
     WindowInput windowInput;
     HWND window = nullptr;
     std::unique_ptr<LiveDevice> device;
@@ -217,7 +217,6 @@ LiveRun::LiveRun(const Options& given)
         throw std::runtime_error(options.folder + " is not a folder");
     if (capture)
         fs::create_directories(base::PathFromNarrow(options.captureFolder));
-    workFolder = fs::temp_directory_path() / ("fliprings-live-" + std::to_string(GetCurrentProcessId()));
 
     input = &windowInput;
     window = MakeWindow("fliprings live: " + base::NarrowName(folder), !capture);
@@ -228,7 +227,6 @@ LiveRun::LiveRun(const Options& given)
     SessionSettings settings;
     settings.folder = options.folder;
     settings.moduleFile = preview::ModuleFor(options.folder);
-    settings.workFolder = workFolder;
     settings.scene.rings = options.rings;
     // Without the module's pass on the device (a benchmark), the module's
     // filter calls go to the simulator's own device instead.
@@ -243,54 +241,53 @@ LiveRun::LiveRun(const Options& given)
 
 LiveRun::~LiveRun()
 {
-    // The scene and its module image first; then the folder they were in.
+    // The scene and its module copy first, then the device, then its window.
     session.reset();
     device.reset();
     input = nullptr;
     if (window)
         DestroyWindow(window);
-    std::error_code ignored;
-    fs::remove_all(workFolder, ignored);
 }
 
-void LiveRun::DrawShadow(const sim::HostEvent& shadow)
+void LiveRun::DrawShadow(const preview::DrawItem& shadow)
 {
-    const sim::Matrix& m = shadow.state.transform;
     const float r = preview::ShadowRadius;
     const sim::Vec3 corners[4] = {{-r, 0, -r}, {r, 0, -r}, {-r, 0, r}, {r, 0, r}};
     const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     ScreenVertex strip[4];
     for (int i = 0; i < 4; ++i) {
         float x, y, depth;
-        if (!camera.Project(m.Apply(corners[i]), x, y, depth))
+        if (!camera.Project(shadow.transform.Apply(corners[i]), x, y, depth))
             return;
+        // 1/depth: the disc lies flat on the floor, so its texture is
+        // interpolated with perspective.
         strip[i] = {x - 0.5f, y - 0.5f, 0.5f, 1 / depth, 0xFFFFFFFF, uv[i][0], uv[i][1]};
     }
     device->DrawQuad(device->TextureOf(shadowDisc), strip, sim::FilterLinear);
 }
 
-void LiveRun::DrawSprite(const sim::HostEvent& draw)
+void LiveRun::DrawSprite(const preview::DrawItem& sprite)
 {
     // A frame outside the record's table would be garbage to the host too.
-    if (!draw.sprite.frameInTable || !session->Textures())
+    if (!sprite.frameInTable || !session->Textures())
         return;
     preview::ScreenRect rect;
-    if (!preview::SpriteRect(camera, draw, rect))
+    if (!preview::SpriteRect(camera, sprite, rect))
         return;
     preview::TextureBank& bank = *session->Textures();
-    const uint32_t list = preview::SpriteTextureList(draw);
-    const base::Image& texture = bank.Texture(list, draw.sprite.textureName, draw.sprite.frame.textureIndex);
-    const sim::SpriteFrameView& frame = draw.sprite.frame;
+    const base::Image& texture = bank.Texture(sprite.textureList, sprite.textureName, sprite.textureIndex);
+    const sim::SpriteFrameView& frame = sprite.frame;
     const float u0 = frame.u0 / 255.0f, u1 = frame.u1 / 255.0f, v0 = frame.v0 / 255.0f, v1 = frame.v1 / 255.0f;
-    const uint32_t colour = Argb(preview::TintOf(draw.state));
+    const uint32_t colour = Argb(sprite.colour);
     const float left = rect.left - 0.5f, right = rect.right - 0.5f, top = rect.top - 0.5f, bottom = rect.bottom - 0.5f;
     const ScreenVertex strip[4] = {{left, top, 0.5f, 1, colour, u0, v0},
                                    {right, top, 0.5f, 1, colour, u1, v0},
                                    {left, bottom, 0.5f, 1, colour, u0, v1},
                                    {right, bottom, 0.5f, 1, colour, u1, v1}};
     void* handle = device->TextureOf(texture);
-    // The filter the module's draw pass set on this very device.
-    const uint32_t file = options.noModulePass ? draw.state.filter[0] : device->Filter();
+    // The filter the module's draw pass set on this very device (without
+    // the pass on the device, the simulator's record of it).
+    const uint32_t file = options.noModulePass ? sprite.filter[0] : device->Filter();
     if (otherFilter) {
         filterUsed = file == sim::FilterLinear ? sim::FilterPoint : sim::FilterLinear;
         device->DrawQuad(handle, strip, filterUsed);
@@ -298,11 +295,11 @@ void LiveRun::DrawSprite(const sim::HostEvent& draw)
         filterUsed = file;
         device->DrawQuad(handle, strip);
     }
-    const std::string archive = bank.ArchiveOf(list);
+    const std::string archive = bank.ArchiveOf(sprite.textureList);
     if (archive == "OBJ_RING" && ringTexture.empty())
-        ringTexture = draw.sprite.textureName;
+        ringTexture = sprite.textureName;
     else if (archive == "EFF_RING" && effectTexture.empty())
-        effectTexture = draw.sprite.textureName;
+        effectTexture = sprite.textureName;
 }
 
 void LiveRun::DrawFrame(bool advance)
@@ -314,9 +311,12 @@ void LiveRun::DrawFrame(bool advance)
         effectTexture.clear();
         device->BeginScene();
         device->DrawBackdrop(backdrop);
-        scene->Host().duringSpriteDraw = [this](const sim::HostEvent& draw) { DrawSprite(draw); };
-        scene->Step(advance, [this](const sim::HostEvent& shadow) { DrawShadow(shadow); });
-        scene->Host().duringSpriteDraw = nullptr;
+        scene->Step(advance, [this](const preview::DrawItem& item) {
+            if (item.kind == preview::DrawItem::Kind::Shadow)
+                DrawShadow(item);
+            else
+                DrawSprite(item);
+        });
         device->EndScene();
     }
     if (session->Problems() != shownProblems) {

@@ -14,8 +14,7 @@ void Session::Start(std::vector<std::string> changed)
     // words are the ones the window shows.
     const check::Report report = check::CheckModFolder(settings.folder);
     textures.reset();
-    scene = std::make_unique<LiveScene>(settings.folder, settings.moduleFile, settings.workFolder, settings.scene,
-                                        std::move(scene));
+    scene = std::make_unique<LiveScene>(settings.folder, settings.moduleFile, settings.scene, std::move(scene));
     textures = std::make_unique<preview::TextureBank>(settings.folder, scene->Archives());
     // Every texture the module named, read now: a picture that does not
     // read is a problem of this start, not of some later frame.

@@ -19,7 +19,6 @@ namespace live {
 struct SessionSettings {
     std::string folder;                // narrow, as the user gave it
     std::filesystem::path moduleFile;  // a path, or a name found beside this program
-    std::filesystem::path workFolder;  // where the module's images go
     SceneOptions scene;
 };
 
