@@ -101,7 +101,7 @@ struct LiveFolder {
 // follows `line` in the output; -1 when there is none.
 int FrameOfLine(const std::string& output, const std::string& line, long long* ms = nullptr)
 {
-    const std::regex pattern(line + R"([^\n]* (\d+) ms after [^\n]*\(frame (\d+)\))");
+    const std::regex pattern(line + R"([^\n]* (\d+) ms after [^\n]*\(frame (\d+),)");
     std::smatch match;
     if (!std::regex_search(output, match, pattern))
         return -1;

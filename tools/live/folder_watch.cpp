@@ -1,6 +1,7 @@
 #include "live/folder_watch.h"
 
 #include "base/text/fold.h"
+#include "live/file_stamp.h"
 
 #include <algorithm>
 #include <set>
@@ -19,17 +20,10 @@ std::string LowerName(const fs::path& path)
 
 void Stamp(const fs::path& folder, const fs::path& file, FolderStamps& stamps)
 {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(file, error);
-    if (error)
-        return;
-    const fs::file_time_type time = fs::last_write_time(file, error);
-    if (error)
-        return;
     FileStamp stamp;
+    if (!StampOf(file, stamp.size, stamp.writeTime))
+        return;
     stamp.name = file.lexically_relative(folder).make_preferred().string();
-    stamp.size = size;
-    stamp.writeTime = static_cast<int64_t>(time.time_since_epoch().count());
     stamps.push_back(std::move(stamp));
 }
 

@@ -13,6 +13,7 @@
 #include "base/image/png.h"
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <atomic>
 #include <cmath>
@@ -154,6 +155,16 @@ std::string Joined(const std::vector<std::string>& names)
     for (size_t i = 0; i < names.size(); ++i)
         text += (i ? ", " : "") + names[i];
     return text;
+}
+
+// The process's working set, in MiB.
+double MemoryInUseMiB()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
 }
 
 std::string FrameFile(int frame)
@@ -386,12 +397,12 @@ void LiveRun::Report(int frame, int64_t nowMs)
     reportDue = false;
     const long long ms = static_cast<long long>(nowMs - changeSeenMs);
     if (session->Starts() == 1)
-        std::printf("start: %s with %s: first frame drawn %lld ms after the start (frame %d)\n",
+        std::printf("start: %s with %s: first frame drawn %lld ms after the start (frame %d, %.1f MiB in use)\n",
                     base::NarrowName(folder).c_str(), base::NarrowName(session->Settings().moduleFile).c_str(),
-                    ms, frame);
+                    ms, frame, MemoryInUseMiB());
     else
-        std::printf("reload %d: %s changed: first frame drawn %lld ms after the change (frame %d)\n",
-                    session->Starts() - 1, Joined(session->Reloaded()).c_str(), ms, frame);
+        std::printf("reload %d: %s changed: first frame drawn %lld ms after the change (frame %d, %.1f MiB in use)\n",
+                    session->Starts() - 1, Joined(session->Reloaded()).c_str(), ms, frame, MemoryInUseMiB());
     for (const std::string& problem : session->Problems())
         std::printf("  problem: %s\n", problem.c_str());
     if (!session->Running())
@@ -425,7 +436,8 @@ int LiveRun::Loop()
         WatchStandardInput();
 
     int frame = 0;
-    int64_t lastLook = NowMs();
+    const int64_t loopStart = NowMs();
+    int64_t lastLook = loopStart;
     double nextDue = static_cast<double>(NowMs());
     std::string error;
     while (!windowInput.closed && !(capture && inputSaysStop)) {
@@ -470,7 +482,9 @@ int LiveRun::Loop()
                 nextDue = static_cast<double>(NowMs());
         }
     }
-    std::printf("stopped after %d frames\n", frame);
+    const long long elapsed = static_cast<long long>(NowMs() - loopStart);
+    std::printf("stopped after %d frames in %lld ms: %.2f ms a frame\n", frame, elapsed,
+                frame ? static_cast<double>(elapsed) / frame : 0.0);
     std::fflush(stdout);
     return 0;
 }

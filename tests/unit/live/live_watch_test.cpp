@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -88,14 +89,21 @@ TEST(LiveWatch, ChangedFilesAreTheNewTheGoneAndTheDifferent)
     }
 }
 
+// Also a save of the same size a moment after the one before: two saves
+// within a second must not look alike.
 TEST(LiveWatch, AFileRewrittenOnDiskIsSeenChanged)
 {
     TempFolder folder;
-    folder.Write("config.ini", "[Sprite Options]\n");
-    const FolderStamps before = live::StampFolder(folder.root, "fliprings.dll");
-    folder.Write("config.ini", "[Sprite Options]\nfilter=1\n");
-    EXPECT_EQ(live::ChangedFiles(before, live::StampFolder(folder.root, "fliprings.dll")),
-              std::vector<std::string>{"config.ini"});
+    folder.Write("config.ini", "[Sprite Options]\nfilter=0\n");
+    FolderStamps before = live::StampFolder(folder.root, "fliprings.dll");
+    for (const char* text : {"[Sprite Options]\nfilter=1\n", "[Sprite Options]\nfilter=0\n", "[Sprite Options]\n"}) {
+        SCOPED_TRACE(text);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        folder.Write("config.ini", text);
+        const FolderStamps after = live::StampFolder(folder.root, "fliprings.dll");
+        EXPECT_EQ(live::ChangedFiles(before, after), std::vector<std::string>{"config.ini"});
+        before = after;
+    }
 }
 
 TEST(LiveWatch, ABurstOfWritesIsOneChangeOnceTheFolderIsQuiet)
