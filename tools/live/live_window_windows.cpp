@@ -209,6 +209,8 @@ private:
     // This frame's findings, for the status line.
     std::string ringTexture, effectTexture;
     uint32_t filterUsed = 0;
+    int shownFrame = 0;
+    EffectState shownEffect;
 
     // The start whose first frame is yet to be reported.
     bool reportDue = false;
@@ -334,11 +336,14 @@ void LiveRun::DrawFrame(bool advance)
         shownProblems = session->Problems();
         problemPicture = shownProblems.empty() ? base::Image() : ProblemPicture(shownProblems, Width);
     }
-    StatusInfo status;
-    if (scene) {
-        status.hostFrame = scene->HostFrame();
-        status.effect = scene->Effect();
+    // A start that failed shows the last good frame's state with its picture.
+    if (playing) {
+        shownFrame = scene->HostFrame();
+        shownEffect = scene->Effect();
     }
+    StatusInfo status;
+    status.hostFrame = shownFrame;
+    status.effect = shownEffect;
     status.paused = paused && !capture;
     status.ringTexture = ringTexture;
     status.effectTexture = effectTexture;

@@ -25,9 +25,6 @@ std::vector<std::string> ProblemLines(const StartProblems& problems)
         for (const check::Diagnostic& diagnostic : problems.report->diagnostics)
             if (diagnostic.severity == check::Severity::Error)
                 lines.push_back(check::FormatDiagnostic(problems.folderShown, diagnostic));
-        if (const auto& stop = problems.report->stop)
-            lines.push_back("Start-up stops at " + check::ShownPath(problems.folderShown, stop->file) + ":" +
-                            std::to_string(stop->line) + " (" + stop->reason + ").");
     }
     if (!problems.startupReport.empty())
         lines.push_back(problems.startupReport);

@@ -14,8 +14,8 @@
 namespace live {
 
 // What went wrong with the files as saved, one problem a line: the checker's
-// errors ("system\sprite.ini:12: error: ..."), where start-up stops, the
-// module's own start-up report, a module that faulted or hung in Init, and
+// errors ("system\sprite.ini:12: error: ...", which say where start-up
+// stops), the module's own start-up report, a module that faulted or hung in Init, and
 // the art the window could not read. Empty when the scene starts and runs.
 struct StartProblems {
     const check::Report* report = nullptr;
