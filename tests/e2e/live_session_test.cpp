@@ -206,3 +206,32 @@ TEST(LiveSession, ATextureGoneIsAProblemUntilItIsBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LiveSession, AModuleThatDoesNotLoadIsAProblemUntilItIsMended)
+{
+    LiveFolder folder;
+    live::SessionSettings settings = folder.Settings();
+    const fs::path module = folder.folder.Path() / sim::Module::ShippedName();
+    const std::string good = Read(sim::Module::BinaryFolder() / sim::Module::ShippedName());
+    folder.folder.Write(sim::Module::ShippedName(), good);
+    settings.moduleFile = module;
+    live::Session session(settings);
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+
+    // A build being written: what is there so far is no module yet.
+    folder.folder.Write(sim::Module::ShippedName(), std::string(4096, '\0'));
+    session.Start({sim::Module::ShippedName()});
+    EXPECT_FALSE(session.Running());
+    EXPECT_EQ(session.Scene(), nullptr);
+    EXPECT_TRUE(Contains(session.Problems(), "The scene cannot start: cannot load")) << session.Problems().back();
+
+    folder.folder.Write(sim::Module::ShippedName(), good);
+    session.Start({sim::Module::ShippedName()});
+    EXPECT_TRUE(session.Running());
+    EXPECT_EQ(Step(session).sprites.size(), 7u);
+}
+
+}  // namespace

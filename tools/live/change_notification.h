@@ -20,7 +20,7 @@ public:
     bool Signalled();
 
 private:
-    void* handle = nullptr;
+    [[maybe_unused]] void* handle = nullptr;  // the system's notification (Windows)
 };
 
 }  // namespace live

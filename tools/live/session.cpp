@@ -14,7 +14,20 @@ void Session::Start(std::vector<std::string> changed)
     // words are the ones the window shows.
     const check::Report report = check::CheckModFolder(settings.folder);
     textures.reset();
-    scene = std::make_unique<LiveScene>(settings.folder, settings.moduleFile, settings.scene, std::move(scene));
+    try {
+        scene = std::make_unique<LiveScene>(settings.folder, settings.moduleFile, settings.scene, std::move(scene));
+    } catch (const std::exception& error) {
+        // The folder gone, or a module that does not load (a build half
+        // written, say): no scene until the next save.
+        scene.reset();
+        StartProblems found;
+        found.report = &report;
+        found.folderShown = settings.folder;
+        problems = ProblemLines(found);
+        problems.push_back(std::string("The scene cannot start: ") + error.what() + ".");
+        running = false;
+        return;
+    }
     textures = std::make_unique<preview::TextureBank>(settings.folder, scene->Archives());
     // Every texture the module named, read now: a picture that does not
     // read is a problem of this start, not of some later frame.

@@ -40,7 +40,8 @@ public:
     int Starts() const { return starts; }
 
     // The scene of the latest start, and the art it draws with; null
-    // before the first start.
+    // before the first start and after a start that could not load the
+    // module.
     LiveScene* Scene() { return scene.get(); }
     preview::TextureBank* Textures() { return textures.get(); }
     const SessionSettings& Settings() const { return settings; }
