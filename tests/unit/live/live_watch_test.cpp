@@ -2,12 +2,12 @@
 // any letter case, the changes between two looks, and a burst of writes
 // taken as one change once the folder has been quiet.
 #include "live/folder_watch.h"
+#include "sim/loader/loader.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,26 +18,12 @@ namespace fs = std::filesystem;
 using live::ChangeCoalescer;
 using live::FolderStamps;
 
+// A folder of the test's own (sim::ModFolder names it by process, so tests
+// running side by side do not meet).
 struct TempFolder {
-    fs::path root;
-    TempFolder()
-    {
-        static int counter = 0;
-        root = fs::temp_directory_path() / ("fliprings-live-watch-" + std::to_string(counter++));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    void Write(const std::string& relative, const std::string& bytes) const
-    {
-        const fs::path file = root / fs::path(relative).make_preferred();
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    }
+    sim::ModFolder folder;
+    fs::path root = folder.Path();
+    void Write(const std::string& relative, const std::string& bytes) const { folder.Write(relative, bytes); }
 };
 
 std::string Native(const std::string& relative)
