@@ -215,7 +215,6 @@ private:
     // The start whose first frame is yet to be reported.
     bool reportDue = false;
     int64_t changeSeenMs = 0;
-    bool firstStart = true;
     std::vector<std::string> shownProblems;
     base::Image problemPicture;
 };
@@ -392,7 +391,6 @@ void LiveRun::Reload(const ChangeCoalescer::Batch& batch)
     session->Start(batch.files);
     reportDue = true;
     changeSeenMs = batch.firstSeenMs;
-    firstStart = false;
 }
 
 void LiveRun::Report(int frame, int64_t nowMs)

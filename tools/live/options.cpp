@@ -16,7 +16,8 @@ const char Usage[] =
     "  one host frame per frame drawn. One line per start and reload says which files\n"
     "  changed and how long it took from the change to the first frame drawn with them.\n"
     "  Stops after N frames, or when a line arrives on standard input or it closes.\n"
-    "--rings N: a field of N rings instead of the preview's row.\n";
+    "--rings N: a field of N rings instead of the preview's row.\n"
+    "--no-module-pass: (for measuring) the module's filter calls go to the simulator's device.\n";
 
 namespace {
 
