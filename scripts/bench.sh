@@ -7,7 +7,11 @@
 #   - the Linux i386 build, counted by callgrind;
 #   - the shipped DLL, dist/fliprings/fliprings.dll (the bytes in the
 #     package; the package is built first if it is missing), single-stepped
-#     under Wine in the host launcher image.
+#     under Wine in the host launcher image;
+#   - the live preview, dist/fliprings/fliprings-live.exe, in capture mode
+#     under Wine on a headless X display (bench/live_bench.sh): save to first
+#     new frame, memory over 100 reloads, frame times, and the cost of the
+#     module's draw pass on the real device.
 #
 #   bash scripts/bench.sh            prints every figure beside its target;
 #                                    a missed target is printed, not failed
@@ -91,3 +95,11 @@ echo "Shipped $shipped, single-stepped under Wine (SHA-256 $(sha256sum "$shipped
 scripts/wine-run.sh build/windows-i686/bin/shipped_bench.exe "$(winepath -w dist/fliprings)" \
   </dev/null >"$out/shipped.txt" 2>&1 || { cat "$out/shipped.txt"; exit 1; }
 cat "$out/shipped.txt"
+
+# The live preview, on a headless X display (Direct3D 8 needs one), with a
+# Wine server of its own started inside it.
+stop_wineserver
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+  source scripts/wine-prefix.sh
+  trap stop_wineserver EXIT
+  bash bench/live_bench.sh'
