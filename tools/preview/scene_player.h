@@ -16,6 +16,7 @@
 
 #include "base/mod/mod_folder.h"
 #include "preview/draw_list.h"
+#include "sim/host/host.h"
 
 #include <filesystem>
 #include <functional>
