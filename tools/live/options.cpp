@@ -1,11 +1,16 @@
 #include "live/options.h"
 
+#include "base/files/narrow_path.h"
+#include "desktop/command_line.h"
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace live {
 
 const char Usage[] =
     "usage: fliprings-live [MODFOLDER] [--capture DIR [--frames N] [--every K]] [--rings N]\n"
+    "       fliprings-live --version\n"
     "Shows the scene of fliprings-preview in a window, drawn by Direct3D 8 at the game's 60\n"
     "frames a second with MODFOLDER's settings and art (default: the current folder), and\n"
     "starts it again whenever a file of the folder is saved.\n"
@@ -21,11 +26,27 @@ const char Usage[] =
 
 namespace {
 
-bool ReadCount(const char* text, int& value)
+const desktop::Tool Tool{"fliprings-live",
+                         Usage,
+                         {{"--capture", "DIR"},
+                          {"--frames", "N"},
+                          {"--every", "K"},
+                          {"--rings", "N"},
+                          {"--no-module-pass", nullptr}},
+                         1};
+
+int Refuse(const std::string& message)
+{
+    desktop::ReportFailure(Tool, message);
+    std::fputs(Usage, stderr);
+    return 2;
+}
+
+bool ReadCount(const std::string& text, int& value)
 {
     char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || number < 0 || number > 1000000)
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || number < 0 || number > 1000000)
         return false;
     value = static_cast<int>(number);
     return true;
@@ -33,47 +54,31 @@ bool ReadCount(const char* text, int& value)
 
 }  // namespace
 
-int ReadCommandLine(int argc, char** argv, Options& options, std::string& said)
+int ReadCommandLine(const std::vector<std::filesystem::path>& arguments, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "-h" || argument == "--help") {
-            said = Usage;
-            return 0;
-        }
-        int* count = argument == "--frames" ? &options.frames
-                     : argument == "--every" ? &options.every
-                     : argument == "--rings" ? &options.rings
-                                             : nullptr;
-        if (count || argument == "--capture") {
-            if (i + 1 >= argc) {
-                said = "fliprings-live: " + argument + " needs a value\n" + Usage;
-                return 2;
-            }
-            const char* value = argv[++i];
-            if (!count) {
-                options.captureFolder = value;
-            } else if (!ReadCount(value, *count)) {
-                said = "fliprings-live: " + argument + " takes a whole number, not " + value + "\n" + Usage;
-                return 2;
-            }
-        } else if (argument == "--no-module-pass") {
+    desktop::CommandLine line;
+    if (int status = 0; !desktop::ReadCommandLine(Tool, arguments, line, status))
+        return status;
+    for (const desktop::CommandLine::Given& given : line.options) {
+        int* count = given.option == "--frames" ? &options.frames
+                     : given.option == "--every" ? &options.every
+                     : given.option == "--rings" ? &options.rings
+                                                 : nullptr;
+        const std::string value = base::NarrowName(given.value);
+        if (count && !ReadCount(value, *count))
+            return Refuse(given.option + " takes a whole number, not " + value);
+        if (given.option == "--capture")
+            options.captureFolder = value;
+        if (given.option == "--no-module-pass")
             options.noModulePass = true;
-        } else if (!argument.empty() && argument[0] == '-') {
-            said = "fliprings-live: unknown option " + argument + "\n" + Usage;
-            return 2;
-        } else if (options.folderGiven) {
-            said = "fliprings-live: one mod folder only\n" + std::string(Usage);
-            return 2;
-        } else {
-            options.folder = argument;
-            options.folderGiven = true;
-        }
     }
-    if ((options.frames || options.every != 1) && options.captureFolder.empty()) {
-        said = "fliprings-live: --frames and --every go with --capture\n" + std::string(Usage);
-        return 2;
+    if (!line.operands.empty()) {
+        options.folderPath = line.operands[0];
+        options.folder = base::NarrowName(line.operands[0]);
+        options.folderGiven = true;
     }
+    if ((options.frames || options.every != 1) && options.captureFolder.empty())
+        return Refuse("--frames and --every go with --capture");
     return -1;
 }
 

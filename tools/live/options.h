@@ -1,12 +1,16 @@
-// fliprings-live's command line.
+// fliprings-live's command line, read as every tool reads its own
+// (desktop/command_line.h).
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace live {
 
 struct Options {
-    std::string folder = ".";  // narrow, as given
+    std::filesystem::path folderPath = ".";  // as given
+    std::string folder = ".";                // narrow, as the module takes it
     bool folderGiven = false;
     std::string captureFolder;  // --capture DIR; empty: the window is shown
     int frames = 0;             // --frames N; 0: until stopped
@@ -17,8 +21,9 @@ struct Options {
 
 extern const char Usage[];
 
-// The exit status when the command line is wrong or asks for help (after
-// saying so on `out`/`err`); -1 when it is fine.
-int ReadCommandLine(int argc, char** argv, Options& options, std::string& said);
+// Reads the program's arguments (after its name). -1 when the window goes
+// on with `options`; otherwise the exit status, after the usage (0) or the
+// failure (2) was said on stdout or stderr.
+int ReadCommandLine(const std::vector<std::filesystem::path>& arguments, Options& options);
 
 }  // namespace live

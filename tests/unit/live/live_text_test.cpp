@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,19 +105,20 @@ TEST(LiveText, CommandLine)
         {{"--capture", "out", "--frames", "30", "--every", "0", "m"}, -1, "m", "out", 30, 0, 0, ""},
         {{"--rings", "500"}, -1, ".", "", 0, 1, 500, ""},
         {{"--help"}, 0, ".", "", 0, 1, 0, "usage: fliprings-live"},
+        {{"--version"}, 0, ".", "", 0, 1, 0, "fliprings-live " FLIPRINGS_VERSION "\n"},
         {{"--frames", "3"}, 2, ".", "", 3, 1, 0, "go with --capture"},
-        {{"--capture"}, 2, ".", "", 0, 1, 0, "--capture needs a value"},
+        {{"--capture"}, 2, ".", "", 0, 1, 0, "fliprings-live: --capture needs DIR"},
         {{"--capture", "o", "--frames", "many"}, 2, ".", "o", 0, 1, 0, "takes a whole number, not many"},
         {{"--fast"}, 2, ".", "", 0, 1, 0, "unknown option --fast"},
         {{"a", "b"}, 2, "a", "", 0, 1, 0, "one mod folder only"},
     };
     for (const Case& c : cases) {
-        std::vector<char*> argv{const_cast<char*>("fliprings-live")};
-        for (const char* argument : c.arguments)
-            argv.push_back(const_cast<char*>(argument));
+        std::vector<std::filesystem::path> arguments(c.arguments.begin(), c.arguments.end());
         live::Options options;
-        std::string said;
-        const int status = live::ReadCommandLine(static_cast<int>(argv.size()), argv.data(), options, said);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = live::ReadCommandLine(arguments, options);
+        const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
         SCOPED_TRACE(said);
         EXPECT_EQ(status, c.status);
         EXPECT_NE(said.find(c.said), std::string::npos);
