@@ -40,6 +40,12 @@ using Shader = std::function<std::optional<Sample>(float x, float y)>;
 // picture's own colour, never black.
 Picture Draw(int side, int grid, const Shader& shader);
 
+// Gives every pixel not `known` (indexed as the pixels) the mean colour of
+// its known neighbours, spread outwards pass by pass from the known ones, and
+// leaves its alpha as it is: a clear pixel then carries the colour of the
+// nearest visible ones, and filtering mixes no foreign colour in.
+void SpreadColour(Picture& picture, std::vector<bool> known);
+
 // The picture as a PNG file's bytes: RGBA, 8 bits a channel. The same
 // picture always gives the same bytes.
 std::string EncodePng(const Picture& picture);

@@ -4,6 +4,7 @@
 #include "check/encoding.h"
 #include "check/paths.h"
 #include "check/text.h"
+#include "desktop/narrow_path.h"
 #include "ini/ini_file.h"
 #include "ini/ini_line.h"
 
@@ -251,8 +252,65 @@ bool Exists(const std::string& path)
     return std::filesystem::exists(path, error) || error;
 }
 
-// Writes `bytes` to the new file `path`; on failure nothing of it stays.
-bool WriteNew(const FileServices& services, const std::string& path, const std::string& bytes, std::string& error)
+bool ApplyFile(const FilePlan& plan, const FileServices& services, std::FILE* out)
+{
+    const auto fail = [&](const std::string& what) {
+        std::fprintf(out, "%s: not fixed: %s; %s is left as it was\n", plan.path.c_str(), what.c_str(),
+                     plan.path.c_str());
+        return false;
+    };
+    // Someone may have saved the file since it was read: their bytes win.
+    std::string current;
+    if (plan.absent ? Exists(plan.path) : !ReadBytes(plan.path, current) || current != plan.original)
+        return fail("it changed since it was read (run fliprings-check --fix again)");
+    std::error_code made;
+    if (plan.absent)
+        std::filesystem::create_directories(desktop::PathFromNarrow(plan.path).parent_path(), made);
+    // An earlier copy is never overwritten.
+    std::string backup = plan.path + ".bak";
+    for (int n = 1; !plan.absent && Exists(backup); ++n) {
+        // A name that cannot even be looked up counts as taken; give up
+        // rather than look for ever.
+        if (n > 999)
+            return fail("no free name for the copy " + plan.path + ".bak... could be found");
+        backup = plan.path + ".bak" + std::to_string(n);
+    }
+    std::string error;
+    if (!plan.absent && !WriteNewFile(services, backup, plan.original, error))
+        return fail("the copy " + backup + " " + error);
+    if (plan.absent)
+        backup.clear();
+
+    const std::string temporary = plan.path + ".fliprings-check.tmp";
+    std::remove(temporary.c_str());  // left by a run that was cut short
+    if (!WriteNewFile(services, temporary, plan.fixed, error)) {
+        std::remove(backup.c_str());
+        return fail("the temporary file " + temporary + " " + error);
+    }
+    errno = 0;
+    if (!services.replace(temporary.c_str(), plan.path.c_str())) {
+        const std::string reason = Reason();
+        std::remove(temporary.c_str());
+        std::remove(backup.c_str());
+        return fail("the temporary file " + temporary + " could not replace it (" + reason + ")");
+    }
+    for (const FixChange& change : plan.changes) {
+        if (change.line > 0)
+            std::fprintf(out, "%s:%d: fixed: %s -> %s\n", plan.path.c_str(), change.line, change.before.c_str(),
+                         change.after.c_str());
+        else
+            std::fprintf(out, "%s: fixed: %s -> %s\n", plan.path.c_str(), change.before.c_str(), change.after.c_str());
+    }
+    if (plan.absent)
+        std::fprintf(out, "%s: made\n", plan.path.c_str());
+    else
+        std::fprintf(out, "%s: the original is kept as %s\n", plan.path.c_str(), backup.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool WriteNewFile(const FileServices& services, const std::string& path, const std::string& bytes, std::string& error)
 {
     errno = 0;
     std::FILE* file = services.create(path.c_str());
@@ -271,56 +329,6 @@ bool WriteNew(const FileServices& services, const std::string& path, const std::
     return false;
 }
 
-bool ApplyFile(const FilePlan& plan, const FileServices& services, std::FILE* out)
-{
-    const auto fail = [&](const std::string& what) {
-        std::fprintf(out, "%s: not fixed: %s; %s is left as it was\n", plan.path.c_str(), what.c_str(),
-                     plan.path.c_str());
-        return false;
-    };
-    // Someone may have saved the file since it was read: their bytes win.
-    std::string current;
-    if (!ReadBytes(plan.path, current) || current != plan.original)
-        return fail("it changed since it was read (run fliprings-check --fix again)");
-    // An earlier copy is never overwritten.
-    std::string backup = plan.path + ".bak";
-    for (int n = 1; Exists(backup); ++n) {
-        // A name that cannot even be looked up counts as taken; give up
-        // rather than look for ever.
-        if (n > 999)
-            return fail("no free name for the copy " + plan.path + ".bak... could be found");
-        backup = plan.path + ".bak" + std::to_string(n);
-    }
-    std::string error;
-    if (!WriteNew(services, backup, plan.original, error))
-        return fail("the copy " + backup + " " + error);
-
-    const std::string temporary = plan.path + ".fliprings-check.tmp";
-    std::remove(temporary.c_str());  // left by a run that was cut short
-    if (!WriteNew(services, temporary, plan.fixed, error)) {
-        std::remove(backup.c_str());
-        return fail("the temporary file " + temporary + " " + error);
-    }
-    errno = 0;
-    if (!services.replace(temporary.c_str(), plan.path.c_str())) {
-        const std::string reason = Reason();
-        std::remove(temporary.c_str());
-        std::remove(backup.c_str());
-        return fail("the temporary file " + temporary + " could not replace it (" + reason + ")");
-    }
-    for (const FixChange& change : plan.changes) {
-        if (change.line > 0)
-            std::fprintf(out, "%s:%d: fixed: %s -> %s\n", plan.path.c_str(), change.line, change.before.c_str(),
-                         change.after.c_str());
-        else
-            std::fprintf(out, "%s: fixed: %s -> %s\n", plan.path.c_str(), change.before.c_str(), change.after.c_str());
-    }
-    std::fprintf(out, "%s: the original is kept as %s\n", plan.path.c_str(), backup.c_str());
-    return true;
-}
-
-}  // namespace
-
 bool FixPlan::HasChanges() const
 {
     for (const FilePlan& file : files)
@@ -333,7 +341,7 @@ FixPlan PlanFixes(const std::string& folder)
 {
     FixPlan plan;
     for (const SettingsFileId id : {SettingsFileId::Config, SettingsFileId::Sprite}) {
-        FilePlan file{id, ShownPath(folder, id), {}, {}, {}, {}, {}};
+        FilePlan file{id, ShownPath(folder, id), {}, {}, {}, {}, {}, false};
         if (!IsFile(file.path) || !ReadBytes(file.path, file.original))
             continue;
         const DetectedEncoding encoding = DetectEncoding(file.original);
