@@ -28,37 +28,45 @@ float Clamp01(float value)
     return value < 1 ? value : 1;
 }
 
-// A texel as premultiplied floats 0..1.
+// A texel as floats 0..1.
 struct Texel {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
+// Straight, as the texture holds it: a card of the game's time filters the
+// colour and the alpha of straight texels apart and only then blends by the
+// alpha, so a clear texel's colour is mixed into its visible neighbours (a
+// dark fringe, when it is black). The preview shows what the game shows.
 Texel Fetch(const Image& texture, int x, int y)
 {
     x = std::clamp(x, 0, texture.width - 1);
     y = std::clamp(y, 0, texture.height - 1);
     const Rgba& p = texture.At(x, y);
-    const float a = p.a / 255.0f;
-    return {p.r / 255.0f * a, p.g / 255.0f * a, p.b / 255.0f * a, a};
+    return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
 }
 
-// u and v from 0 to 1 across the texture; the edges are clamped.
+// u and v from 0 to 1 across the texture; the edges are clamped. The result
+// premultiplied, for Blend.
 Texel Sample(const Image& texture, float u, float v, Sampling sampling)
 {
     const float x = u * texture.width, y = v * texture.height;
-    if (sampling == Sampling::Point)
-        return Fetch(texture, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
-    const float fx = x - 0.5f, fy = y - 0.5f;
-    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-    const float wx = fx - x0, wy = fy - y0;
-    const Texel t00 = Fetch(texture, x0, y0), t10 = Fetch(texture, x0 + 1, y0);
-    const Texel t01 = Fetch(texture, x0, y0 + 1), t11 = Fetch(texture, x0 + 1, y0 + 1);
-    auto mix = [&](float Texel::*channel) {
-        const float top = t00.*channel + (t10.*channel - t00.*channel) * wx;
-        const float bottom = t01.*channel + (t11.*channel - t01.*channel) * wx;
-        return top + (bottom - top) * wy;
-    };
-    return {mix(&Texel::r), mix(&Texel::g), mix(&Texel::b), mix(&Texel::a)};
+    Texel straight;
+    if (sampling == Sampling::Point) {
+        straight = Fetch(texture, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    } else {
+        const float fx = x - 0.5f, fy = y - 0.5f;
+        const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        const float wx = fx - x0, wy = fy - y0;
+        const Texel t00 = Fetch(texture, x0, y0), t10 = Fetch(texture, x0 + 1, y0);
+        const Texel t01 = Fetch(texture, x0, y0 + 1), t11 = Fetch(texture, x0 + 1, y0 + 1);
+        auto mix = [&](float Texel::*channel) {
+            const float top = t00.*channel + (t10.*channel - t00.*channel) * wx;
+            const float bottom = t01.*channel + (t11.*channel - t01.*channel) * wx;
+            return top + (bottom - top) * wy;
+        };
+        straight = {mix(&Texel::r), mix(&Texel::g), mix(&Texel::b), mix(&Texel::a)};
+    }
+    return {straight.r * straight.a, straight.g * straight.a, straight.b * straight.a, straight.a};
 }
 
 // `colour` premultiplied, over the pixel.
