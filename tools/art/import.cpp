@@ -252,7 +252,8 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
                  side, side, framed.c_str(), FileName(*archive, 0).c_str(), FileName(*archive, count - 1).c_str(),
                  archive->firstId, archive->firstId + static_cast<unsigned>(count) - 1);
     if (existing)
-        std::fprintf(out, "What stood there before is kept in %s\n", Shown(backup).c_str());
+        std::fprintf(out, "What stood there before is kept in %s\n",
+                     check::JoinShown(options.modFolder, "backup/" + Shown(backup.filename())).c_str());
     const check::FixPlan plan{{settings}};
     if (!check::ApplyFixes(plan, services, out)) {
         fs::remove_all(folder, failure);
