@@ -107,7 +107,7 @@ struct ArchiveCheck {
             return std::nullopt;
         }
         const std::string index = Relative(*indexName);
-        ArtSummary::Archive archive{NativePath(index), 0};
+        ArtSummary::Archive archive{NativePath(index), 0, {}};
         const DetectedEncoding encoding = DetectEncoding(bytes);
         const bool utf16 = encoding.encoding == Encoding::Utf16Le || encoding.encoding == Encoding::Utf16Be;
         ReportEncoding(encoding, NativePath(index),

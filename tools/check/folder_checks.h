@@ -16,6 +16,9 @@ struct ArtSummary {
     struct Archive {
         std::string index;  // its index.txt as shown inside the mod folder
         int textures = 0;   // the ID,FILE lines it lists
+        // Set when the art is in a form the import brings in (one picture of
+        // many frames, or not a PNG): what to do, in place of a count.
+        std::string remedy;
     };
     std::map<std::string, Archive> archives;  // by archive name, only those whose index.txt was read
 };

@@ -192,7 +192,12 @@ TEST(CheckerFolders, ValuesThatReadButMeanSomethingElse)
           "system/sprite.ini:4: error: TextureCount: 5 is above the 4 textures that textures/EFF_RING/index.txt lists, "
           "so frame 4 of the collect-effect animation has no texture; add textures or lower TextureCount to 4"},
          2},
-        {"fewer frames than the art holds", sprite("[Object]\nTextureCount=3\n"), {}, 0},
+        {"fewer frames than the art holds: lines beyond TextureCount are never shown",
+         sprite("[Object]\nTextureCount=3\n"),
+         {"system/sprite.ini:2: warning: TextureCount: 3 is below the 4 textures that textures/OBJ_RING/index.txt "
+          "lists, so its frame 3 is never shown in the ring animation; set TextureCount=4 to show them all"},
+         1},
+        {"fewer frames than the art holds, by default", sprite("[Object]\nSize=16\n"), {}, 0},
     });
 }
 
