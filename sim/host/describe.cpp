@@ -4,6 +4,8 @@
 
 #include "sim/host/host.h"
 
+#include "base/text/hex.h"
+
 namespace sim {
 
 std::string Describe(const HostEvent& event)
@@ -25,9 +27,7 @@ std::string Describe(HostCall call, const std::vector<uint32_t>& args)
             std::snprintf(text, sizeof text, "%.9g", static_cast<double>(BitsFloat(args[i])));
         else if (kind == 'i')
             std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<int32_t>(args[i])));
-        else
-            std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(args[i]));
-        line += text;
+        line += kind == 'f' || kind == 'i' ? std::string(text) : base::Hex(args[i]);
     }
     line += ')';
     return line;

@@ -1,5 +1,7 @@
 #include "sim/host/host.h"
 
+#include "base/text/hex.h"
+
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +15,7 @@
 namespace sim {
 
 using code::Address;
-using code::Hex;
+using base::Hex;
 
 namespace {
 

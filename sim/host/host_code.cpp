@@ -21,12 +21,6 @@ T& GlobalAt(uint32_t address)
 
 }  // namespace
 
-std::string code::Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
 
 using code::Address;
 using code::At;

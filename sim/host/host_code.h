@@ -29,8 +29,6 @@ inline uint8_t* At(uint32_t address)
     return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address));
 }
 
-// "0x0044F6B0"
-std::string Hex(uint32_t value);
 
 }  // namespace code
 

@@ -1,6 +1,7 @@
 // A non-PIE 32-bit executable loads at 0x08048000, which leaves the host's
 // range free; each page the simulated host needs is mapped there once.
 #include "sim/host/host_memory.h"
+#include "base/text/hex.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -20,13 +21,6 @@ namespace sim {
 
 namespace {
 
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
-
 void MapPage(uint32_t page, uint32_t pageSize)
 {
     void* wanted = reinterpret_cast<void*>(static_cast<uintptr_t>(page));
@@ -43,7 +37,7 @@ void MapPage(uint32_t page, uint32_t pageSize)
     const std::string reason = got == MAP_FAILED ? std::strerror(errno) : "mapped elsewhere (old kernel?)";
     if (got != MAP_FAILED)
         munmap(got, pageSize);
-    throw std::runtime_error("simulated host: cannot map the host page at " + Hex(page) + ": " + reason +
+    throw std::runtime_error("simulated host: cannot map the host page at " + base::Hex(page) + ": " + reason +
                              " (the test executable must be non-PIE)");
 }
 

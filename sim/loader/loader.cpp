@@ -1,6 +1,6 @@
 #include "sim/loader/loader.h"
 
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 #include "src/platform/abi.h"
 
 #include <cstring>
@@ -29,7 +29,7 @@ const char* HOST_CDECL ResolvePathService(const char* relativePath)
         for (char& c : relative)
             if (c == '\\')
                 c = '/';
-        const std::filesystem::path own = Current->modFolder / desktop::PathFromNarrow(relative);
+        const std::filesystem::path own = Current->modFolder / base::PathFromNarrow(relative);
         std::error_code ignored;
         Current->resolvedPath = std::filesystem::is_regular_file(own, ignored)
                                     ? Current->modPath + "\\" + relativePath

@@ -50,11 +50,12 @@ public:
     // An installed mod, as the loader serves it: when `modFolder` is set,
     // ResolvePath answers the mod's own copy of a file it has ("mods\NAME\"
     // and the path, relative to the game folder, where `modPath` is
-    // "mods\NAME"), and RegisterArchive brings in the archive's textures:
-    // each entry of its texture list whose name has a line in
-    // textures/ARCHIVE/index.txt ("ID,FILE", FILE being the name and ".png",
-    // in any letter case) and whose file is there gets a stand-in handle,
-    // the address of its record in `textures`.
+    // "mods\NAME"), and RegisterArchive brings in the archive's textures
+    // as the loader does (base/mod/texture_pack.h): entry i of its texture
+    // list gets the file of the i-th listed line of
+    // textures/ARCHIVE/index.txt, whatever it is called, when the file is
+    // there (in any letter case): a stand-in handle, the address of its
+    // record in `textures`.
     std::filesystem::path modFolder;  // GAME/mods/NAME, for the loader's own reading
     std::string modPath;              // as the game's paths name it
     struct Texture {

@@ -1,9 +1,9 @@
 #include "sim/loader/loader.h"
 
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
+#include "base/files/write.h"
 
 #include <atomic>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -44,23 +44,22 @@ ModFolder::~ModFolder()
 
 std::string ModFolder::InitPath() const
 {
-    return desktop::NarrowName(root);
+    return base::NarrowName(root);
 }
 
 std::string ModFolder::SpriteIniPath() const
 {
     // Built the way the loader builds paths, with backslashes.
-    return desktop::NarrowName(root) + "\\system\\sprite.ini";
+    return base::NarrowName(root) + "\\system\\sprite.ini";
 }
 
 void ModFolder::Write(const std::string& relativePath, const std::string& bytes) const
 {
     const std::filesystem::path file = root / std::filesystem::path(relativePath).make_preferred();
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + desktop::NarrowName(file));
+    std::string error;
+    if (!base::WriteWholeFile(file, bytes, error))
+        throw std::runtime_error("cannot write " + base::NarrowName(file));
 }
 
 }  // namespace sim

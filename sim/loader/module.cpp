@@ -1,6 +1,6 @@
 #include "sim/loader/loader.h"
 
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 #include "src/platform/abi.h"
 
 #include <stdexcept>
@@ -72,7 +72,7 @@ void Module::Load()
     handle = dlopen(file.string().c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
     if (!handle)
-        throw std::runtime_error("cannot load " + desktop::NarrowName(file));
+        throw std::runtime_error("cannot load " + base::NarrowName(file));
 }
 
 Module::~Module()

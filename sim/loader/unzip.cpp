@@ -1,26 +1,13 @@
 // Unpacking a zip file as a player's file manager does, for the tests that
 // install the package. Stored and deflated entries; the inflater is Debian's
-// stb, compiled here with internal linkage so that it cannot clash with the
-// copy the preview compiles.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
+// stb, through base/files/inflate.h.
+#include "base/files/inflate.h"
+#include "base/files/read.h"
+#include "base/files/write.h"
 #include "sim/loader/loader.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace sim {
@@ -61,9 +48,8 @@ bool SafeName(const std::string& name)
 
 bool Unzip(const std::filesystem::path& zipFile, const std::filesystem::path& folder, std::string& error)
 {
-    std::ifstream in(zipFile, std::ios::binary);
-    const std::string zip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    std::string zip;
+    if (!base::ReadBytes(zipFile, zip)) {
         error = "cannot read " + zipFile.string();
         return false;
     }
@@ -113,15 +99,7 @@ bool Unzip(const std::filesystem::path& zipFile, const std::filesystem::path& fo
         if (method == 0) {
             bytes = zip.substr(data, packed);
         } else if (method == 8) {
-            // The inflater reads a few bytes past the stream, as a PNG's
-            // zlib stream always has its checksum after it; a zip entry's
-            // data may end the file.
-            std::string input = zip.substr(data, packed);
-            input.append(8, '\0');
-            bytes.resize(size);
-            const int got = stbi_zlib_decode_noheader_buffer(bytes.data(), static_cast<int>(size), input.data(),
-                                                             static_cast<int>(input.size()));
-            if (got != static_cast<int>(size))
+            if (!base::InflateRaw(zip.substr(data, packed), size, bytes))
                 bytes.clear();
         } else {
             error = zipFile.string() + ": entry " + name + " is packed in a way this reader does not know";
@@ -132,10 +110,8 @@ bool Unzip(const std::filesystem::path& zipFile, const std::filesystem::path& fo
             return false;
         }
         std::filesystem::create_directories(target.parent_path(), failure);
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
+        std::string why;
+        if (!base::WriteWholeFile(target, bytes, why)) {
             error = "cannot write " + target.string();
             return false;
         }

@@ -5,10 +5,12 @@
 // the ring the host does not see is never drawn; and the file's timing is
 // the host's 60 frames a second, rounded to GIF's hundredths, with no frame
 // shorter than two hundredths.
+#include "base/image/png.h"
 #include "preview/animation.h"
 #include "preview/picture.h"
 #include "preview/scene.h"
 #include "sim/loader/loader.h"
+#include "base/image/gif.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +23,9 @@
 
 namespace {
 
-using preview::Image;
+using base::Image;
 using preview::RingSlot;
-using preview::Rgba;
+using base::Rgba;
 
 // Solid textures, one colour a frame, listed through each archive's
 // index.txt under names of their own.
@@ -38,7 +40,7 @@ void WriteArchive(const sim::ModFolder& folder, const std::string& archive, cons
     for (size_t i = 0; i < colours.size(); ++i) {
         const std::string file = "solid_" + std::to_string(i) + ".png";
         std::string error;
-        ASSERT_TRUE(preview::SavePng((directory / file).string(), Image(16, 16, colours[i]), error)) << error;
+        ASSERT_TRUE(base::SavePng((directory / file).string(), Image(16, 16, colours[i]), error)) << error;
         index += std::to_string(990000 + i) + "," + file + "\r\n";
     }
     folder.Write("textures/" + archive + "/index.txt", index);
@@ -63,7 +65,12 @@ struct Played {
         preview::TextureBank textures(folder.InitPath(), run.archives);
         animation = preview::ComposeAnimation(run, textures);
         std::string error;
-        EXPECT_TRUE(preview::DecodeGif(animation.file, frames, delays, error)) << error;
+        base::GifFrames gif;
+        EXPECT_TRUE(base::DecodeGif(
+            std::string_view(reinterpret_cast<const char*>(animation.file.data()), animation.file.size()), gif, error))
+            << error;
+        frames = gif.frames;
+        delays = gif.delaysMs;
         int at = 0;
         for (int delay : delays) {
             startsMs.push_back(at);

@@ -2,6 +2,7 @@
 // sprite where each ring is, none where the host said a ring is out of
 // sight, shadows shrinking with height, the colour and filter settings
 // showing) and the strips, for a mod folder's settings and textures.
+#include "base/image/png.h"
 #include "preview/picture.h"
 #include "preview/scene.h"
 #include "sim/loader/loader.h"
@@ -17,10 +18,10 @@
 
 namespace {
 
-using preview::Image;
+using base::Image;
 using preview::Picture;
 using preview::RingSlot;
-using preview::Rgba;
+using base::Rgba;
 
 struct Settings {
     std::optional<std::string> config;  // config.ini
@@ -201,7 +202,7 @@ TEST(PreviewScene, AFoldersRingTextureIsUsedInsteadOfThePlaceholder)
         const auto directory = folder.Path() / "textures" / "OBJ_RING";
         std::filesystem::create_directories(directory);
         std::string error;
-        ASSERT_TRUE(preview::SavePng((directory / "ring0.png").string(), Image(16, 16, magenta), error)) << error;
+        ASSERT_TRUE(base::SavePng((directory / "ring0.png").string(), Image(16, 16, magenta), error)) << error;
     });
     const Picture& picture = *preview.picture;
     ASSERT_EQ(picture.ringCells.size(), preview.run.ringStrip.size());

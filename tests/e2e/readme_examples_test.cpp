@@ -373,7 +373,7 @@ std::filesystem::path BuiltProgram(std::string program)
 void WriteCoins(const sim::ModFolder& folder)
 {
     std::string error;
-    ASSERT_TRUE(preview::SavePng((folder.Path() / "coin.png").string(), arttest::CoinStrip(), error)) << error;
+    ASSERT_TRUE(base::SavePng(folder.Path() / "coin.png", arttest::CoinStrip(), error)) << error;
     const std::vector<uint8_t> gif = arttest::CoinGif();
     folder.Write("coin.gif", std::string(gif.begin(), gif.end()));
     arttest::WriteCoinFolder(folder.Path() / "coin");

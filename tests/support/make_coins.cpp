@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
         std::string error;
-        if (!preview::SavePng((folder / "coin strip.png").string(), arttest::CoinStrip(), error))
+        if (!base::SavePng(folder / "coin strip.png", arttest::CoinStrip(), error))
             throw std::runtime_error(error);
         const std::vector<uint8_t> gif = arttest::CoinGif();
         std::ofstream(folder / "coin.gif", std::ios::binary)

@@ -2,8 +2,10 @@
 
 #include "art/ring.h"
 #include "art/sparkle.h"
+#include "base/files/write.h"
+#include "base/image/png.h"
+#include "base/mod/mod_folder.h"
 
-#include <fstream>
 #include <system_error>
 
 namespace art {
@@ -13,8 +15,9 @@ namespace art {
 // round in about a second. The effect's eight frames at 3 calls each play
 // for 24 host frames, 0.4 s.
 const ArtArchive Archives[2] = {
-    {"OBJ_RING", "ring", FirstTextureId, 16, RingFrame},
-    {"EFF_RING", "eff_ring", FirstTextureId + IdsPerArchive, 8, SparkleFrame},
+    {base::Archives()[0].name.c_str(), base::Archives()[0].prefix.c_str(), base::Archives()[0].firstId, 16, RingFrame},
+    {base::Archives()[1].name.c_str(), base::Archives()[1].prefix.c_str(), base::Archives()[1].firstId, 8,
+     SparkleFrame},
 };
 
 std::string FileName(const ArtArchive& archive, int frame)
@@ -31,30 +34,14 @@ std::string IndexText(const ArtArchive& archive)
     return text;
 }
 
-Picture Frame(const ArtArchive& archive, int frame)
+base::Image Frame(const ArtArchive& archive, int frame)
 {
     return archive.draw(frame, archive.frames, TextureSide);
 }
 
-namespace {
-
-bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std::string& error)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool WriteArchive(const std::filesystem::path& modFolder, const ArtArchive& archive, std::string& error)
 {
-    const std::filesystem::path folder = modFolder / "textures" / archive.name;
+    const std::filesystem::path folder = modFolder / base::TexturesFolder / archive.name;
     std::error_code failure;
     std::filesystem::remove_all(folder, failure);
     std::filesystem::create_directories(folder, failure);
@@ -62,10 +49,17 @@ bool WriteArchive(const std::filesystem::path& modFolder, const ArtArchive& arch
         error = "cannot make " + folder.string() + ": " + failure.message();
         return false;
     }
+    const auto write = [&](const std::filesystem::path& file, const std::string& bytes) {
+        std::string why;
+        if (base::WriteWholeFile(file, bytes, why))
+            return true;
+        error = "cannot write " + file.string();
+        return false;
+    };
     for (int frame = 0; frame < archive.frames; ++frame)
-        if (!WriteFile(folder / FileName(archive, frame), EncodePng(Frame(archive, frame)), error))
+        if (!write(folder / FileName(archive, frame), base::EncodePng(Frame(archive, frame))))
             return false;
-    return WriteFile(folder / "index.txt", IndexText(archive), error);
+    return write(folder / base::TextureIndexFile, IndexText(archive));
 }
 
 }  // namespace art

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "art/picture.h"
+#include "base/mod/mod_folder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,17 +14,16 @@ namespace art {
 
 inline constexpr int TextureSide = 64;
 
-// Global texture ids are the mod's own from here on, far above the game's:
-// each archive has a block of IdsPerArchive, its frame n at its first id + n.
-inline constexpr uint32_t FirstTextureId = 2622600;
-inline constexpr uint32_t IdsPerArchive = 100;
+// Each archive's block of texture ids (base/mod/mod_folder.h): its frame n
+// at its first id + n.
+inline constexpr uint32_t IdsPerArchive = base::IdsPerArchive;
 
 struct ArtArchive {
-    const char* name;    // the archive the module registers: "OBJ_RING"
+    const char* name;    // the archive the module registers: "OBJ_RING" (from base::Archives())
     const char* prefix;  // its texture names: "ring" makes ring0, ring1, ...
     uint32_t firstId;
     int frames;
-    Picture (*draw)(int frame, int frameCount, int side);
+    base::Image (*draw)(int frame, int frameCount, int side);
 };
 
 // The ring (OBJ_RING) and the collect effect (EFF_RING).
@@ -32,7 +32,7 @@ extern const ArtArchive Archives[2];
 std::string FileName(const ArtArchive& archive, int frame);  // "ring3.png"
 // The archive's index.txt: one "ID,FILE" line a frame, CR LF.
 std::string IndexText(const ArtArchive& archive);
-Picture Frame(const ArtArchive& archive, int frame);
+base::Image Frame(const ArtArchive& archive, int frame);
 
 // Writes MODFOLDER/textures/NAME/ with every frame and index.txt, replacing
 // what was there. False, with a reason, when a file cannot be written.

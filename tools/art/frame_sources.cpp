@@ -1,6 +1,6 @@
 #include "art/frame_sources.h"
 
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,9 +20,9 @@ char Folded(char c)
 }
 
 // Copies the `size` block at (x, y) of `sheet`.
-Image Block(const Image& sheet, int x0, int y0, FrameSize size)
+base::Image Block(const base::Image& sheet, int x0, int y0, FrameSize size)
 {
-    Image frame(size.width, size.height);
+    base::Image frame(size.width, size.height);
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x)
             frame.At(x, y) = sheet.At(x0 + x, y0 + y);
@@ -51,7 +51,7 @@ bool ParseFrameSize(const std::string& text, FrameSize& size)
     return true;
 }
 
-bool CutFrames(const Image& sheet, FrameSize size, std::vector<Image>& frames, std::string& error)
+bool CutFrames(const base::Image& sheet, FrameSize size, std::vector<base::Image>& frames, std::string& error)
 {
     if (size.width == 0)
         size = {sheet.height, sheet.height};
@@ -111,7 +111,7 @@ std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folde
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string extension = desktop::NarrowName(it->path().extension());
+        std::string extension = base::NarrowName(it->path().extension());
         std::transform(extension.begin(), extension.end(), extension.begin(), Folded);
         if (!it->is_regular_file(error) ||
             std::find_if(std::begin(Pictures), std::end(Pictures),
@@ -120,7 +120,7 @@ std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folde
         files.push_back(it->path());
     }
     std::sort(files.begin(), files.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
-        return NaturalLess(desktop::NarrowName(a.filename()), desktop::NarrowName(b.filename()));
+        return NaturalLess(base::NarrowName(a.filename()), base::NarrowName(b.filename()));
     });
     return files;
 }

@@ -3,7 +3,7 @@
 // numbered pictures.
 #pragma once
 
-#include "art/import_image.h"
+#include "base/image/image.h"
 
 #include <filesystem>
 #include <string>
@@ -21,7 +21,7 @@ bool ParseFrameSize(const std::string& text, FrameSize& size);
 // The frames of a picture laid out in rows of `size`, left to right and then
 // top to bottom. Without a size, square frames as high as the picture. False,
 // with a reason, when the picture is no whole number of such frames.
-bool CutFrames(const Image& sheet, FrameSize size, std::vector<Image>& frames, std::string& error);
+bool CutFrames(const base::Image& sheet, FrameSize size, std::vector<base::Image>& frames, std::string& error);
 
 // Numbered names in the order a person counts them: "coin_2" before
 // "coin_10", the digits read as numbers, the rest compared letter case aside.

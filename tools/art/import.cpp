@@ -6,12 +6,12 @@
 #include "check/paths.h"
 #include "check/setting_edit.h"
 #include "check/settings_schema.h"
-#include "desktop/narrow_path.h"
-#include "preview/image.h"
+#include "base/files/narrow_path.h"
+#include "base/files/read.h"
+#include "base/image/gif.h"
+#include "base/image/png.h"
+#include "base/image/sniff.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <system_error>
 
 namespace art {
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 std::string Shown(const fs::path& path)
 {
-    return desktop::NarrowName(path);
+    return base::NarrowName(path);
 }
 
 std::string SizeText(int width, int height)
@@ -29,27 +29,30 @@ std::string SizeText(int width, int height)
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
-bool ReadWhole(const fs::path& file, std::string& bytes)
+// A picture file's one frame (a GIF's first), whatever its name says.
+bool DecodePicture(const fs::path& file, base::Image& image, std::string& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
-}
-
-bool IsGif(const std::string& bytes)
-{
-    return bytes.compare(0, 4, "GIF8") == 0;
-}
-
-bool DecodePicture(const fs::path& file, Image& image, std::string& error)
-{
-    if (!preview::LoadPng(Shown(file), image, error)) {
-        error = Shown(file.filename()) + ": " + error;
+    std::string bytes;
+    if (!base::ReadBytes(file, bytes)) {
+        error = Shown(file.filename()) + ": cannot be read";
         return false;
     }
-    return true;
+    const base::FileFormat format = base::SniffFormat(bytes);
+    bool decoded = false;
+    if (format == base::FileFormat::Png) {
+        decoded = base::DecodePng(bytes, image, error);
+    } else if (format == base::FileFormat::Gif) {
+        base::GifFrames gif;
+        decoded = base::DecodeGif(bytes, gif, error);
+        if (decoded)
+            image = std::move(gif.frames.front());
+    } else {
+        error = std::string("a ") + base::FormatName(format) + " file, which this program does not read: save it "
+                "as PNG (with transparency) first";
+    }
+    if (!decoded)
+        error = Shown(file.filename()) + ": " + error;
+    return decoded;
 }
 
 const ArtArchive* FindArchive(const std::string& name)
@@ -79,7 +82,7 @@ bool Move(const fs::path& from, const fs::path& to, std::string& error)
 }
 
 // Writes the archive's textures and index.txt into the new folder `folder`.
-bool WriteTextures(const fs::path& folder, const ArtArchive& archive, const std::vector<Picture>& textures,
+bool WriteTextures(const fs::path& folder, const ArtArchive& archive, const std::vector<base::Image>& textures,
                    const check::FileServices& services, std::string& error)
 {
     std::error_code failure;
@@ -91,7 +94,7 @@ bool WriteTextures(const fs::path& folder, const ArtArchive& archive, const std:
     const ArtArchive written{archive.name, archive.prefix, archive.firstId, static_cast<int>(textures.size()), nullptr};
     for (std::size_t frame = 0; frame < textures.size(); ++frame) {
         const fs::path file = folder / FileName(written, static_cast<int>(frame));
-        if (!check::WriteNewFile(services, Shown(file), EncodePng(textures[frame]), error)) {
+        if (!check::WriteNewFile(services, Shown(file), base::EncodePng(textures[frame]), error)) {
             error = Shown(file) + " " + error;
             return false;
         }
@@ -127,7 +130,7 @@ bool ReadSource(const ImportOptions& options, SourceFrames& source, std::string&
             return false;
         }
         for (const fs::path& file : files) {
-            Image image;
+            base::Image image;
             if (!DecodePicture(file, image, error))
                 return false;
             source.frames.push_back(std::move(image));
@@ -137,28 +140,30 @@ bool ReadSource(const ImportOptions& options, SourceFrames& source, std::string&
         return true;
     }
     std::string bytes;
-    if (!fs::is_regular_file(path, failure) || !ReadWhole(path, bytes)) {
+    if (!fs::is_regular_file(path, failure) || !base::ReadBytes(path, bytes)) {
         error = Shown(path) + ": no such file or folder";
         return false;
     }
-    if (IsGif(bytes)) {
-        const std::vector<uint8_t> data(bytes.begin(), bytes.end());
-        if (!preview::DecodeGif(data, source.frames, source.delaysMs, error)) {
+    if (base::SniffFormat(bytes) == base::FileFormat::Gif) {
+        base::GifFrames gif;
+        if (!base::DecodeGif(bytes, gif, error)) {
             error = Shown(path.filename()) + ": " + error;
             return false;
         }
+        source.frames = std::move(gif.frames);
+        source.delaysMs = std::move(gif.delaysMs);
         source.described = "an animated GIF of " + std::to_string(source.frames.size()) + " frames of " +
                            SizeText(source.frames.front().width, source.frames.front().height);
         return true;
     }
-    Image sheet;
+    base::Image sheet;
     if (!DecodePicture(path, sheet, error))
         return false;
     if (!CutFrames(sheet, options.frame, source.frames, error)) {
         error = Shown(path.filename()) + ": " + error;
         return false;
     }
-    const Image& first = source.frames.front();
+    const base::Image& first = source.frames.front();
     source.described = source.frames.size() == 1
                            ? "one picture of " + SizeText(sheet.width, sheet.height)
                            : "a picture of " + SizeText(sheet.width, sheet.height) + " cut into " +
@@ -177,7 +182,7 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
     const check::KnownSection* section = SectionOf(options.archive);
     if (!archive || !section)
         return refuse("no archive " + options.archive + ": the mod's archives are OBJ_RING and EFF_RING");
-    const fs::path mod = options.modFolder.empty() ? fs::path(".") : desktop::PathFromNarrow(options.modFolder);
+    const fs::path mod = options.modFolder.empty() ? fs::path(".") : base::PathFromNarrow(options.modFolder);
     const std::string shownMod = options.modFolder.empty() ? "the current folder" : options.modFolder;
     std::error_code failure;
     if (!fs::is_regular_file(mod / "mod.ini", failure))
@@ -193,7 +198,7 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
                       std::to_string(IdsPerArchive));
     const Prepared prepared = PrepareFrames(source.frames, options.preparation);
     const int count = static_cast<int>(prepared.textures.size());
-    const int side = prepared.textures.front().side;
+    const int side = prepared.textures.front().width;
 
     std::vector<check::SettingValue> values{{"TextureCount", std::to_string(count)}};
     GifTiming timing;
@@ -223,7 +228,7 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
     if (existing) {
         backup = BackupFolder(mod, archive->name);
         madeBackups = fs::create_directories(backup.parent_path(), failure);
-        if (!Move(desktop::PathFromNarrow(*existing), backup, error)) {
+        if (!Move(base::PathFromNarrow(*existing), backup, error)) {
             fs::remove_all(incoming, failure);
             if (madeBackups)
                 fs::remove(backup.parent_path(), failure);
@@ -233,7 +238,7 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
     const auto putBack = [&]() {
         std::string ignored;
         if (existing)
-            Move(backup, desktop::PathFromNarrow(*existing), ignored);
+            Move(backup, base::PathFromNarrow(*existing), ignored);
         if (madeBackups)
             fs::remove(backup.parent_path(), failure);
     };

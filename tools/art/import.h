@@ -25,7 +25,7 @@ struct ImportOptions {
 
 // The frames of `source`, as the game will show them, and a GIF's delays.
 struct SourceFrames {
-    std::vector<Image> frames;
+    std::vector<base::Image> frames;
     std::vector<int> delaysMs;  // a GIF's, one a frame; empty for the other forms
     std::string described;      // "a strip of 768 x 64 cut into 12 frames of 64 x 64"
 };

@@ -4,7 +4,7 @@
 #include "art/archives.h"
 #include "art/import.h"
 #include "desktop/desktop.h"
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,7 +81,7 @@ int ImportCommand(int argc, char** argv)
         } else if (argument.size() > 1 && argument[0] == '-' && argument[1] == '-') {
             return Wrong("unknown option " + argument);
         } else if (positional == 0) {
-            options.source = desktop::PathFromNarrow(argument);
+            options.source = base::PathFromNarrow(argument);
             ++positional;
         } else if (positional == 1) {
             options.modFolder = argument;
@@ -102,7 +102,7 @@ int Dropped(const char* argument)
     const bool doubleClicked = desktop::DoubleClicked();
     art::ImportOptions options;
     std::error_code error;
-    options.source = std::filesystem::absolute(desktop::PathFromNarrow(argument), error);
+    options.source = std::filesystem::absolute(base::PathFromNarrow(argument), error);
     desktop::GoToOwnFolder();
     const int status = art::Import(options, check::SystemFileServices(), stdout);
     if (doubleClicked)

@@ -23,24 +23,24 @@ struct Sum {
 
 }  // namespace
 
-void SpreadColour(Picture& picture, std::vector<bool> known)
+void SpreadColour(base::Image& picture, std::vector<bool> known)
 {
-    const int side = picture.side;
+    const int width = picture.width, height = picture.height;
     // One ring of pixels a pass, so each takes the colour of the nearest.
     for (bool spread = true; spread;) {
         spread = false;
         std::vector<bool> next = known;
-        for (int py = 0; py < side; ++py)
-            for (int px = 0; px < side; ++px) {
-                if (known[static_cast<size_t>(py) * side + px])
+        for (int py = 0; py < height; ++py)
+            for (int px = 0; px < width; ++px) {
+                if (known[static_cast<size_t>(py) * width + px])
                     continue;
                 int r = 0, g = 0, b = 0, n = 0;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int x = px + dx, y = py + dy;
-                        if (x < 0 || y < 0 || x >= side || y >= side || !known[static_cast<size_t>(y) * side + x])
+                        if (x < 0 || y < 0 || x >= width || y >= height || !known[static_cast<size_t>(y) * width + x])
                             continue;
-                        const Pixel& p = picture.At(x, y);
+                        const base::Rgba& p = picture.At(x, y);
                         r += p.r;
                         g += p.g;
                         b += p.b;
@@ -50,16 +50,16 @@ void SpreadColour(Picture& picture, std::vector<bool> known)
                     continue;
                 picture.At(px, py) = {static_cast<uint8_t>((r + n / 2) / n), static_cast<uint8_t>((g + n / 2) / n),
                                       static_cast<uint8_t>((b + n / 2) / n), 0};
-                next[static_cast<size_t>(py) * side + px] = true;
+                next[static_cast<size_t>(py) * width + px] = true;
                 spread = true;
             }
         known = std::move(next);
     }
 }
 
-Picture Draw(int side, int grid, const Shader& shader)
+base::Image Draw(int side, int grid, const Shader& shader)
 {
-    Picture picture{side, std::vector<Pixel>(static_cast<size_t>(side) * side)};
+    base::Image picture(side, side);
     std::vector<bool> known(picture.pixels.size(), false);
     const float half = side / 2.0f;
     for (int py = 0; py < side; ++py)
@@ -82,7 +82,7 @@ Picture Draw(int side, int grid, const Shader& shader)
                     sum.plainB += s->b;
                     ++sum.coloured;
                 }
-            Pixel& pixel = picture.At(px, py);
+            base::Rgba& pixel = picture.At(px, py);
             pixel.a = Byte(sum.alpha / (grid * grid));
             if (sum.alpha > 0) {
                 pixel = {Byte(sum.r / sum.alpha), Byte(sum.g / sum.alpha), Byte(sum.b / sum.alpha), pixel.a};

@@ -9,7 +9,7 @@ namespace {
 struct Weighted {
     double r = 0, g = 0, b = 0, a = 0;
 
-    void Add(const Rgba& p, double weight)
+    void Add(const base::Rgba& p, double weight)
     {
         const double alpha = p.a * weight;
         r += p.r * alpha;
@@ -18,7 +18,7 @@ struct Weighted {
         a += alpha;
     }
     // `area`: the sum of the weights.
-    Rgba Result(double area) const
+    base::Rgba Result(double area) const
     {
         const auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
         if (a <= 0)
@@ -35,9 +35,9 @@ double Overlap(int i, double begin, double end)
 
 // Every source pixel in the destination pixel's area, by how much of it lies
 // there: exact for scaling down.
-Image Shrink(const Image& frame, int width, int height)
+base::Image Shrink(const base::Image& frame, int width, int height)
 {
-    Image out(width, height);
+    base::Image out(width, height);
     const double sx = static_cast<double>(frame.width) / width, sy = static_cast<double>(frame.height) / height;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -53,9 +53,9 @@ Image Shrink(const Image& frame, int width, int height)
 }
 
 // Bilinear between the four nearest source pixels: for scaling up.
-Image Grow(const Image& frame, int width, int height)
+base::Image Grow(const base::Image& frame, int width, int height)
 {
-    Image out(width, height);
+    base::Image out(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const double u = std::clamp((x + 0.5) * frame.width / width - 0.5, 0.0, frame.width - 1.0);
@@ -88,7 +88,7 @@ bool ValidTextureSide(int side)
     return side >= 8 && side <= 1024 && (side & (side - 1)) == 0;
 }
 
-Image Scale(const Image& frame, int width, int height)
+base::Image Scale(const base::Image& frame, int width, int height)
 {
     if (width == frame.width && height == frame.height)
         return frame;
@@ -97,11 +97,11 @@ Image Scale(const Image& frame, int width, int height)
     return Grow(frame, width, height);
 }
 
-Prepared PrepareFrames(const std::vector<Image>& frames, const Preparation& preparation)
+Prepared PrepareFrames(const std::vector<base::Image>& frames, const Preparation& preparation)
 {
     Prepared prepared;
     int longest = 1;
-    for (const Image& frame : frames)
+    for (const base::Image& frame : frames)
         longest = std::max({longest, frame.width, frame.height});
     // One scale for every frame, so that they stay in step with each other.
     const int target = preparation.size ? preparation.size : std::min(longest, DefaultTextureLimit);
@@ -109,19 +109,19 @@ Prepared PrepareFrames(const std::vector<Image>& frames, const Preparation& prep
     const int side = preparation.size ? preparation.size : PowerOfTwoAtLeast(target);
 
     for (std::size_t index = 0; index < frames.size(); ++index) {
-        const Image& frame = frames[index];
+        const base::Image& frame = frames[index];
         const int width = std::clamp(static_cast<int>(std::lround(frame.width * scale)), 1, side);
         const int height = std::clamp(static_cast<int>(std::lround(frame.height * scale)), 1, side);
         prepared.scaledWidth = std::max(prepared.scaledWidth, width);
         prepared.scaledHeight = std::max(prepared.scaledHeight, height);
-        const Image scaled = Scale(frame, width, height);
+        const base::Image scaled = Scale(frame, width, height);
 
-        Picture texture{side, std::vector<Pixel>(static_cast<std::size_t>(side) * side)};
+        base::Image texture(side, side);
         std::vector<bool> visible(texture.pixels.size(), false);
         const int left = (side - width) / 2, top = (side - height) / 2;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const Rgba& p = scaled.At(x, y);
+                const base::Rgba& p = scaled.At(x, y);
                 if (p.a == 0)
                     continue;
                 texture.At(left + x, top + y) = {p.r, p.g, p.b, p.a};

@@ -3,7 +3,7 @@
 // visible ones next to them, so that linear filtering draws no dark fringe.
 #pragma once
 
-#include "art/import_image.h"
+#include "base/image/image.h"
 #include "art/picture.h"
 
 #include <string>
@@ -21,7 +21,7 @@ struct Preparation {
 };
 
 struct Prepared {
-    std::vector<Picture> textures;  // one a frame, all of one side
+    std::vector<base::Image> textures;  // one a frame, all of one side
     int scaledWidth = 0, scaledHeight = 0;  // the largest frame as it stands in its texture
     std::vector<std::string> warnings;      // "frame 3 is fully clear: ..."
 };
@@ -33,9 +33,9 @@ bool ValidTextureSide(int side);
 // Each frame centred on a square canvas of one power-of-two side, aspect
 // kept; scaled with alpha weighting (premultiplied), so clear pixels lend no
 // colour to their neighbours.
-Prepared PrepareFrames(const std::vector<Image>& frames, const Preparation& preparation);
+Prepared PrepareFrames(const std::vector<base::Image>& frames, const Preparation& preparation);
 
 // `frame` scaled to `width` x `height`, each channel weighted by alpha.
-Image Scale(const Image& frame, int width, int height);
+base::Image Scale(const base::Image& frame, int width, int height);
 
 }  // namespace art

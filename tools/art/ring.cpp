@@ -95,7 +95,7 @@ Sample Gold(Vec n)
 
 }  // namespace
 
-Picture RingFrame(int frame, int frameCount, int side)
+base::Image RingFrame(int frame, int frameCount, int side)
 {
     const float half = side / 2.0f;
     const Band band{CentreRadius * half, HalfWidth * half, HalfThickness * half};

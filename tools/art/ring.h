@@ -8,6 +8,6 @@ namespace art {
 // Frame `frame` of `frameCount` frames that together make half a turn, the
 // first one facing the viewer. A ring looks the same after half a turn, so
 // the frames loop without a jump: frame `frameCount` would be frame 0 again.
-Picture RingFrame(int frame, int frameCount, int side);
+base::Image RingFrame(int frame, int frameCount, int side);
 
 }  // namespace art

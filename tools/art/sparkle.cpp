@@ -36,7 +36,7 @@ void Screen(float& total, float part)
 
 }  // namespace
 
-Picture SparkleFrame(int frame, int frameCount, int side)
+base::Image SparkleFrame(int frame, int frameCount, int side)
 {
     const float t = frameCount > 1 ? static_cast<float>(frame) / static_cast<float>(frameCount - 1) : 0.0f;
     const float half = side / 2.0f;

@@ -8,6 +8,6 @@ namespace art {
 // Frame `frame` of `frameCount`: the first is small and at full strength,
 // later ones larger and fainter, and the last almost clear, so that the
 // effect ends without a pop.
-Picture SparkleFrame(int frame, int frameCount, int side);
+base::Image SparkleFrame(int frame, int frameCount, int side);
 
 }  // namespace art

@@ -3,12 +3,16 @@
 // order.
 #include "check/folder_checks.h"
 
+#include "base/files/narrow_path.h"
+#include "base/files/read.h"
+#include "base/image/png.h"
+#include "base/mod/texture_pack.h"
 #include "check/paths.h"
-#include "check/png_probe.h"
 #include "check/settings_schema.h"
 #include "check/text.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 
 namespace check {
@@ -17,22 +21,6 @@ namespace {
 bool PowerOfTwo(int side)
 {
     return side > 0 && (side & (side - 1)) == 0;
-}
-
-bool ParseId(const std::string& text, uint32_t& id)
-{
-    if (text.empty() || text.size() > 10)
-        return false;
-    uint64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (value > UINT32_MAX)
-        return false;
-    id = static_cast<uint32_t>(value);
-    return true;
 }
 
 struct ArchiveCheck {
@@ -54,25 +42,27 @@ struct ArchiveCheck {
         return "frame " + std::to_string(frame) + " of the " + section.sprite + " sprite has no texture";
     }
 
-    void Texture(const std::string& directory, const std::string& index, int line, int frame,
-                 const std::string& file) const
+    void Texture(const std::string& index, int line, int frame, const std::string& file,
+                 const std::filesystem::path& found) const
     {
-        const std::optional<std::string> name = FindIgnoringCase(directory, file);
         std::string bytes;
-        if (!name || !IsFile(JoinShown(directory, *name)) || !ReadBytes(JoinShown(directory, *name), bytes)) {
+        if (found.empty() || !base::ReadBytes(found, bytes)) {
             Add(index, line, Severity::Error,
                 "\"" + ShowShort(file) + "\": no such file in " + NativePath(Relative("")) + ", so " + Frame(frame));
             return;
         }
-        int width = 0;
-        int height = 0;
-        bool alpha = false;
+        const std::string name = base::NarrowName(found.filename());
+        base::Image image;
+        int channels = 0;
         std::string error;
-        const std::string relative = Relative(*name);
-        if (!ProbePng(bytes, width, height, alpha, error)) {
+        const std::string relative = Relative(name);
+        if (!base::DecodePng(bytes, image, error, &channels)) {
             Add(relative, 0, Severity::Error, "does not decode as PNG (" + error + "), so " + Frame(frame));
             return;
         }
+        const int width = image.width, height = image.height;
+        // Grey with alpha (2) or RGBA (4); a palette with transparency is read as 4.
+        const bool alpha = channels == 2 || channels == 4;
         const std::string size = std::to_string(width) + " x " + std::to_string(height);
         if (!PowerOfTwo(width) || !PowerOfTwo(height))
             Add(relative, 0, Severity::Warning,
@@ -118,33 +108,31 @@ struct ArchiveCheck {
         if (encoding.encoding == Encoding::Utf8Bom)
             bytes.erase(0, 3);
 
-        int number = 0;
-        for (std::size_t begin = 0; begin < bytes.size();) {
-            std::size_t end = bytes.find('\n', begin);
-            if (end == std::string::npos)
-                end = bytes.size();
-            std::string line = bytes.substr(begin, end - begin);
-            begin = end + 1;
-            ++number;
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.empty())
-                continue;
-            const int frame = archive.textures++;
-            const std::size_t comma = line.find(',');
-            uint32_t id = 0;
-            if (comma == std::string::npos || !ParseId(line.substr(0, comma), id) || comma + 1 == line.size()) {
+        const base::TexturePack pack = base::ParseTexturePack(bytes);
+        const std::vector<std::filesystem::path> files = base::BindTexturePack(base::PathFromNarrow(*directory), pack);
+        for (std::size_t frame = 0; frame < pack.frames.size(); ++frame) {
+            const base::PackLine& line = pack.frames[frame];
+            archive.textures++;
+            const int number = line.line;
+            const int shownFrame = static_cast<int>(frame);
+            // A path in place of a name is sought as a name, and is not there.
+            if (!line.Listed() && line.fault != base::PackLineFault::NotPlainName) {
                 Add(index, number, Severity::Error,
-                    "\"" + ShowShort(line) + "\" is not ID,FILE (a decimal texture id, a comma, the PNG's file "
-                    "name), so " + Frame(frame));
+                    "\"" + ShowShort(line.text) + "\" is not ID,FILE (a decimal texture id, a comma, the PNG's file "
+                    "name), so " + Frame(shownFrame));
                 continue;
             }
             const std::string where = NativePath(index) + ":" + std::to_string(number);
-            if (const auto [first, added] = ids.emplace(id, where); !added)
+            if (const auto [first, added] = ids.emplace(line.id, where); !added)
                 Add(index, number, Severity::Error,
-                    "id " + std::to_string(id) + " is listed before, on " + first->second +
+                    "id " + std::to_string(line.id) + " is listed before, on " + first->second +
                         ": two textures under one id, so one of them is lost");
-            Texture(*directory, index, number, frame, line.substr(comma + 1));
+            if (const long long named = base::NumberInName(line.file); named >= 0 && named != shownFrame)
+                Add(index, number, Severity::Warning,
+                    "\"" + ShowShort(line.file) + "\" carries the number " + std::to_string(named) +
+                        " but is listed as frame " + std::to_string(shownFrame) + " of the " + section.sprite +
+                        " sprite: the loader takes the frames in the order of the lines, whatever the names say");
+            Texture(index, number, shownFrame, line.file, files[frame]);
         }
         return archive;
     }

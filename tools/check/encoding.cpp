@@ -1,9 +1,9 @@
 #include "check/encoding.h"
+#include "base/files/narrow_path.h"
+#include "base/files/read.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace check {
 namespace {
@@ -127,13 +127,7 @@ bool ToSingleBytes(const std::string& bytes, const DetectedEncoding& detected, s
 
 bool ReadBytes(const std::string& path, std::string& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    // A read that failed part-way must not pass for the whole file: --fix
-    // would copy and rewrite what it got.
-    return !file.bad();
+    return base::ReadBytes(base::PathFromNarrow(path), bytes);
 }
 
 }  // namespace check

@@ -27,7 +27,8 @@ std::string EncodingName(const DetectedEncoding& detected);
 bool ToSingleBytes(const std::string& bytes, const DetectedEncoding& detected, std::string& out,
                    std::string& refused);
 
-// The whole file's bytes; false when it cannot be opened.
+// The whole file's bytes (a narrow path, as the checker shows it); false
+// when it cannot be opened or read in full.
 bool ReadBytes(const std::string& path, std::string& bytes);
 
 }  // namespace check

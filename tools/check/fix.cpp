@@ -4,9 +4,10 @@
 #include "check/encoding.h"
 #include "check/paths.h"
 #include "check/text.h"
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 #include "ini/ini_file.h"
 #include "ini/ini_line.h"
+#include "base/text/fold.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -37,7 +38,7 @@ std::string TrimBlanks(const std::string& text)
 const KnownSection* SectionIgnoringCase(SettingsFileId file, const std::string& name)
 {
     for (const KnownSection& section : KnownSections())
-        if (section.file == file && EqualIgnoringCase(name, section.name))
+        if (section.file == file && base::EqualFolded(name, section.name))
             return &section;
     return nullptr;
 }
@@ -45,7 +46,7 @@ const KnownSection* SectionIgnoringCase(SettingsFileId file, const std::string& 
 const KnownSetting* KeyIgnoringCase(const KnownSection& section, const std::string& key)
 {
     for (const KnownSetting& setting : section.settings)
-        if (EqualIgnoringCase(key, setting.key))
+        if (base::EqualFolded(key, setting.key))
             return &setting;
     return nullptr;
 }
@@ -54,7 +55,7 @@ const KnownSetting* KeyIgnoringCase(const KnownSection& section, const std::stri
 // count.
 std::string Folded(const std::string& name)
 {
-    return Lower(TrimBlanks(name));
+    return base::FoldCase(TrimBlanks(name));
 }
 
 // How often each key occurs within its section, both spelt as the fix would
@@ -265,7 +266,7 @@ bool ApplyFile(const FilePlan& plan, const FileServices& services, std::FILE* ou
         return fail("it changed since it was read (run fliprings-check --fix again)");
     std::error_code made;
     if (plan.absent)
-        std::filesystem::create_directories(desktop::PathFromNarrow(plan.path).parent_path(), made);
+        std::filesystem::create_directories(base::PathFromNarrow(plan.path).parent_path(), made);
     // An earlier copy is never overwritten.
     std::string backup = plan.path + ".bak";
     for (int n = 1; !plan.absent && Exists(backup); ++n) {

@@ -2,6 +2,7 @@
 // headers and keys that the module will not recognise.
 #include "check/file_check.h"
 #include "check/text.h"
+#include "base/text/fold.h"
 
 #include <cstring>
 
@@ -40,7 +41,7 @@ std::vector<const char*> KeyNames(const KnownSection& section)
 std::string NearMissReason(const std::string& written, const std::string& meant)
 {
     const std::string trimmed = Trim(written);
-    if (!EqualIgnoringCase(trimmed, meant))
+    if (!base::EqualFolded(trimmed, meant))
         return {};
     std::string reason = SpaceAtEnds(written);
     if (trimmed != meant)
@@ -189,7 +190,7 @@ void CheckKey(FileCheck& check, const ScannedLine& line)
         const std::string trimmed = Trim(key);
         for (const KnownSetting& setting : section->settings) {
             const std::size_t length = std::strlen(setting.key);
-            if (trimmed.size() > length && EqualIgnoringCase(trimmed.substr(0, length), setting.key) &&
+            if (trimmed.size() > length && base::EqualFolded(trimmed.substr(0, length), setting.key) &&
                 (IsSpace(trimmed[length]) || trimmed[length] == ':')) {
                 check.Warn(number, "\"" + ShowShort(key) + "\" has no \"=\", so this line has no effect; write " +
                                        setting.key + "=" + Show(Trim(trimmed.substr(length + 1))));
@@ -208,7 +209,7 @@ void CheckKey(FileCheck& check, const ScannedLine& line)
         if (other.file == check.id)
             continue;
         for (const KnownSetting& setting : other.settings) {
-            if (EqualIgnoringCase(Trim(key), setting.key)) {
+            if (base::EqualFolded(Trim(key), setting.key)) {
                 check.Warn(number, "\"" + ShowShort(key) + "\" has no effect here: it belongs in " +
                                        SettingsFileName(other.file) + " under " + SectionList(other.file));
                 return;

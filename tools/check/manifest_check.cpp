@@ -2,6 +2,8 @@
 // ours, so only the plainest form is trusted: Key=Value lines and nothing else.
 #include "check/folder_checks.h"
 
+#include "base/files/read.h"
+#include "base/mod/mod_folder.h"
 #include "check/paths.h"
 #include "check/text.h"
 
@@ -10,25 +12,8 @@
 namespace check {
 namespace {
 
-const char ManifestName[] = "mod.ini";
+const char* const ManifestName = base::ManifestFile;
 const char* const ManifestKeys[] = {"Name", "Author", "Description", "Version", "DLLFile"};
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find('\n', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(begin, end - begin);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        begin = end + 1;
-    }
-    return lines;
-}
 
 // Why a manifest line is not plain Key=Value; empty when it is.
 std::string NotPlain(const std::string& line)
@@ -74,7 +59,7 @@ void CheckManifest(const std::string& folder, std::vector<Diagnostic>& diagnosti
         bytes.erase(0, 3);
 
     std::map<std::string, std::pair<int, std::string>> values;  // key: line and value
-    const std::vector<std::string> lines = SplitLines(bytes);
+    const std::vector<std::string> lines = base::SplitLines(bytes).lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         if (IsAllSpace(lines[i]))

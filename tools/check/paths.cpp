@@ -1,7 +1,8 @@
 #include "check/paths.h"
 
 #include "check/text.h"
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
+#include "base/files/find.h"
 
 #include <filesystem>
 #include <system_error>
@@ -43,18 +44,10 @@ std::string JoinShown(const std::string& folder, const std::string& relative)
 
 std::optional<std::string> FindIgnoringCase(const std::string& directory, const std::string& name)
 {
-    std::error_code error;
-    std::optional<std::string> found;
-    const fs::path base = directory.empty() ? fs::path(".") : desktop::PathFromNarrow(directory);
-    for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
-        // Compared in the narrow code page, the one index.txt is written in.
-        const std::string entry = desktop::NarrowName(it->path().filename());
-        if (entry == name)
-            return entry;
-        if (!found && EqualIgnoringCase(entry, name))
-            found = entry;
-    }
-    return found;
+    const fs::path found = base::FindEntry(base::PathFromNarrow(directory), name);
+    if (found.empty())
+        return std::nullopt;
+    return base::NarrowName(found.filename());
 }
 
 std::optional<std::string> FindBelow(const std::string& folder, const std::string& relative)
@@ -77,13 +70,13 @@ std::optional<std::string> FindBelow(const std::string& folder, const std::strin
 bool IsFile(const std::string& path)
 {
     std::error_code error;
-    return fs::is_regular_file(desktop::PathFromNarrow(path), error);
+    return fs::is_regular_file(base::PathFromNarrow(path), error);
 }
 
 bool IsDirectory(const std::string& path)
 {
     std::error_code error;
-    return fs::is_directory(desktop::PathFromNarrow(path), error);
+    return fs::is_directory(base::PathFromNarrow(path), error);
 }
 
 }  // namespace check

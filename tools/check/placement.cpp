@@ -5,7 +5,8 @@
 
 #include "check/paths.h"
 #include "check/text.h"
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
+#include "base/text/fold.h"
 
 #include <filesystem>
 #include <system_error>
@@ -17,10 +18,10 @@ std::vector<std::string> Subfolders(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
-    const std::filesystem::path base = folder.empty() ? std::filesystem::path(".") : desktop::PathFromNarrow(folder);
+    const std::filesystem::path base = folder.empty() ? std::filesystem::path(".") : base::PathFromNarrow(folder);
     for (std::filesystem::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = desktop::NarrowName(it->path().filename());
-        if (it->is_directory(error) && !EqualIgnoringCase(name, "system") && !EqualIgnoringCase(name, "textures"))
+        const std::string name = base::NarrowName(it->path().filename());
+        if (it->is_directory(error) && !base::EqualFolded(name, "system") && !base::EqualFolded(name, "textures"))
             names.push_back(name);
     }
     return names;

@@ -1,4 +1,5 @@
 #include "check/text.h"
+#include "base/text/fold.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,20 +57,6 @@ bool IsAllSpace(const std::string& text)
     return std::all_of(text.begin(), text.end(), IsSpace);
 }
 
-std::string Lower(const std::string& text)
-{
-    std::string lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-    return Lower(a) == Lower(b);
-}
-
 namespace {
 
 const char* SpaceName(char c)
@@ -124,11 +111,11 @@ std::size_t EditDistance(const std::string& a, const std::string& b)
 
 const char* NearestName(const std::string& name, const std::vector<const char*>& names)
 {
-    const std::string wanted = Lower(Trim(name));
+    const std::string wanted = base::FoldCase(Trim(name));
     const char* best = nullptr;
     std::size_t bestDistance = 0;
     for (const char* candidate : names) {
-        const std::size_t distance = EditDistance(wanted, Lower(candidate));
+        const std::size_t distance = EditDistance(wanted, base::FoldCase(candidate));
         // A third of the name may be mistyped, and always two letters.
         const std::size_t allowed = std::max<std::size_t>(2, std::strlen(candidate) / 3);
         if (distance <= allowed && (!best || distance < bestDistance)) {

@@ -15,8 +15,6 @@ std::string ShowShort(const std::string& bytes);
 bool IsSpace(char c);
 std::string Trim(const std::string& text);
 bool IsAllSpace(const std::string& text);
-std::string Lower(const std::string& text);
-bool EqualIgnoringCase(const std::string& a, const std::string& b);
 
 // Why a text with white space at its ends is not what it looks like:
 // "it ends in a blank", "it starts with a line break", ...; empty when it has none.

@@ -4,6 +4,7 @@
 #include "check/text.h"
 
 #include "ini/ini_file.h"
+#include "base/text/fold.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -84,12 +85,12 @@ void CheckBool(const ValueCheck& v, bool effective)
 {
     if (effective)
         return;
-    const std::string lower = Lower(v.value);
+    const std::string lower = base::FoldCase(v.value);
     if (lower == "false" || lower == "0" || lower == "no" || lower == "off")
         return;  // meant off, and off it is
     if (IsQuoted(v.value))
         v.Warn(Quoted(v.value) + " is not \"true\"" + QuotesNote + ", so shadows are off");
-    else if (const std::string why = SpaceAtEnds(v.value); !why.empty() && EqualIgnoringCase(Trim(v.value), "true"))
+    else if (const std::string why = SpaceAtEnds(v.value); !why.empty() && base::EqualFolded(Trim(v.value), "true"))
         v.Warn(Quoted(v.value) + " is not \"true\" (" + why + "), so shadows are off");
     else
         v.Warn(Quoted(v.value) + " turns shadows off; only \"true\" turns them on");

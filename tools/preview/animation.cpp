@@ -5,7 +5,6 @@
 #include "preview/picture.h"
 #include "preview/render.h"
 
-#include <fstream>
 
 namespace preview {
 
@@ -76,22 +75,6 @@ Animation ComposeAnimation(const SceneRun& run, TextureBank& textures)
         writer.AddFrame(palette.Map(picture(animation.starts[i])), animation.delays[i]);
     animation.file = writer.Finish();
     return animation;
-}
-
-bool SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot create the file";
-        return false;
-    }
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write the file";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace preview

@@ -35,7 +35,4 @@ struct Animation {
 
 Animation ComposeAnimation(const SceneRun& run, TextureBank& textures);
 
-// Writes `bytes` to `path`. False, with a reason, on failure.
-bool SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
-
 }  // namespace preview

@@ -2,9 +2,11 @@
 // with the module and a mod folder's settings and art in the simulated
 // host, and draws what the module asked the host to draw: a still PNG
 // picture, and beside it the same scene moving, as an animated GIF.
-#include "check/text.h"
+#include "base/files/narrow_path.h"
+#include "base/files/write.h"
+#include "base/image/png.h"
+#include "base/text/fold.h"
 #include "desktop/desktop.h"
-#include "desktop/narrow_path.h"
 #include "preview/animation.h"
 #include "preview/picture.h"
 #include "preview/scene.h"
@@ -39,14 +41,14 @@ int Count(const std::vector<sim::HostEvent>& events, sim::HostCall call)
 }
 
 // The animation's file: the picture's name with the extension .gif.
-std::string AnimationFileFor(const std::string& picture)
+std::filesystem::path AnimationFileFor(const std::filesystem::path& picture)
 {
-    return std::filesystem::path(picture).replace_extension(".gif").string();
+    return std::filesystem::path(picture).replace_extension(".gif");
 }
 
 bool EndsInGif(const std::string& file)
 {
-    return check::Lower(std::filesystem::path(file).extension().string()) == ".gif";
+    return base::FoldCase(base::NarrowName(base::PathFromNarrow(file).extension())) == ".gif";
 }
 
 struct Options {
@@ -101,13 +103,15 @@ int Preview(const Options& options)
     preview::TextureBank textures(folder, run.archives);
     const preview::Picture picture = preview::ComposePicture(run, textures, folder);
     std::string error;
-    if (!preview::SavePng(options.output, picture.image, error)) {
+    const std::filesystem::path output = base::PathFromNarrow(options.output);
+    if (!base::SavePng(output, picture.image, error)) {
         std::fprintf(stderr, "fliprings-preview: %s: %s\n", options.output.c_str(), error.c_str());
         return 2;
     }
     const preview::Animation animation = preview::ComposeAnimation(run, textures);
-    const std::string animationFile = AnimationFileFor(options.output);
-    if (!preview::SaveBytes(animationFile, animation.file, error)) {
+    const std::filesystem::path animationPath = AnimationFileFor(output);
+    const std::string animationFile = base::NarrowName(animationPath);
+    if (!base::WriteWholeFile(animationPath, std::string(animation.file.begin(), animation.file.end()), error)) {
         std::fprintf(stderr, "fliprings-preview: %s: %s\n", animationFile.c_str(), error.c_str());
         return 2;
     }
@@ -118,7 +122,7 @@ int Preview(const Options& options)
     std::printf("Animation: %s (%d x %d, %zu frames over %d host frames, %d.%02d s, looping)\n",
                 animationFile.c_str(), animation.width, animation.height, animation.starts.size(),
                 animation.hostFrames, total / 100, total % 100);
-    std::printf("  module: %s\n", desktop::NarrowName(module).c_str());
+    std::printf("  module: %s\n", base::NarrowName(module).c_str());
     const int sprites = Count(run.pictureEvents, sim::HostCall::DrawSprite3D);
     const int shadows = Count(run.pictureEvents, sim::HostCall::DrawShadow);
     std::printf("  host frame %d: %d sprites, %d shadows\n", run.pictureFrame, sprites, shadows);

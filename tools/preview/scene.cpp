@@ -1,13 +1,12 @@
 #include "preview/scene.h"
 
-#include "check/checker.h"
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
+#include "base/mod/mod_folder.h"
+#include "base/text/hex.h"
 #include "preview/render.h"
 #include "sim/loader/loader.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -19,26 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using sim::HostCall;
-
-// An integer setting as it takes effect, from the checker's reading of the
-// folder (which reads with the module's own code).
-int SettingInEffect(const check::Report& report, const char* section, const char* key, int fallback)
-{
-    for (const check::EffectiveSetting& setting : report.settings)
-        if (setting.section == section && setting.key == key) {
-            char* end = nullptr;
-            const long value = std::strtol(setting.value.c_str(), &end, 10);
-            return end != setting.value.c_str() ? static_cast<int>(value) : fallback;
-        }
-    return fallback;
-}
-
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
 
 bool IsOriginal(HostCall call)
 {
@@ -90,7 +69,7 @@ const std::vector<RingSlot>& SceneSlots()
 fs::path ModuleFor(const std::string& modFolder)
 {
     std::error_code error;
-    const fs::path own = desktop::PathFromNarrow(modFolder) / sim::Module::ShippedName();
+    const fs::path own = base::PathFromNarrow(modFolder) / sim::Module::ShippedName();
     if (fs::is_regular_file(own, error))
         return fs::absolute(own, error);
     return sim::Module::ShippedName();
@@ -99,14 +78,14 @@ fs::path ModuleFor(const std::string& modFolder)
 SceneRun PlayScene(const std::string& modFolder, const std::filesystem::path& moduleFile)
 {
     std::error_code error;
-    const fs::path folder = fs::absolute(desktop::PathFromNarrow(modFolder), error);
+    const fs::path folder = fs::absolute(base::PathFromNarrow(modFolder), error);
     if (!fs::is_directory(folder, error))
         throw std::runtime_error(modFolder + " is not a folder");
 
     SceneRun run;
-    const check::Report settings = check::CheckModFolder(modFolder);
-    const int textureCount = SettingInEffect(settings, "Object", "TextureCount", 4);
-    const int frameIncrement = SettingInEffect(settings, "Object", "FrameIncrement", 6);
+    const base::ModSettings settings = base::ReadModSettings(folder);
+    const int textureCount = settings.ring.TextureCount;
+    const int frameIncrement = settings.ring.FrameIncrement;
     run.ringTextureCount = textureCount;
     run.ringFrameIncrement = frameIncrement;
     const long long cycle = static_cast<long long>(std::max(1, textureCount)) * std::max(1, frameIncrement);
@@ -119,12 +98,12 @@ SceneRun PlayScene(const std::string& modFolder, const std::filesystem::path& mo
     sim::Loader loader;
     // The module takes its folder, and opens its files, in the ANSI code page,
     // as the loader gives them.
-    loader.resolvedPath = desktop::NarrowName(folder / "system" / "sprite.ini");
+    loader.resolvedPath = base::NarrowName(folder / "system" / "sprite.ini");
     sim::ModFolder moduleCopy;
     auto module = std::make_unique<sim::Module>(moduleFile, moduleCopy.Path());
     {
         sim::StartupReports reports;
-        module->Init(desktop::NarrowName(folder), loader);
+        module->Init(base::NarrowName(folder), loader);
         run.startupReport = reports.Text();
     }
     while (!run.startupReport.empty() && (run.startupReport.back() == '\n' || run.startupReport.back() == '\r'))
@@ -219,7 +198,7 @@ SceneRun PlayScene(const std::string& modFolder, const std::filesystem::path& mo
     // After a start-up error nothing is redirected; the report says why.
     if (started)
         for (HostCall call : unredirected)
-            run.notes.push_back("the host's own routine at " + Hex(sim::RoutineOf(call).address) +
+            run.notes.push_back("the host's own routine at " + base::Hex(sim::RoutineOf(call).address) +
                                 " ran: the module did not redirect it");
     for (const std::string& problem : host.problems)
         run.notes.push_back(problem);

@@ -56,7 +56,7 @@ struct SceneRun {
 
     // The first ring's frame in each host frame of one whole cycle, and the
     // effect's frame at each call until it retired.
-    int ringTextureCount = 0;     // the settings in effect, as the checker reads them
+    int ringTextureCount = 0;     // the settings in effect, as the module reads them
     int ringFrameIncrement = 0;
     int ringCycle = 0;            // host frames: FrameIncrement x TextureCount, at most MaxSceneFrames
     int ringCycleWanted = 0;      // the same before the cap

@@ -1,13 +1,14 @@
 #include "preview/textures.h"
 
-#include "check/text.h"
-#include "desktop/narrow_path.h"
+#include "base/files/find.h"
+#include "base/files/narrow_path.h"
+#include "base/files/read.h"
+#include "base/image/png.h"
+#include "base/mod/mod_folder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace preview {
@@ -116,37 +117,6 @@ Image OtherPlaceholder(int number)
     return image;
 }
 
-// `name` (from index.txt or the module: the ANSI code page on Windows) in
-// `parent`, a file or a folder as asked, in any letter case, as the game's
-// file system finds it; empty when there is none.
-fs::path FindEntry(const fs::path& parent, const std::string& name, bool folder)
-{
-    std::error_code error;
-    const auto isWanted = [&](const fs::path& path) {
-        return folder ? fs::is_directory(path, error) : fs::is_regular_file(path, error);
-    };
-    if (parent.empty() || !fs::is_directory(parent, error))
-        return {};
-    const fs::path exact = parent / desktop::PathFromNarrow(name);
-    if (isWanted(exact))
-        return exact;
-    const std::string wanted = check::Lower(name);
-    for (const fs::directory_entry& entry : fs::directory_iterator(parent, error))
-        if (check::Lower(desktop::NarrowName(entry.path().filename())) == wanted && isWanted(entry.path()))
-            return entry.path();
-    return {};
-}
-
-fs::path FindFile(const fs::path& directory, const std::string& name)
-{
-    return FindEntry(directory, name, false);
-}
-
-fs::path FindDirectory(const fs::path& parent, const std::string& name)
-{
-    return FindEntry(parent, name, true);
-}
-
 }  // namespace
 
 PlaceholderKind PlaceholderFor(const std::string& archive)
@@ -186,49 +156,51 @@ const TextureBank::Source& TextureBank::SourceOf(const std::string& archive)
     if (auto found = sources.find(archive); found != sources.end())
         return found->second;
     Source source;
-    const fs::path directory = FindDirectory(FindDirectory(desktop::PathFromNarrow(folder), "textures"), archive);
+    const fs::path directory =
+        base::FindBelow(base::PathFromNarrow(folder), base::ArchiveFolder(archive), base::EntryKind::Folder);
     source.directory = directory;
     if (!directory.empty()) {
-        const fs::path index = FindFile(directory, "index.txt");
-        if (!index.empty()) {
-            std::ifstream in(index, std::ios::binary);
-            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const fs::path index = base::FindEntry(directory, base::TextureIndexFile, base::EntryKind::File);
+        std::string text;
+        if (!index.empty() && base::ReadBytes(index, text)) {
             source.indexed = true;
-            source.indexFile = desktop::NarrowName(index);
-            source.index = ParseTextureIndex(text);
-            for (const IndexLine& line : source.index)
+            source.indexFile = base::NarrowName(index);
+            source.index = base::ParseTexturePack(text);
+            source.files = base::BindTexturePack(directory, source.index);
+            for (size_t frame = 0; frame < source.index.frames.size(); ++frame) {
+                const base::PackLine& line = source.index.frames[frame];
                 if (!line.problem.empty())
                     problems.push_back(source.indexFile + ":" + std::to_string(line.line) + ": " + line.problem +
-                                       "; a placeholder is drawn for frame " +
-                                       std::to_string(&line - source.index.data()));
+                                       "; a placeholder is drawn for frame " + std::to_string(frame));
+            }
         }
     }
     return sources.emplace(archive, std::move(source)).first->second;
 }
 
 // The file that holds texture `number` called `name`; empty for none.
-std::string TextureBank::FileFor(const std::string& archive, const std::string& name, int number)
+fs::path TextureBank::FileFor(const std::string& archive, const std::string& name, int number)
 {
     if (archive.empty())
-        return "";
+        return {};
     const Source& source = SourceOf(archive);
     if (source.directory.empty())
-        return "";
+        return {};
     if (!source.indexed)
-        return name.empty() ? "" : desktop::NarrowName(FindFile(source.directory, name + ".png"));
-    if (number < 0 || static_cast<size_t>(number) >= source.index.size()) {
-        problems.push_back(source.indexFile + " lists " + std::to_string(source.index.size()) +
+        return name.empty() ? fs::path() : base::FindEntry(source.directory, name + ".png", base::EntryKind::File);
+    if (number < 0 || static_cast<size_t>(number) >= source.index.frames.size()) {
+        problems.push_back(source.indexFile + " lists " + std::to_string(source.index.frames.size()) +
                            " textures: frame " + std::to_string(number) + " has none; a placeholder is drawn");
-        return "";
+        return {};
     }
-    const IndexLine& line = source.index[static_cast<size_t>(number)];
-    if (line.file.empty())
-        return "";  // already reported
-    const fs::path file = FindFile(source.directory, line.file);
+    const base::PackLine& line = source.index.frames[static_cast<size_t>(number)];
+    if (!line.Listed())
+        return {};  // already reported
+    const fs::path& file = source.files[static_cast<size_t>(number)];
     if (file.empty())
         problems.push_back(source.indexFile + ":" + std::to_string(line.line) + ": " + line.file +
                            " is not in the folder; a placeholder is drawn for frame " + std::to_string(number));
-    return desktop::NarrowName(file);
+    return file;
 }
 
 const Image& TextureBank::Texture(uint32_t textureList, const std::string& name, int number)
@@ -239,15 +211,15 @@ const Image& TextureBank::Texture(uint32_t textureList, const std::string& name,
         return found->second;
 
     Use& use = uses[archive.empty() ? "(no archive)" : archive];
-    const std::string file = FileFor(archive, name, number);
+    const fs::path file = FileFor(archive, name, number);
     Image image;
     std::string error;
     if (!file.empty()) {
-        if (LoadPng(file, image, error) && image.width > 0 && image.height > 0) {
+        if (base::LoadPng(file, image, error) && image.width > 0 && image.height > 0) {
             ++use.fromFolder;
             return cache.emplace(key, std::move(image)).first->second;
         }
-        problems.push_back(file + ": " + error + "; a placeholder is drawn instead");
+        problems.push_back(base::NarrowName(file) + ": " + error + "; a placeholder is drawn instead");
     }
     ++use.placeholders;
     return cache.emplace(key, Placeholder(PlaceholderFor(archive), number)).first->second;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "preview/image.h"
-#include "preview/texture_index.h"
+#include "base/mod/texture_pack.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -58,10 +58,11 @@ private:
         std::filesystem::path directory;
         bool indexed = false;
         std::string indexFile;
-        std::vector<IndexLine> index;
+        base::TexturePack index;
+        std::vector<std::filesystem::path> files;  // frame i's file, bound by the one rule
     };
     const Source& SourceOf(const std::string& archive);
-    std::string FileFor(const std::string& archive, const std::string& name, int number);
+    std::filesystem::path FileFor(const std::string& archive, const std::string& name, int number);
 
     std::string folder;
     std::map<std::string, Source> sources;  // by archive

@@ -1,6 +1,6 @@
 #include "preview/viewer.h"
 
-#include "desktop/narrow_path.h"
+#include "base/files/narrow_path.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -16,7 +16,7 @@ bool HasDefaultViewer() { return true; }
 bool OpenInDefaultViewer(const std::string& path, std::string& error)
 {
     std::error_code ignored;
-    const std::filesystem::path full = std::filesystem::absolute(desktop::PathFromNarrow(path), ignored);
+    const std::filesystem::path full = std::filesystem::absolute(base::PathFromNarrow(path), ignored);
     // Some viewers are reached through shell extensions, which want COM.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const auto result = reinterpret_cast<INT_PTR>(

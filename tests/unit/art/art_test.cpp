@@ -3,7 +3,7 @@
 // and an effect that ends almost clear.
 #include "art/archives.h"
 #include "art/ring.h"
-#include "preview/image.h"
+#include "base/image/png.h"
 #include "sim/loader/loader.h"
 #include "tests/unit/art/filtering_error.h"
 
@@ -18,7 +18,7 @@
 namespace {
 
 using art::ArtArchive;
-using art::Picture;
+using base::Image;
 
 std::string ReadFile(const std::filesystem::path& file)
 {
@@ -44,11 +44,11 @@ bool PowerOfTwo(int n)
 }
 
 // Columns that hold a visible pixel.
-int VisibleWidth(const Picture& picture)
+int VisibleWidth(const base::Image& picture)
 {
-    int first = picture.side, last = -1;
-    for (int y = 0; y < picture.side; ++y)
-        for (int x = 0; x < picture.side; ++x)
+    int first = picture.width, last = -1;
+    for (int y = 0; y < picture.width; ++y)
+        for (int x = 0; x < picture.width; ++x)
             if (picture.At(x, y).a > 127) {
                 first = std::min(first, x);
                 last = std::max(last, x);
@@ -56,10 +56,10 @@ int VisibleWidth(const Picture& picture)
     return last - first + 1;
 }
 
-int MaxAlpha(const Picture& picture)
+int MaxAlpha(const base::Image& picture)
 {
     int most = 0;
-    for (const art::Pixel& p : picture.pixels)
+    for (const base::Rgba& p : picture.pixels)
         most = std::max<int>(most, p.a);
     return most;
 }
@@ -91,15 +91,15 @@ TEST_P(ArtArchives, FolderHoldsEveryFrameItsIndexNames)
         // found by that name.
         EXPECT_EQ(file, archive.prefix + std::to_string(frame) + ".png");
 
-        preview::Image image;
-        ASSERT_TRUE(preview::LoadPng((directory / file).string(), image, error)) << error;
+        base::Image image;
+        ASSERT_TRUE(base::LoadPng((directory / file).string(), image, error)) << error;
         EXPECT_EQ(image.width, image.height);
         EXPECT_TRUE(PowerOfTwo(image.width)) << image.width;
-        const Picture drawn = art::Frame(archive, static_cast<int>(frame));
-        ASSERT_EQ(image.width, drawn.side);
+        const base::Image drawn = art::Frame(archive, static_cast<int>(frame));
+        ASSERT_EQ(image.width, drawn.width);
         for (size_t i = 0; i < drawn.pixels.size(); ++i) {
-            const preview::Rgba& got = image.pixels[i];
-            const art::Pixel& want = drawn.pixels[i];
+            const base::Rgba& got = image.pixels[i];
+            const base::Rgba& want = drawn.pixels[i];
             ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a) << "pixel " << i;
         }
     }
@@ -144,10 +144,10 @@ TEST(RingArt, SpinsEdgeOnAtHalfItsFramesAndLoopsAfterHalfATurn)
     EXPECT_LT(widths[half] * 4, widths[0]) << "edge-on half way";
 
     // The frame after the last is the first again, so the loop has no jump.
-    const Picture next = art::RingFrame(ring.frames, ring.frames, art::TextureSide);
-    const Picture first = art::Frame(ring, 0);
+    const base::Image next = art::RingFrame(ring.frames, ring.frames, art::TextureSide);
+    const base::Image first = art::Frame(ring, 0);
     for (size_t i = 0; i < first.pixels.size(); ++i) {
-        const art::Pixel &a = next.pixels[i], &b = first.pixels[i];
+        const base::Rgba &a = next.pixels[i], &b = first.pixels[i];
         ASSERT_LE(std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}), 2)
             << "pixel " << i;
     }
@@ -156,8 +156,8 @@ TEST(RingArt, SpinsEdgeOnAtHalfItsFramesAndLoopsAfterHalfATurn)
 TEST(SparkleArt, BurstsOutThenFadesAlmostClear)
 {
     const ArtArchive& effect = art::Archives[1];
-    const Picture first = art::Frame(effect, 0);
-    const Picture last = art::Frame(effect, effect.frames - 1);
+    const base::Image first = art::Frame(effect, 0);
+    const base::Image last = art::Frame(effect, effect.frames - 1);
     EXPECT_GE(MaxAlpha(first), 250) << "bright at the start";
     EXPECT_LE(MaxAlpha(last), 255 / 8) << "almost clear at the end";
     int widest = 0;

@@ -24,9 +24,9 @@ void Put16(std::vector<uint8_t>& out, int value)
 
 }  // namespace
 
-preview::Image CoinFrame(int frame, int side, preview::Rgba background)
+base::Image CoinFrame(int frame, int side, base::Rgba background)
 {
-    preview::Image image(side, side, background);
+    base::Image image(side, side, background);
     const double radius = side * 0.42, half = HalfWidth(frame, radius), centre = side / 2.0;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
@@ -43,11 +43,11 @@ preview::Image CoinFrame(int frame, int side, preview::Rgba background)
     return image;
 }
 
-preview::Image CoinStrip()
+base::Image CoinStrip()
 {
-    preview::Image strip(64 * CoinFrames, 64);
+    base::Image strip(64 * CoinFrames, 64);
     for (int frame = 0; frame < CoinFrames; ++frame) {
-        const preview::Image one = CoinFrame(frame, 64);
+        const base::Image one = CoinFrame(frame, 64);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 strip.At(frame * 64 + x, y) = one.At(x, y);
@@ -69,7 +69,7 @@ std::vector<uint8_t> CoinGif(int delayCentiseconds)
                                static_cast<uint8_t>(coin ? CoinGold.b : 0)});
     }
     for (int frame = 0; frame < CoinFrames; ++frame) {
-        const preview::Image coin = CoinFrame(frame, Side);
+        const base::Image coin = CoinFrame(frame, Side);
         // The box of the visible pixels; the first frame is whole.
         int left = Side, right = -1, top = Side, bottom = -1;
         for (int y = 0; y < Side; ++y)
@@ -106,16 +106,16 @@ void WriteCoinFolder(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
     for (int frame = 0; frame < CoinFrames; ++frame) {
-        const preview::Rgba background = frame % 2 ? preview::Rgba{255, 255, 255, 0} : preview::Rgba{0, 0, 0, 0};
+        const base::Rgba background = frame % 2 ? base::Rgba{255, 255, 255, 0} : base::Rgba{0, 0, 0, 0};
         char name[32];
         std::snprintf(name, sizeof name, "coin_%02d.png", frame + 1);
         std::string error;
-        if (!preview::SavePng((folder / name).string(), CoinFrame(frame, 100, background), error))
+        if (!base::SavePng(folder / name, CoinFrame(frame, 100, background), error))
             throw std::runtime_error(error);
     }
 }
 
-int VisibleColumns(const preview::Image& image)
+int VisibleColumns(const base::Image& image)
 {
     int columns = 0;
     for (int x = 0; x < image.width; ++x) {

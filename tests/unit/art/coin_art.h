@@ -4,7 +4,7 @@
 // pictures, some with black fully clear backgrounds. Drawn here.
 #pragma once
 
-#include "preview/image.h"
+#include "base/image/png.h"
 
 #include <filesystem>
 #include <string>
@@ -13,14 +13,14 @@
 namespace arttest {
 
 inline constexpr int CoinFrames = 12;
-inline constexpr preview::Rgba CoinGold{172, 172, 98, 255};
+inline constexpr base::Rgba CoinGold{172, 172, 98, 255};
 
 // The coin turned by `frame` twelfths of a half turn, centred on a square
 // of `side`, on `background` (clear). Its edge pixels are half covered.
-preview::Image CoinFrame(int frame, int side, preview::Rgba background = {255, 255, 255, 0});
+base::Image CoinFrame(int frame, int side, base::Rgba background = {255, 255, 255, 0});
 
 // 768x64: twelve 64x64 frames side by side.
-preview::Image CoinStrip();
+base::Image CoinStrip();
 
 // 64x64 frames, each 1/10 s: the first frame whole, each later one only the
 // coin's box, the frame before it cleared to the background (disposal 2),
@@ -32,6 +32,6 @@ std::vector<uint8_t> CoinGif(int delayCentiseconds = 10);
 void WriteCoinFolder(const std::filesystem::path& folder);
 
 // How many of the picture's columns hold a visible pixel.
-int VisibleColumns(const preview::Image& image);
+int VisibleColumns(const base::Image& image);
 
 }  // namespace arttest

@@ -7,7 +7,7 @@
 // change from texel to texel.
 #pragma once
 
-#include "art/picture.h"
+#include "base/image/image.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,16 +16,16 @@
 namespace arttest {
 
 // The worst error between any two neighbours, in 0..255 steps.
-inline float WorstFilteringError(const art::Picture& picture)
+inline float WorstFilteringError(const base::Image& picture)
 {
     float worst = 0;
-    for (int y = 0; y < picture.side; ++y)
-        for (int x = 0; x < picture.side; ++x)
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
             for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                if (x + dx >= picture.side || y + dy >= picture.side)
+                if (x + dx >= picture.width || y + dy >= picture.height)
                     continue;
-                const art::Pixel& p = picture.At(x, y);
-                const art::Pixel& q = picture.At(x + dx, y + dy);
+                const base::Rgba& p = picture.At(x, y);
+                const base::Rgba& q = picture.At(x + dx, y + dy);
                 const float da = std::abs(p.a - q.a) / 255.0f;
                 for (int dc : {p.r - q.r, p.g - q.g, p.b - q.b})
                     worst = std::max(worst, da * static_cast<float>(std::abs(dc)) / 4);

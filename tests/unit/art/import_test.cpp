@@ -7,7 +7,7 @@
 #include "art/import.h"
 #include "check/checker.h"
 #include "check/fix.h"
-#include "preview/image.h"
+#include "base/image/png.h"
 #include "tests/unit/art/coin_art.h"
 #include "tests/unit/art/filtering_error.h"
 #include "tests/unit/check/check_support.h"
@@ -99,32 +99,24 @@ struct Mod {
         return status;
     }
 
-    std::vector<preview::Image> Textures(const std::string& archive = "OBJ_RING") const
+    std::vector<base::Image> Textures(const std::string& archive = "OBJ_RING") const
     {
-        std::vector<preview::Image> textures;
+        std::vector<base::Image> textures;
         const fs::path directory = folder.Path() / "textures" / archive;
         const std::string index = Read(directory / "index.txt");
         for (std::size_t begin = 0; begin < index.size();) {
             const std::size_t end = index.find("\r\n", begin);
             const std::string line = index.substr(begin, end - begin);
             begin = end + 2;
-            preview::Image image;
+            base::Image image;
             std::string error;
-            EXPECT_TRUE(preview::LoadPng((directory / line.substr(line.find(',') + 1)).string(), image, error))
+            EXPECT_TRUE(base::LoadPng(directory / line.substr(line.find(',') + 1), image, error))
                 << error;
             textures.push_back(image);
         }
         return textures;
     }
 };
-
-art::Picture AsPicture(const preview::Image& image)
-{
-    art::Picture picture{image.width, {}};
-    for (const preview::Rgba& p : image.pixels)
-        picture.pixels.push_back({p.r, p.g, p.b, p.a});
-    return picture;
-}
 
 struct SourceCase {
     const char* name;
@@ -137,7 +129,7 @@ const SourceCase Sources[] = {
     {"Strip",
      [](const fs::path& sources) {
          std::string error;
-         EXPECT_TRUE(preview::SavePng((sources / "coin strip.png").string(), arttest::CoinStrip(), error));
+         EXPECT_TRUE(base::SavePng(sources / "coin strip.png", arttest::CoinStrip(), error));
          return sources / "coin strip.png";
      },
      64, nullptr},
@@ -168,18 +160,18 @@ TEST_P(ImportSource, BecomesAnArchiveTheCheckerPasses)
     const check::Report report = check::CheckModFolder(mod.folder.InitPath());
     EXPECT_EQ(checktest::DiagnosticLines(report), std::vector<std::string>{}) << printed;
 
-    const std::vector<preview::Image> textures = mod.Textures();
+    const std::vector<base::Image> textures = mod.Textures();
     ASSERT_EQ(textures.size(), static_cast<std::size_t>(arttest::CoinFrames));
     for (int frame = 0; frame < arttest::CoinFrames; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        const preview::Image& texture = textures[frame];
+        const base::Image& texture = textures[frame];
         ASSERT_EQ(texture.width, GetParam().side);
         ASSERT_EQ(texture.height, GetParam().side);
         // The coin as drawn, at its own width: no frame keeps an earlier,
         // wider coin behind it, none is cut or stretched.
         const int drawn = arttest::VisibleColumns(arttest::CoinFrame(frame, GetParam().side == 128 ? 100 : 64));
         EXPECT_NEAR(arttest::VisibleColumns(texture), drawn, 1);
-        EXPECT_LT(arttest::WorstFilteringError(AsPicture(texture)), arttest::CleanEdges);
+        EXPECT_LT(arttest::WorstFilteringError(texture), arttest::CleanEdges);
     }
 
     const std::string sprite = Read(mod.folder.Path() / "system/sprite.ini");
@@ -221,13 +213,13 @@ TEST(ImportFrames, NumberedNamesInTheOrderTheyCount)
 
 TEST(ImportFrames, StripCutAsSquaresOfItsHeightOrAsToldAndRefusedWhenUneven)
 {
-    std::vector<preview::Image> frames;
+    std::vector<base::Image> frames;
     std::string error;
     ASSERT_TRUE(art::CutFrames(arttest::CoinStrip(), {}, frames, error)) << error;
     EXPECT_EQ(frames.size(), 12u);
-    ASSERT_TRUE(art::CutFrames(preview::Image(96, 64), {32, 32}, frames, error)) << error;
+    ASSERT_TRUE(art::CutFrames(base::Image(96, 64), {32, 32}, frames, error)) << error;
     EXPECT_EQ(frames.size(), 6u) << "a grid of 3 by 2";
-    EXPECT_FALSE(art::CutFrames(preview::Image(100, 64), {}, frames, error));
+    EXPECT_FALSE(art::CutFrames(base::Image(100, 64), {}, frames, error));
     EXPECT_EQ(error, "100x64 is no whole number of frames of 64x64: give the size of one frame with --frame WxH");
 }
 
@@ -235,26 +227,26 @@ TEST(ImportPreparation, LargeFramesScaledDownWithAlphaSmallOnesNeverUpUnlessAske
 {
     // Opaque red beside clear green: a plain average would turn the edge
     // brown; weighted by alpha it stays red.
-    preview::Image big(600, 300, {0, 255, 0, 0});
+    base::Image big(600, 300, {0, 255, 0, 0});
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 301; ++x)
             big.At(x, y) = {255, 0, 0, 255};
     art::Prepared prepared = art::PrepareFrames({big}, {});
-    ASSERT_EQ(prepared.textures[0].side, 256) << "the limit";
+    ASSERT_EQ(prepared.textures[0].width, 256) << "the limit";
     EXPECT_EQ(prepared.scaledWidth, 256);
     EXPECT_EQ(prepared.scaledHeight, 128);
-    for (const art::Pixel& p : prepared.textures[0].pixels)
+    for (const base::Rgba& p : prepared.textures[0].pixels)
         ASSERT_TRUE(p.r == 255 && p.g == 0 && p.b == 0) << "every pixel red, the clear ones too";
 
-    prepared = art::PrepareFrames({preview::Image(40, 30, {9, 9, 9, 255})}, {});
-    EXPECT_EQ(prepared.textures[0].side, 64);
+    prepared = art::PrepareFrames({base::Image(40, 30, {9, 9, 9, 255})}, {});
+    EXPECT_EQ(prepared.textures[0].width, 64);
     EXPECT_EQ(prepared.scaledWidth, 40) << "kept as it is";
-    prepared = art::PrepareFrames({preview::Image(40, 30, {9, 9, 9, 255})}, {128});
-    EXPECT_EQ(prepared.textures[0].side, 128);
+    prepared = art::PrepareFrames({base::Image(40, 30, {9, 9, 9, 255})}, {128});
+    EXPECT_EQ(prepared.textures[0].width, 128);
     EXPECT_EQ(prepared.scaledWidth, 128) << "scaled up, asked for";
     EXPECT_EQ(prepared.scaledHeight, 96);
 
-    prepared = art::PrepareFrames({preview::Image(16, 16, {9, 9, 9, 255}), preview::Image(16, 16)}, {});
+    prepared = art::PrepareFrames({base::Image(16, 16, {9, 9, 9, 255}), base::Image(16, 16)}, {});
     EXPECT_EQ(prepared.warnings,
               std::vector<std::string>{"frame 1 is fully clear: the sprite vanishes while it is shown"});
 }
@@ -319,7 +311,7 @@ TEST(ImportSettings, OnlyTheLinesThatCountChangeAndTheCopyIsTheOriginal)
     art::ImportOptions options;
     options.source = mod.sources / "strip.png";
     std::string error;
-    ASSERT_TRUE(preview::SavePng(options.source.string(), arttest::CoinStrip(), error));
+    ASSERT_TRUE(base::SavePng(options.source, arttest::CoinStrip(), error));
     std::string printed;
     ASSERT_EQ(mod.Import(options, printed), 0) << printed;
     EXPECT_EQ(Read(mod.folder.Path() / "system/sprite.ini"), "[Object]\r\nTextureCount=12\r\n") << "made";
@@ -426,7 +418,7 @@ TEST(ImportArchive, RefusedWithAReasonAndNothingWritten)
         {"empty folder", [](Mod& mod, art::ImportOptions& o) { o.source = mod.sources; }, "holds no pictures"},
         {"uneven strip", [](Mod& mod, art::ImportOptions& o) {
              std::string error;
-             preview::SavePng((mod.sources / "odd.png").string(), preview::Image(100, 64), error);
+             base::SavePng(mod.sources / "odd.png", base::Image(100, 64), error);
              o.source = mod.sources / "odd.png";
          }, "odd.png: 100x64 is no whole number of frames of 64x64"},
         {"not a picture", [](Mod& mod, art::ImportOptions& o) {

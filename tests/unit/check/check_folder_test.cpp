@@ -3,8 +3,8 @@
 // mean something else, the loader's manifest and the texture archives.
 #include "tests/unit/check/check_support.h"
 
-#include "desktop/narrow_path.h"
-#include "preview/image.h"
+#include "base/files/narrow_path.h"
+#include "base/image/png.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ void WritePicture(const Folder& folder, const std::string& relative, int width, 
 {
     std::string error;
     const fs::path path = folder.Path() / fs::path(relative).make_preferred();
-    ASSERT_TRUE(preview::SavePng(path.string(), preview::Image(width, height, {255, 200, 0, 255}), error)) << error;
+    ASSERT_TRUE(base::SavePng(path.string(), base::Image(width, height, {255, 200, 0, 255}), error)) << error;
 }
 
 // A 16 x 16 PNG of RGB colour alone: no alpha channel, no transparency.
@@ -268,7 +268,7 @@ TEST(CheckerFolders, TheTextureArchives)
         {"a file name with an accent, listed in the ANSI code page as Notepad saves it",
          [](const Folder& f) {
              const fs::path archive = f.Path() / "textures" / "OBJ_RING";
-             fs::rename(archive / "ring0.png", archive / desktop::PathFromNarrow("r\xE9ng0.png"));
+             fs::rename(archive / "ring0.png", archive / base::PathFromNarrow("r\xE9ng0.png"));
              f.Write("textures/OBJ_RING/index.txt", "910000,r\xE9ng0.png\n910001,ring1.png\n910002,ring2.png\n910003,ring3.png\n");
          },
          {}, 0},
@@ -281,7 +281,10 @@ TEST(CheckerFolders, TheTextureArchives)
           "textures/OBJ_RING/index.txt:4: error: \"-5,ring2.png\" is not ID,FILE (a decimal texture id, a comma, the "
           "PNG's file name), so frame 2 of the ring sprite has no texture",
           "textures/OBJ_RING/index.txt:5: error: \"910003,\" is not ID,FILE (a decimal texture id, a comma, the PNG's "
-          "file name), so frame 3 of the ring sprite has no texture"},
+          "file name), so frame 3 of the ring sprite has no texture",
+          // The fifth line is frame 4, whatever its name says.
+          "textures/OBJ_RING/index.txt:6: warning: \"ring3.png\" carries the number 3 but is listed as frame 4 of the "
+          "ring sprite: the loader takes the frames in the order of the lines, whatever the names say"},
          2},
         {"an id used twice, across the archives",
          [](const Folder& f) {

@@ -1,6 +1,6 @@
 #include "tests/unit/check/sample_mod.h"
 
-#include "preview/image.h"
+#include "base/image/png.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -29,9 +29,9 @@ void WriteArchive(const fs::path& folder, const char* archive, const char* prefi
     for (int frame = 0; frame < count; ++frame) {
         const std::string name = prefix + std::to_string(frame) + ".png";
         // Each frame a shade of its own, so no two files are alike.
-        const preview::Image image(side, side, {static_cast<uint8_t>(40 * frame), 200, 80, 255});
+        const base::Image image(side, side, {static_cast<uint8_t>(40 * frame), 200, 80, 255});
         std::string error;
-        if (!preview::SavePng((directory / name).string(), image, error))
+        if (!base::SavePng((directory / name).string(), image, error))
             throw std::runtime_error(name + ": " + error);
         index += std::to_string(firstId + frame) + "," + name + "\r\n";
     }

@@ -4,8 +4,9 @@
 // frame's delay is the one asked for; the palette keeps a few colours exact
 // and many colours near.
 #include "preview/gif.h"
-#include "preview/image.h"
+#include "base/image/png.h"
 #include "preview/palette.h"
+#include "base/image/gif.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@
 
 namespace {
 
-using preview::Image;
-using preview::Rgba;
+using base::Image;
+using base::Rgba;
 
 // 255 colours that differ in every channel's top six bits.
 std::vector<Rgba> TestPalette()
@@ -58,7 +59,11 @@ Decoded Decode(const std::vector<uint8_t>& file)
 {
     Decoded decoded;
     std::string error;
-    EXPECT_TRUE(preview::DecodeGif(file, decoded.frames, decoded.delays, error)) << error;
+    base::GifFrames gif;
+    EXPECT_TRUE(base::DecodeGif(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), gif, error))
+        << error;
+    decoded.frames = gif.frames;
+    decoded.delays = gif.delaysMs;
     return decoded;
 }
 

@@ -1,6 +1,7 @@
 // The preview's renderer on hand-made host events: where a sprite lands,
 // how the filter, the colour and the frame's texture coordinates show, and
 // the shadow's size.
+#include "base/image/png.h"
 #include "preview/render.h"
 #include "preview/textures.h"
 #include "sim/loader/loader.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-using preview::Image;
-using preview::Rgba;
+using base::Image;
+using base::Rgba;
 
 uint32_t Address(const void* pointer)
 {
@@ -45,7 +46,7 @@ struct OneTexture {
         const auto directory = folder.Path() / "textures" / "OBJ_RING";
         std::filesystem::create_directories(directory);
         std::string error;
-        if (!preview::SavePng((directory / "ring0.png").string(), texture, error))
+        if (!base::SavePng((directory / "ring0.png").string(), texture, error))
             throw std::runtime_error(error);
     }
     preview::TextureBank Bank() const { return preview::TextureBank(folder.Path().string(), {{Address(&list), "OBJ_RING"}}); }

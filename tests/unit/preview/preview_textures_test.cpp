@@ -1,8 +1,9 @@
 // Where the preview's textures come from: the mod folder's PNG files when
 // it has them, numbered placeholders when it has not.
-#include "preview/image.h"
+#include "base/image/png.h"
 #include "preview/textures.h"
 #include "sim/loader/loader.h"
+#include "base/mod/texture_pack.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,15 @@
 
 namespace {
 
-using preview::Image;
+using base::Image;
 using preview::PlaceholderKind;
-using preview::Rgba;
+using base::Rgba;
 
 void Save(const std::filesystem::path& file, const Image& image)
 {
     std::filesystem::create_directories(file.parent_path());
     std::string error;
-    ASSERT_TRUE(preview::SavePng(file.string(), image, error)) << error;
+    ASSERT_TRUE(base::SavePng(file.string(), image, error)) << error;
 }
 
 // The picture the bank gives for each texture asked for, in order.
@@ -51,7 +52,7 @@ TEST(PreviewPng, KeepsEveryPixelAndItsAlpha)
     Save(folder.Path() / "a.png", image);
     Image back;
     std::string error;
-    ASSERT_TRUE(preview::LoadPng((folder.Path() / "a.png").string(), back, error)) << error;
+    ASSERT_TRUE(base::LoadPng((folder.Path() / "a.png").string(), back, error)) << error;
     EXPECT_EQ(back.width, 5);
     EXPECT_EQ(back.height, 3);
     EXPECT_EQ(back.pixels, image.pixels);
@@ -64,13 +65,13 @@ TEST(PreviewPng, SaysWhyAFileCannotBeUsed)
     folder.Write("empty.png", "");
     Image image;
     std::string error;
-    EXPECT_FALSE(preview::LoadPng((folder.Path() / "text.png").string(), image, error));
+    EXPECT_FALSE(base::LoadPng((folder.Path() / "text.png").string(), image, error));
     EXPECT_NE(error.find("not a readable PNG"), std::string::npos) << error;
-    EXPECT_FALSE(preview::LoadPng((folder.Path() / "empty.png").string(), image, error));
-    EXPECT_FALSE(preview::LoadPng((folder.Path() / "none.png").string(), image, error));
+    EXPECT_FALSE(base::LoadPng((folder.Path() / "empty.png").string(), image, error));
+    EXPECT_FALSE(base::LoadPng((folder.Path() / "none.png").string(), image, error));
     EXPECT_EQ(error, "cannot open the file");
-    EXPECT_FALSE(preview::SavePng((folder.Path() / "no" / "such" / "x.png").string(), Image(2, 2), error));
-    EXPECT_FALSE(preview::SavePng((folder.Path() / "x.png").string(), Image(), error));
+    EXPECT_FALSE(base::SavePng((folder.Path() / "no" / "such" / "x.png").string(), Image(2, 2), error));
+    EXPECT_FALSE(base::SavePng((folder.Path() / "x.png").string(), Image(), error));
 }
 
 // Every frame's placeholder differs from every other's, so a strip shows
@@ -124,7 +125,7 @@ TEST(PreviewTextures, TheFoldersOwnFilesComeFirstPlaceholdersFillTheRest)
 
 }  // namespace
 
-TEST(PreviewTextureIndex, EachLineIsOneFrameInOrder)
+TEST(TexturePack, EachLineIsOneFrameInOrder)
 {
     struct Case {
         const char* name;
@@ -145,15 +146,15 @@ TEST(PreviewTextureIndex, EachLineIsOneFrameInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<preview::IndexLine> parsed = preview::ParseTextureIndex(c.text);
+        const std::vector<base::PackLine> parsed = base::ParseTexturePack(c.text).frames;
         std::vector<std::string> files;
         std::vector<int> lines;
         int problems = 0;
-        for (const preview::IndexLine& line : parsed) {
-            files.push_back(line.file);
+        for (const base::PackLine& line : parsed) {
+            files.push_back(line.Listed() ? line.file : "");
             lines.push_back(line.line);
             problems += !line.problem.empty();
-            EXPECT_EQ(line.file.empty(), !line.problem.empty());
+            EXPECT_EQ(line.Listed(), line.problem.empty());
         }
         EXPECT_EQ(files, c.files);
         EXPECT_EQ(lines, c.lines);

@@ -8,4 +8,4 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "preview/stb.h"
+#include "base/image/stb.h"

@@ -9,14 +9,23 @@
 #include <filesystem>
 #include <string>
 
-namespace desktop {
+namespace base {
 
 // The path as a narrow string in the ANSI code page (a character the code
-// page lacks becomes its nearest or "?", as Windows gives it to an A call).
+// page lacks becomes its nearest or "?", as Windows gives it to an A call):
+// good for showing, not for opening, when NarrowsExactly says no.
 std::string NarrowName(const std::filesystem::path& path);
+
+// The narrow name in `narrow`; false when the code page cannot hold every
+// character of the path, so that the narrow name is another path (a
+// default character was used, or it does not convert back to the same).
+bool NarrowExactly(const std::filesystem::path& path, std::string& narrow);
+
+// Whether the ANSI code page holds every character of the path.
+bool NarrowsExactly(const std::filesystem::path& path);
 
 // A narrow string in the ANSI code page (an argument, a name read from a
 // file saved by Notepad) as a path.
 std::filesystem::path PathFromNarrow(const std::string& name);
 
-}  // namespace desktop
+}  // namespace base

@@ -1,0 +1,49 @@
+#include "base/files/read.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace base {
+
+bool ReadBytes(const std::filesystem::path& file, std::string& bytes)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A read that failed part-way must not pass for the whole file: --fix
+    // would copy and rewrite what it got.
+    return !in.bad();
+}
+
+TextLines SplitLines(const std::string& text)
+{
+    TextLines split;
+    std::size_t begin = 0;
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+        split.utf8Mark = true;
+        begin = 3;
+    }
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        split.lines.push_back(std::move(line));
+        begin = end + 1;
+    }
+    return split;
+}
+
+bool ReadLines(const std::filesystem::path& file, TextLines& text)
+{
+    std::string bytes;
+    if (!ReadBytes(file, bytes))
+        return false;
+    text = SplitLines(bytes);
+    return true;
+}
+
+}  // namespace base

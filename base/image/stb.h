@@ -1,0 +1,16 @@
+// The parts of Debian's stb headers the tools use; their code is compiled
+// once, in stb.cpp, for every program. Included by base/image alone.
+#pragma once
+
+#include "base/image/image.h"
+
+#define STBI_ONLY_PNG
+#define STBI_ONLY_GIF
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 8192
+#include <stb_image.h>
+
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+static_assert(STBI_MAX_DIMENSIONS == base::MostImageSide);

@@ -1,0 +1,87 @@
+#include "base/mod/mod_folder.h"
+
+#include "base/files/find.h"
+#include "base/files/narrow_path.h"
+#include "entry/loader.h"
+#include "entry/options.h"
+#include "ini/ini_file.h"
+#include "sprites/sprite_set.h"
+
+#include <exception>
+
+namespace base {
+
+std::string SpriteFile()
+{
+    std::string file = SpriteDefinitionFile;
+    for (char& c : file)
+        if (c == '\\')
+            c = '/';
+    return file;
+}
+
+const std::vector<ArchiveInfo>& Archives()
+{
+    // The names as the module's own archive entries carry them; the
+    // prefixes are those its sets are built with (a test holds the two
+    // together).
+    static const std::vector<ArchiveInfo> archives = {
+        {RingArchiveEntry.name, "ring", FirstTextureId, "Object"},
+        {EffectArchiveEntry.name, "eff_ring", FirstTextureId + IdsPerArchive, "Effect"},
+    };
+    return archives;
+}
+
+const ArchiveInfo* ArchiveNamed(const std::string& name)
+{
+    for (const ArchiveInfo& archive : Archives())
+        if (archive.name == name)
+            return &archive;
+    return nullptr;
+}
+
+std::string ArchiveFolder(const std::string& archive) { return std::string(TexturesFolder) + "/" + archive; }
+
+std::string ArchiveIndex(const std::string& archive) { return ArchiveFolder(archive) + "/" + TextureIndexFile; }
+
+namespace {
+
+// A file of the folder as the module opens it: by its narrow name, none
+// when it is not there.
+IniFile ReadSettingsFile(const std::filesystem::path& folder, const std::string& relative)
+{
+    const std::filesystem::path file = FindBelow(folder, relative, EntryKind::File);
+    if (file.empty())
+        return IniFile();
+    return IniFile(NarrowName(file).c_str());
+}
+
+SpriteSettings ReadSprite(const IniFile& file, SpriteKind kind, const ArchiveInfo& archive, std::string& stop)
+{
+    SpriteSet set;
+    try {
+        LoadSpriteSet(set, kind, file, archive.section, archive.prefix.c_str());
+    } catch (const std::exception& error) {
+        if (stop.empty())
+            stop = error.what();
+    }
+    return {set.TextureCount, set.FrameIncrement};
+}
+
+}  // namespace
+
+ModSettings ReadModSettings(const std::filesystem::path& folder)
+{
+    ModSettings settings;
+    const IniFile config = ReadSettingsFile(folder, ConfigFile);
+    const IniFile sprites = ReadSettingsFile(folder, SpriteFile());
+    // The module's own options, as this program's copy of its code sets them.
+    LoadOptions(config);
+    settings.filter = FilterMode;
+    settings.shadows = ShadowEnabled;
+    settings.ring = ReadSprite(sprites, SpriteKind::Ring, Archives()[0], settings.stop);
+    settings.effect = ReadSprite(sprites, SpriteKind::Effect, Archives()[1], settings.stop);
+    return settings;
+}
+
+}  // namespace base

@@ -1,0 +1,101 @@
+// The floor's file helpers: lines, case-blind lookup, the letter-case fold,
+// the writer, address text.
+#include "base/files/find.h"
+#include "base/files/narrow_path.h"
+#include "base/files/read.h"
+#include "base/files/write.h"
+#include "base/text/fold.h"
+#include "base/text/hex.h"
+#include "sim/loader/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BaseFiles, LinesEndInLfOrCrLfAndAMarkIsNoticed)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+        bool mark;
+    } cases[] = {
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}, false},
+        {"LF, the last line unended", "a\nb", {"a", "b"}, false},
+        {"blank lines stay", "\n\r\nx\n", {"", "", "x"}, false},
+        {"a lone CR is in its line", "a\rb\n", {"a\rb"}, false},
+        {"a UTF-8 mark", "\xEF\xBB\xBFk=v\n", {"k=v"}, true},
+        {"a mark on a later line is text", "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}, false},
+        {"empty", "", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const base::TextLines split = base::SplitLines(c.text);
+        EXPECT_EQ(split.lines, c.lines);
+        EXPECT_EQ(split.utf8Mark, c.mark);
+    }
+}
+
+TEST(BaseFiles, AnEntryIsFoundInAnyLetterCaseOfTheKindAskedFor)
+{
+    sim::ModFolder folder;
+    folder.Write("Textures/OBJ_RING/Ring0.PNG", "a");
+    folder.Write("Textures/OBJ_RING/INDEX.TXT", "c");
+    fs::create_directories(folder.Path() / "Textures" / "OBJ_RING" / "Frames");
+    const fs::path archive = folder.Path() / "Textures" / "OBJ_RING";
+    EXPECT_EQ(base::FindBelow(folder.Path(), "textures/obj_ring", base::EntryKind::Folder), archive);
+    EXPECT_EQ(base::FindEntry(archive, "ring0.png").filename(), "Ring0.PNG");
+    EXPECT_EQ(base::FindEntry(archive, "Ring0.PNG", base::EntryKind::File).filename(), "Ring0.PNG");
+    EXPECT_EQ(base::FindEntry(archive, "index.txt", base::EntryKind::File).filename(), "INDEX.TXT");
+    EXPECT_TRUE(base::FindEntry(archive, "index.txt", base::EntryKind::Folder).empty());
+    EXPECT_TRUE(base::FindEntry(archive, "frames", base::EntryKind::File).empty());
+    EXPECT_EQ(base::FindEntry(archive, "frames", base::EntryKind::Folder).filename(), "Frames");
+    EXPECT_TRUE(base::FindEntry(archive, "ring1.png").empty());
+    EXPECT_TRUE(base::FindEntry(archive / "none", "ring0.png").empty());
+    EXPECT_TRUE(base::FindBelow(folder.Path(), "textures/EFF_RING/index.txt").empty());
+}
+
+TEST(BaseFiles, TheFoldTouchesOnlyTheLettersAToZ)
+{
+    EXPECT_EQ(base::FoldCase("OBJ_Ring3.PNG"), "obj_ring3.png");
+    EXPECT_EQ(base::FoldCase("\xC9T\xC9"), "\xC9t\xC9");  // "ÉTÉ" in the ANSI code page keeps its É
+    EXPECT_TRUE(base::EqualFolded("Index.TXT", "index.txt"));
+    EXPECT_FALSE(base::EqualFolded("index.txt", "index.txt "));
+}
+
+TEST(BaseFiles, AWholeFileIsWrittenAndReadBack)
+{
+    sim::ModFolder folder;
+    const fs::path file = folder.Path() / "bytes.bin";
+    const std::string bytes("a\0\r\n\xFF", 5);
+    std::string error;
+    ASSERT_TRUE(base::WriteWholeFile(file, bytes, error)) << error;
+    ASSERT_TRUE(base::WriteWholeFile(file, bytes, error)) << error;  // replaces, does not append
+    std::string back;
+    ASSERT_TRUE(base::ReadBytes(file, back));
+    EXPECT_EQ(back, bytes);
+    EXPECT_FALSE(base::WriteWholeFile(folder.Path() / "no" / "such" / "x", bytes, error));
+    EXPECT_EQ(error, "cannot create the file");
+    EXPECT_FALSE(base::ReadBytes(folder.Path() / "none", back));
+}
+
+TEST(BaseFiles, PlainNamesNarrowExactly)
+{
+    std::string narrow;
+    EXPECT_TRUE(base::NarrowExactly(fs::path("C:/mods/fliprings"), narrow));
+    EXPECT_EQ(base::PathFromNarrow(narrow), fs::path("C:/mods/fliprings"));
+}
+
+TEST(BaseText, AddressesAreEightHexDigits)
+{
+    EXPECT_EQ(base::Hex(0x0044F6B0), "0x0044F6B0");
+    EXPECT_EQ(base::Hex(0xFFFFFFFF), "0xFFFFFFFF");
+}
+
+}  // namespace
