@@ -5,12 +5,12 @@
 #include "check/checker.h"
 #include "check/paths.h"
 #include "check/setting_edit.h"
-#include "check/settings_schema.h"
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
 #include "base/image/gif.h"
 #include "base/image/png.h"
 #include "base/image/sniff.h"
+#include "base/mod/mod_folder.h"
 
 #include <system_error>
 
@@ -53,22 +53,6 @@ bool DecodePicture(const fs::path& file, base::Image& image, std::string& error)
     if (!decoded)
         error = Shown(file.filename()) + ": " + error;
     return decoded;
-}
-
-const ArtArchive* FindArchive(const std::string& name)
-{
-    for (const ArtArchive& archive : Archives)
-        if (name == archive.name)
-            return &archive;
-    return nullptr;
-}
-
-const check::KnownSection* SectionOf(const std::string& archive)
-{
-    for (const check::KnownSection& section : check::KnownSections())
-        if (section.archive && archive == section.archive)
-            return &section;
-    return nullptr;
 }
 
 // Moves `from` to `to`; false, with a reason, when it cannot.
@@ -178,14 +162,15 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
         std::fprintf(out, "fliprings-art: nothing imported: %s\n", why.c_str());
         return 1;
     };
-    const ArtArchive* archive = FindArchive(options.archive);
-    const check::KnownSection* section = SectionOf(options.archive);
-    if (!archive || !section)
+    const base::ArchiveInfo* info = base::ArchiveNamed(options.archive);
+    if (!info)
         return refuse("no archive " + options.archive + ": the mod's archives are OBJ_RING and EFF_RING");
+    const ArtArchive named{info->name.c_str(), info->prefix.c_str(), info->firstId, 0, nullptr};
+    const ArtArchive* archive = &named;
     const fs::path mod = options.modFolder.empty() ? fs::path(".") : base::PathFromNarrow(options.modFolder);
     const std::string shownMod = options.modFolder.empty() ? "the current folder" : options.modFolder;
     std::error_code failure;
-    if (!fs::is_regular_file(mod / "mod.ini", failure))
+    if (!fs::is_regular_file(mod / base::ManifestFile, failure))
         return refuse(shownMod + " holds no mod.ini, so it is no mod folder: give the folder that holds "
                                  "mod.ini and fliprings.dll");
 
@@ -207,15 +192,15 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
         values.push_back({"FrameIncrement", std::to_string(timing.frameIncrement)});
     }
     const check::FilePlan settings = check::PlanSettings(options.modFolder, check::SettingsFileId::Sprite,
-                                                         section->name, values);
+                                                         info->section, values);
     if (!settings.refused.empty())
         return refuse(settings.path + ": " + settings.refused);
 
     // The new archive is written beside the old one first, so that nothing
     // is moved before everything is there.
-    const fs::path textures = mod / "textures";
+    const fs::path textures = mod / base::TexturesFolder;
     const std::optional<std::string> existing =
-        check::FindBelow(options.modFolder, std::string("textures/") + archive->name);
+        check::FindBelow(options.modFolder, base::ArchiveFolder(info->name));
     const fs::path folder = textures / archive->name;
     const fs::path incoming = textures / (std::string(archive->name) + ".importing");
     fs::remove_all(incoming, failure);  // left by an import that was cut short
@@ -253,7 +238,7 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
                                    : " (each frame " + SizeText(prepared.scaledWidth, prepared.scaledHeight) +
                                          ", centred)";
     std::fprintf(out, "%s: %d textures of %dx%d%s, %s to %s, ids %u to %u in index.txt\n",
-                 check::JoinShown(options.modFolder, std::string("textures/") + archive->name).c_str(), count,
+                 check::JoinShown(options.modFolder, base::ArchiveFolder(info->name)).c_str(), count,
                  side, side, framed.c_str(), FileName(*archive, 0).c_str(), FileName(*archive, count - 1).c_str(),
                  archive->firstId, archive->firstId + static_cast<unsigned>(count) - 1);
     if (existing)
@@ -266,7 +251,7 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
         return refuse("TextureCount could not be set in " + settings.path + ", so the textures are taken back");
     }
     if (settings.changes.empty())
-        std::fprintf(out, "%s: [%s] TextureCount is %d already\n", settings.path.c_str(), section->name, count);
+        std::fprintf(out, "%s: [%s] TextureCount is %d already\n", settings.path.c_str(), info->section.c_str(), count);
     if (!source.delaysMs.empty())
         std::fprintf(out, "%s\n", DescribeTiming(timing).c_str());
     for (const std::string& warning : prepared.warnings)
