@@ -6,7 +6,11 @@
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
 #include "base/image/png.h"
+#include "base/image/sniff.h"
+#include "base/mod/mod_folder.h"
 #include "base/mod/texture_pack.h"
+#include "check/art_rules.h"
+#include "entry/options.h"
 #include "check/paths.h"
 #include "check/settings_schema.h"
 #include "check/text.h"
@@ -18,16 +22,12 @@
 namespace check {
 namespace {
 
-bool PowerOfTwo(int side)
-{
-    return side > 0 && (side & (side - 1)) == 0;
-}
-
 struct ArchiveCheck {
     const std::string& folder;
     const KnownSection& section;
     std::vector<Diagnostic>& diagnostics;
     std::map<uint32_t, std::string>& ids;  // id: where it was first listed
+    bool linear;                           // config.ini turns linear filtering on
 
     std::string Relative(const std::string& name) const
     {
@@ -42,40 +42,93 @@ struct ArchiveCheck {
         return "frame " + std::to_string(frame) + " of the " + section.sprite + " sprite has no texture";
     }
 
-    void Texture(const std::string& index, int line, int frame, const std::string& file,
-                 const std::filesystem::path& found) const
+    // What the pictures are like, for what the archive as a whole is.
+    struct Seen {
+        std::map<std::pair<int, int>, std::string> sizes;  // width and height: the first file of that size
+        bool wantsImport = false;
+        std::string importSource;  // the first picture that wants importing
+    };
+
+    void Texture(const std::string& index, int line, int frame, const base::PackLine& listed,
+                 const std::filesystem::path& found, Seen& seen) const
     {
+        const std::string& file = listed.file;
         std::string bytes;
-        if (found.empty() || !base::ReadBytes(found, bytes)) {
+        if (listed.fault == base::PackLineFault::NotPlainName) {
             Add(index, line, Severity::Error,
-                "\"" + ShowShort(file) + "\": no such file in " + NativePath(Relative("")) + ", so " + Frame(frame));
+                "\"" + ShowShort(file) + "\" is a path, and the loader takes only the name of a file in " +
+                    NativePath(Relative("")) + ", so " + Frame(frame) + "; put the file into " +
+                    NativePath(Relative("")) + " and write its name alone");
+            return;
+        }
+        if (found.empty() || !base::ReadBytes(found, bytes)) {
+            const std::string cause = NameCause(file);
+            Add(index, line, Severity::Error,
+                "\"" + ShowShort(file) + "\": no such file in " + NativePath(Relative("")) + ", so " + Frame(frame) +
+                    (cause.empty() ? "" : "; " + cause));
             return;
         }
         const std::string name = base::NarrowName(found.filename());
+        const std::string relative = Relative(name);
+        const std::string import = ImportCommand(relative, section.archive);
+        const auto wants = [&] {
+            if (!seen.wantsImport)
+                seen.importSource = relative;
+            seen.wantsImport = true;
+        };
+        const base::FileFormat format = base::SniffFormat(bytes);
+        if (format != base::FileFormat::Png) {
+            const ArtFinding finding = NotPng(format, Frame(frame), import);
+            if (finding.wantsImport)
+                wants();
+            Add(relative, 0, finding.severity, finding.message);
+            return;
+        }
         base::Image image;
         int channels = 0;
         std::string error;
-        const std::string relative = Relative(name);
         if (!base::DecodePng(bytes, image, error, &channels)) {
             Add(relative, 0, Severity::Error, "does not decode as PNG (" + error + "), so " + Frame(frame));
             return;
         }
-        const int width = image.width, height = image.height;
-        // Grey with alpha (2) or RGBA (4); a palette with transparency is read as 4.
-        const bool alpha = channels == 2 || channels == 4;
-        const std::string size = std::to_string(width) + " x " + std::to_string(height);
-        if (!PowerOfTwo(width) || !PowerOfTwo(height))
-            Add(relative, 0, Severity::Warning,
-                size + ": a side that is not a power of two (16, 32, 64, 128, 256...), which older graphics cards "
-                       "draw badly");
-        // Every frame the mod draws is square (Size by Size).
-        if (width != height)
-            Add(relative, 0, Severity::Warning, size + ": not square, so the picture is drawn squeezed into the "
-                                                       "square frame of the sprite");
-        if (!alpha)
-            Add(relative, 0, Severity::Warning,
-                "no alpha channel (transparency), so the whole square is drawn solid, background and all: save it "
-                "as RGBA");
+        seen.sizes.emplace(std::pair{image.width, image.height}, name);
+        for (const ArtFinding& finding : PictureFindings(image, channels, linear, section.sprite, frame, import)) {
+            if (finding.wantsImport)
+                wants();
+            Add(relative, 0, finding.severity, finding.message);
+        }
+    }
+
+    // One warning for the archive's frames being of several sizes: pieces
+    // of an animation cut apart without composing them, most likely.
+    void Sizes(const std::string& index, const Seen& seen) const
+    {
+        if (seen.sizes.size() < 2)
+            return;
+        const auto& [small, smallName] = *seen.sizes.begin();
+        const auto& [large, largeName] = *seen.sizes.rbegin();
+        Add(index, 0, Severity::Warning,
+            "its textures come in " + std::to_string(seen.sizes.size()) + " sizes, " + smallName + " " +
+                std::to_string(small.first) + " x " + std::to_string(small.second) + " to " + largeName + " " +
+                std::to_string(large.first) + " x " + std::to_string(large.second) +
+                ", and the " + section.sprite + " draws each at one size, so they jump about: frames of an "
+                "animation cut apart without composing them (a GIF's frames hold only what changed); bring the "
+                "animation in whole with fliprings-art import");
+    }
+
+    // One warning for the ids that lie outside this mod's block.
+    void Ids(const std::string& index, const std::vector<std::pair<int, uint32_t>>& outside) const
+    {
+        if (outside.empty())
+            return;
+        const base::ArchiveInfo* info = base::ArchiveNamed(section.archive);
+        const uint32_t last = base::FirstTextureId + 2 * base::IdsPerArchive - 1;
+        Add(index, outside.front().first, Severity::Warning,
+            "id " + std::to_string(outside.front().second) + (outside.size() > 1 ? " (and " +
+                std::to_string(outside.size() - 1) + " more in this file)" : "") +
+                " is outside this mod's ids, " + std::to_string(base::FirstTextureId) + " to " +
+                std::to_string(last) + ": the game or another mod may use it too, and then one texture is lost; "
+                "number the " + section.sprite + "'s textures from " + std::to_string(info ? info->firstId : 0));
     }
 
     // The number of ID,FILE lines listed, or nothing without an index.
@@ -109,6 +162,8 @@ struct ArchiveCheck {
             bytes.erase(0, 3);
 
         const base::TexturePack pack = base::ParseTexturePack(bytes);
+        Seen seen;
+        std::vector<std::pair<int, uint32_t>> outside;  // line, id
         const std::vector<std::filesystem::path> files = base::BindTexturePack(base::PathFromNarrow(*directory), pack);
         for (std::size_t frame = 0; frame < pack.frames.size(); ++frame) {
             const base::PackLine& line = pack.frames[frame];
@@ -122,6 +177,9 @@ struct ArchiveCheck {
                     "name), so " + Frame(shownFrame));
                 continue;
             }
+            if (line.fault == base::PackLineFault::None &&
+                (line.id < base::FirstTextureId || line.id >= base::FirstTextureId + 2 * base::IdsPerArchive))
+                outside.push_back({number, line.id});
             const std::string where = NativePath(index) + ":" + std::to_string(number);
             if (const auto [first, added] = ids.emplace(line.id, where); !added)
                 Add(index, number, Severity::Error,
@@ -132,8 +190,12 @@ struct ArchiveCheck {
                     "\"" + ShowShort(line.file) + "\" carries the number " + std::to_string(named) +
                         " but is listed as frame " + std::to_string(shownFrame) + " of the " + section.sprite +
                         " sprite: the loader takes the frames in the order of the lines, whatever the names say");
-            Texture(index, number, shownFrame, line.file, files[frame]);
+            Texture(index, number, shownFrame, line, files[frame], seen);
         }
+        Sizes(index, seen);
+        Ids(index, outside);
+        if (seen.wantsImport)
+            archive.remedy = "bring the art in as frames with " + ImportCommand(seen.importSource, section.archive);
         return archive;
     }
 };
@@ -144,10 +206,11 @@ ArtSummary CheckArt(const std::string& folder, std::vector<Diagnostic>& diagnost
 {
     ArtSummary summary;
     std::map<uint32_t, std::string> ids;  // unique across both archives
+    const bool linear = base::ReadModSettings(base::PathFromNarrow(folder.empty() ? "." : folder)).filter == FilterLinear;
     for (const KnownSection& section : KnownSections()) {
         if (!section.archive)
             continue;
-        if (const auto archive = ArchiveCheck{folder, section, diagnostics, ids}.Run())
+        if (const auto archive = ArchiveCheck{folder, section, diagnostics, ids, linear}.Run())
             summary.archives[section.archive] = *archive;
     }
     return summary;
