@@ -2,15 +2,12 @@
 
 #include "base/text/hex.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
-#include <utility>
 
 #define SIM_CDECL __attribute__((cdecl))
 #define SIM_FASTCALL __attribute__((fastcall))
-#define SIM_STDCALL __attribute__((stdcall))
 
 namespace sim {
 
@@ -21,11 +18,6 @@ namespace {
 
 Host* active = nullptr;
 
-// Direct3D 8's device has 97 methods; a few spare slots cost nothing.
-constexpr int DeviceSlots = 100;
-constexpr uint32_t DeviceOk = 0;
-constexpr uint32_t DeviceFail = 0x80004005;
-
 // Yes/no answers: AL holds the answer, the rest of EAX junk.
 constexpr uint32_t AnswerJunk = 0x5A5A5A00;
 
@@ -34,12 +26,7 @@ constexpr uint32_t AnswerJunk = 0x5A5A5A00;
 // The host's routines, each with its calling convention. They find the host
 // through `active`.
 struct Host::Recorders {
-    static Host* Current(const char* routine)
-    {
-        if (active == nullptr)
-            std::fprintf(stderr, "simulated host: %s called with no simulated host\n", routine);
-        return active;
-    }
+    static Host* Current(const char* routine) { return Host::Active(routine); }
 
     static uint32_t SIM_CDECL IsVisible(const float* position, float radius)
     {
@@ -241,96 +228,12 @@ struct Host::Recorders {
         if (Host* host = Current("EffectRoutineContinued"))
             host->Record(HostCall::EffectRoutineContinued, {keptEntity, esi});
     }
-
-    // The device's methods.
-    static Host* DeviceHost(const void* self, const char* method)
-    {
-        Host* host = Current(method);
-        if (host == nullptr)
-            return nullptr;
-        if (Address(self) != host->device)
-            host->Problem(std::string(method) + " called on " + Hex(Address(self)) +
-                          " while the device pointer is " + Hex(host->device));
-        return host;
-    }
-
-    static void AfterDeviceCall(Host* host)
-    {
-        if (host->swapDeviceAfterEachCall)
-            host->device = host->device == host->FakeDevice(0) ? host->FakeDevice(1) : host->FakeDevice(0);
-    }
-
-    static uint32_t SIM_STDCALL GetTextureStageState(const void* self, uint32_t stage, uint32_t type, uint32_t* value)
-    {
-        Host* host = DeviceHost(self, "GetTextureStageState");
-        if (host == nullptr)
-            return DeviceFail;
-        host->Record(HostCall::GetTextureStageState, {stage, type, Address(value)});
-        uint32_t result = DeviceFail;
-        if (stage < 8 && type < 32 && value != nullptr) {
-            *value = host->stageStates[stage][type];
-            result = DeviceOk;
-        } else {
-            host->Problem("GetTextureStageState(" + std::to_string(stage) + ", " + std::to_string(type) + ", " +
-                          Hex(Address(value)) + ") is out of range");
-        }
-        AfterDeviceCall(host);
-        return result;
-    }
-
-    static uint32_t SIM_STDCALL SetTextureStageState(const void* self, uint32_t stage, uint32_t type, uint32_t value)
-    {
-        Host* host = DeviceHost(self, "SetTextureStageState");
-        if (host == nullptr)
-            return DeviceFail;
-        host->Record(HostCall::SetTextureStageState, {stage, type, value});
-        uint32_t result = DeviceFail;
-        if (stage < 8 && type < 32) {
-            host->stageStates[stage][type] = value;
-            result = DeviceOk;
-        } else {
-            host->Problem("SetTextureStageState(" + std::to_string(stage) + ", " + std::to_string(type) +
-                          ") is out of range");
-        }
-        AfterDeviceCall(host);
-        return result;
-    }
-
-    // Any other slot: the caller's arguments are unknown, so only `self` is
-    // removed, which is right for the methods without arguments and wrong
-    // for the rest; the message comes first in case the caller cannot
-    // survive it.
-    template <int Slot>
-    static uint32_t SIM_STDCALL Unexpected(const void* self)
-    {
-        std::fprintf(stderr, "simulated host: unexpected call of device method %d\n", Slot);
-        if (Host* host = Current("an unexpected device method")) {
-            host->Record(HostCall::UnexpectedDeviceCall, {static_cast<uint32_t>(Slot)});
-            host->Problem("unexpected call of device method " + std::to_string(Slot) + " on " + Hex(Address(self)));
-        }
-        return DeviceFail;
-    }
-
-    template <std::size_t... Slots>
-    static std::array<void*, DeviceSlots> MakeMethods(std::index_sequence<Slots...>)
-    {
-        std::array<void*, DeviceSlots> methods{reinterpret_cast<void*>(&Unexpected<static_cast<int>(Slots)>)...};
-        methods[GetTextureStageStateSlot] = reinterpret_cast<void*>(&GetTextureStageState);
-        methods[SetTextureStageStateSlot] = reinterpret_cast<void*>(&SetTextureStageState);
-        return methods;
-    }
-
-    static void* const* DeviceMethods()
-    {
-        static const std::array<void*, DeviceSlots> methods = MakeMethods(std::make_index_sequence<DeviceSlots>());
-        return methods.data();
-    }
 };
 
 Host::Host(HostOptions hostOptions) : options(hostOptions)
 {
     for (DeviceObject& object : devices)
-        object.methods = Recorders::DeviceMethods();
+        object.methods = DeviceMethods();
     for (uint32_t stage = 0; stage < 8; ++stage) {
         stageStates[stage][MagFilterState] = 1;  // D3DTEXF_POINT
         stageStates[stage][MinFilterState] = 1;
@@ -344,6 +247,13 @@ Host::Host(HostOptions hostOptions) : options(hostOptions)
 Host::~Host()
 {
     active = nullptr;
+}
+
+Host* Host::Active(const char* routine)
+{
+    if (active == nullptr)
+        std::fprintf(stderr, "simulated host: %s called with no simulated host\n", routine);
+    return active;
 }
 
 void Host::WriteRoutines()
@@ -443,28 +353,6 @@ std::vector<std::string> Host::Transcript() const
     for (const HostEvent& event : trace)
         lines.push_back(Describe(event));
     return lines;
-}
-
-uint32_t Host::StageState(uint32_t stage, uint32_t type) const
-{
-    return stageStates[stage % 8][type % 32];
-}
-
-void Host::SetStageState(uint32_t stage, uint32_t type, uint32_t value)
-{
-    stageStates[stage % 8][type % 32] = value;
-}
-
-void Host::SetFilterStates(uint32_t mag, uint32_t min, uint32_t mip)
-{
-    SetStageState(0, MagFilterState, mag);
-    SetStageState(0, MinFilterState, min);
-    SetStageState(0, MipFilterState, mip);
-}
-
-uint32_t Host::FakeDevice(int which) const
-{
-    return Address(&devices[which == 0 ? 0 : 1]);
 }
 
 void Host::CheckHostCall(const char* what, const GuardedCallResult& result, int32_t expectedDelta)

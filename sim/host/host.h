@@ -144,12 +144,19 @@ public:
     uint32_t EffectEntry() const;
 
     struct Recorders;
+    struct Device;  // the fake device's methods (fake_device.cpp)
     struct DeviceObject {
         void* const* methods;
     };
 
 private:
     friend struct Recorders;
+    friend struct Device;
+
+    // The host the routines and the device's methods reach; null, said on
+    // stderr, when there is none.
+    static Host* Active(const char* routine);
+    static void* const* DeviceMethods();
 
     HostEvent& Record(HostCall call, std::vector<uint32_t> args);
     void Problem(const std::string& text);

@@ -14,7 +14,7 @@ namespace {
 Image SceneAt(const SceneRun& run, int hostFrame, const Image& backdrop, const Camera& camera, TextureBank& textures)
 {
     Image scene = backdrop;
-    DrawEvents(scene, camera, run.frames[static_cast<size_t>(hostFrame)], textures);
+    Rasterise(scene, camera, run.frames[static_cast<size_t>(hostFrame)], textures);
     return scene;
 }
 

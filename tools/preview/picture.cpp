@@ -110,9 +110,9 @@ int DrawStrip(Image& image, int top, const std::string& title, const std::vector
                 const float k = (CellImage - 2) / largest;
                 const float cx = boxX + CellImage / 2.0f, cy = boxY + CellImage / 2.0f;
                 const ScreenRect rect{cx - w * k / 2, cy - h * k / 2, cx + w * k / 2, cy + h * k / 2};
-                const Image& texture = textures.Texture(SpriteTextureList(cell.sprite),
-                                                        cell.sprite.sprite.textureName, frame.textureIndex);
-                DrawTexturedRect(image, rect, frame, texture, cell.sprite.state);
+                const DrawItem sprite = DrawItemOf(cell.sprite);
+                const Image& texture = textures.Texture(sprite.textureList, sprite.textureName, sprite.textureIndex);
+                DrawTexturedRect(image, rect, sprite, texture);
                 placed.push_back(rect);
             }
             CentredText(image, centre, boxY + CellImage + 3, "#" + std::to_string(frame.textureIndex), Ink);
@@ -205,7 +205,7 @@ Picture ComposePicture(const SceneRun& run, TextureBank& textures, const std::st
 
     // The scene first, on its own canvas.
     Image scene = SceneBackdrop(picture.camera);
-    DrawEvents(scene, picture.camera, run.pictureEvents, textures);
+    Rasterise(scene, picture.camera, DrawListOf(run.pictureEvents), textures);
     DrawSceneOverlay(scene, run, run.pictureFrame);
 
     // The strips and notes on the full picture, laid out from the top.

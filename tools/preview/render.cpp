@@ -148,17 +148,9 @@ Sampling SamplingOf(uint32_t filterState)
     return filterState >= 2 ? Sampling::Linear : Sampling::Point;
 }
 
-Tint TintOf(const sim::DrawState& state)
+void DrawTexturedRect(Image& canvas, ScreenRect rect, const DrawItem& sprite, const Image& texture)
 {
-    if (!state.materialSet)
-        return {};
-    return {Clamp01(state.material[0]), Clamp01(state.material[1]), Clamp01(state.material[2]),
-            Clamp01(state.material[3])};
-}
-
-void DrawTexturedRect(Image& canvas, ScreenRect rect, const sim::SpriteFrameView& frame, const Image& texture,
-                      const sim::DrawState& state)
-{
+    const sim::SpriteFrameView& frame = sprite.frame;
     const float width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (texture.width <= 0 || texture.height <= 0 || !(std::fabs(width) > 1e-3f) || !(std::fabs(height) > 1e-3f))
         return;
@@ -167,8 +159,8 @@ void DrawTexturedRect(Image& canvas, ScreenRect rect, const sim::SpriteFrameView
     // Texels per picture pixel: above 1 the texture is shrunk (minified).
     const float texelsPerPixel = std::max(std::fabs((u1 - u0) * texture.width / width),
                                           std::fabs((v1 - v0) * texture.height / height));
-    const Sampling sampling = SamplingOf(texelsPerPixel > 1 ? state.filter[1] : state.filter[0]);
-    const Tint tint = TintOf(state);
+    const Sampling sampling = SamplingOf(texelsPerPixel > 1 ? sprite.filter[1] : sprite.filter[0]);
+    const Tint tint = sprite.colour;
 
     int x0, x1, y0, y1;
     PixelSpan(rect.left, rect.right, canvas.width, x0, x1);
@@ -186,18 +178,17 @@ void DrawTexturedRect(Image& canvas, ScreenRect rect, const sim::SpriteFrameView
     }
 }
 
-bool SpriteRect(const Camera& camera, const sim::HostEvent& draw, ScreenRect& rect)
+bool SpriteRect(const Camera& camera, const DrawItem& sprite, ScreenRect& rect)
 {
-    const sim::Matrix& m = draw.state.transform;
-    const sim::SpriteRecordView& record = draw.sprite.record;
-    const sim::SpriteFrameView& frame = draw.sprite.frame;
+    const sim::Matrix& m = sprite.transform;
+    const sim::SpriteFrameView& frame = sprite.frame;
     float x, y, depth;
-    if (!camera.Project(m.Apply({record.x, record.y, record.z}), x, y, depth))
+    if (!camera.Project(m.Apply(sprite.position), x, y, depth))
         return false;
     const float axisX = Length({m.m[0][0], m.m[1][0], m.m[2][0]});
     const float axisY = Length({m.m[0][1], m.m[1][1], m.m[2][1]});
     const float perUnit = camera.Focal() / depth;
-    const float sx = record.scaleX * axisX * perUnit, sy = record.scaleY * axisY * perUnit;
+    const float sx = sprite.scaleX * axisX * perUnit, sy = sprite.scaleY * axisY * perUnit;
     rect.left = x - frame.centerX * sx;
     rect.right = x + (frame.width - frame.centerX) * sx;
     rect.top = y - frame.centerY * sy;
@@ -206,27 +197,21 @@ bool SpriteRect(const Camera& camera, const sim::HostEvent& draw, ScreenRect& re
            std::isfinite(rect.bottom);
 }
 
-uint32_t SpriteTextureList(const sim::HostEvent& draw)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(draw.sprite.record.textureList));
-}
-
-void DrawSprite(Image& canvas, const Camera& camera, const sim::HostEvent& draw, TextureBank& textures)
+void DrawSprite(Image& canvas, const Camera& camera, const DrawItem& sprite, TextureBank& textures)
 {
     // A frame outside the record's table would be garbage to the host too.
-    if (draw.call != sim::HostCall::DrawSprite3D || !draw.sprite.frameInTable)
+    if (sprite.kind != DrawItem::Kind::Sprite || !sprite.frameInTable)
         return;
     ScreenRect rect;
-    if (!SpriteRect(camera, draw, rect))
+    if (!SpriteRect(camera, sprite, rect))
         return;
-    const Image& texture =
-        textures.Texture(SpriteTextureList(draw), draw.sprite.textureName, draw.sprite.frame.textureIndex);
-    DrawTexturedRect(canvas, rect, draw.sprite.frame, texture, draw.state);
+    const Image& texture = textures.Texture(sprite.textureList, sprite.textureName, sprite.textureIndex);
+    DrawTexturedRect(canvas, rect, sprite, texture);
 }
 
-void DrawShadow(Image& canvas, const Camera& camera, const sim::HostEvent& shadow)
+void DrawShadow(Image& canvas, const Camera& camera, const DrawItem& shadow)
 {
-    const sim::Matrix& m = shadow.state.transform;
+    const sim::Matrix& m = shadow.transform;
     float cx, cy, ax, ay, bx, by, depth;
     if (!camera.Project(m.Apply({0, 0, 0}), cx, cy, depth) ||
         !camera.Project(m.Apply({ShadowRadius, 0, 0}), ax, ay, depth) ||
@@ -254,13 +239,13 @@ void DrawShadow(Image& canvas, const Camera& camera, const sim::HostEvent& shado
         }
 }
 
-void DrawEvents(Image& canvas, const Camera& camera, const std::vector<sim::HostEvent>& events, TextureBank& textures)
+void Rasterise(Image& canvas, const Camera& camera, const DrawList& list, TextureBank& textures)
 {
-    for (const sim::HostEvent& event : events) {
-        if (event.call == sim::HostCall::DrawShadow)
-            DrawShadow(canvas, camera, event);
-        else if (event.call == sim::HostCall::DrawSprite3D)
-            DrawSprite(canvas, camera, event, textures);
+    for (const DrawItem& item : list) {
+        if (item.kind == DrawItem::Kind::Shadow)
+            DrawShadow(canvas, camera, item);
+        else
+            DrawSprite(canvas, camera, item, textures);
     }
 }
 

@@ -1,10 +1,13 @@
-// The scene the preview plays in the simulated host: the built module is
-// loaded and started with a mod folder's settings, a row of rings at several
-// heights above a floor is shown frame after frame through the host's own
-// (redirected) ring display routines, one ring of the row is out of sight,
-// and one has been collected, whose effect plays until it retires.
+// The scene the preview plays in the simulated host (scene_player.h plays it
+// a frame at a time): the built module is loaded and started with a mod
+// folder's settings, a row of rings at several heights above a floor is
+// shown frame after frame through the host's own (redirected) ring display
+// routines, one ring of the row is out of sight, and one has been collected,
+// whose effect plays until it retires. PlayScene plays it whole for the
+// still picture and the animation.
 #pragma once
 
+#include "preview/draw_list.h"
 #include "preview/textures.h"
 #include "sim/host/host.h"
 
@@ -47,7 +50,7 @@ struct SceneRun {
     int framesPlayed = 0;
     // Every shadow and sprite the host drew, frame by frame: what the
     // animation shows.
-    std::vector<std::vector<sim::HostEvent>> frames;
+    std::vector<DrawList> frames;
 
     // The frame the main picture shows, with every shadow and sprite the
     // host drew in it, in order.

@@ -7,6 +7,7 @@
 
 #include "preview/image.h"
 #include "base/mod/texture_pack.h"
+#include "preview/draw_list.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,12 +16,6 @@
 #include <vector>
 
 namespace preview {
-
-// An archive as the module registered it with the loader.
-struct Archive {
-    uint32_t textureList = 0;  // address of the module's texture list
-    std::string name;          // "OBJ_RING"
-};
 
 enum class PlaceholderKind { Ring, Effect, Other };
 

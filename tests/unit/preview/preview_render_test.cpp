@@ -87,7 +87,7 @@ Image Render(const OneTexture& world, const sim::HostEvent& draw, Rgba backgroun
 {
     Image canvas(100, 100, background);
     preview::TextureBank bank = world.Bank();
-    preview::DrawEvents(canvas, FrontCamera(), {draw}, bank);
+    preview::Rasterise(canvas, FrontCamera(), preview::DrawListOf({draw}), bank);
     return canvas;
 }
 
@@ -294,7 +294,7 @@ TEST(PreviewShadow, IsASoftEllipseAsLargeAsItsScale)
         shadow.call = sim::HostCall::DrawShadow;
         shadow.state.transform = sim::Matrix::Translation(0, 0.2f, 0) * sim::Matrix::Scaling(scale, scale, scale);
         Image canvas(200, 200, White);
-        preview::DrawShadow(canvas, above, shadow);
+        preview::DrawShadow(canvas, above, preview::DrawItemOf(shadow));
         int width = 0;
         for (int x = 0; x < 200; ++x)
             width += canvas.At(x, 100).r < 255;
@@ -324,7 +324,7 @@ TEST(PreviewShadow, LiesFlatOnTheFloor)
     shadow.call = sim::HostCall::DrawShadow;
     shadow.state.transform = sim::Matrix::Translation(0, 0.2f, 0);
     Image canvas(200, 200, White);
-    preview::DrawShadow(canvas, front, shadow);
+    preview::DrawShadow(canvas, front, preview::DrawItemOf(shadow));
     const Box box = Covered(canvas, White);
     EXPECT_GT(box.right - box.left, 2 * (box.bottom - box.top));
 }

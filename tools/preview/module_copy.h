@@ -1,0 +1,33 @@
+// The preview's own copy of the module while it plays a scene: the module
+// file copied into a folder of its own in the system's temporary folder and
+// loaded from there, so that every scene starts from the module's load-time
+// state and the mod folder's own DLL stays free to be replaced. The folder
+// is removed again once the module is unloaded.
+#pragma once
+
+#include "sim/loader/loader.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace preview {
+
+class ModuleCopy {
+public:
+    // `moduleFile` is a path, or a name looked up beside this program.
+    // Throws std::runtime_error when there is no folder to copy it to, or it
+    // cannot be copied or loaded.
+    explicit ModuleCopy(const std::filesystem::path& moduleFile);
+    ~ModuleCopy();
+    ModuleCopy(const ModuleCopy&) = delete;
+    ModuleCopy& operator=(const ModuleCopy&) = delete;
+
+    const sim::Module& Module() const { return *module; }
+    const std::filesystem::path& Folder() const { return folder; }
+
+private:
+    std::filesystem::path folder;
+    std::unique_ptr<sim::Module> module;
+};
+
+}  // namespace preview

@@ -1,0 +1,155 @@
+#include "preview/scene_player.h"
+
+#include "base/files/narrow_path.h"
+#include "base/text/hex.h"
+#include "preview/module_copy.h"
+#include "preview/scene.h"
+#include "sim/host/host.h"
+#include "sim/loader/loader.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+
+namespace preview {
+
+namespace {
+
+namespace fs = std::filesystem;
+using sim::HostCall;
+
+bool IsOriginal(HostCall call)
+{
+    switch (call) {
+    case HostCall::OriginalRingDisplay1:
+    case HostCall::OriginalRingDisplay2:
+    case HostCall::OriginalRingDisplay3:
+    case HostCall::OriginalRingDisplayWithHeight:
+    case HostCall::OriginalEffectDisplay: return true;
+    default: return false;
+    }
+}
+
+fs::path FolderOf(const std::string& modFolder)
+{
+    std::error_code error;
+    const fs::path folder = fs::absolute(base::PathFromNarrow(modFolder), error);
+    if (!fs::is_directory(folder, error))
+        throw std::runtime_error(modFolder + " is not a folder");
+    return folder;
+}
+
+}  // namespace
+
+// In this order: the host first, since starting the module writes into its
+// routines; the module goes before the host, since the host's code leads
+// into it.
+struct ScenePlayer::State {
+    explicit State(const std::string& modFolder, const fs::path& moduleFile)
+        : folder(FolderOf(modFolder)), settings(base::ReadModSettings(folder)), module(moduleFile)
+    {
+    }
+
+    fs::path folder;
+    base::ModSettings settings;
+    sim::Host host;
+    sim::Loader loader;
+    ModuleCopy module;
+    std::vector<Archive> archives;
+    std::string startupReport;
+    std::vector<sim::Task*> rings;
+    sim::Entity* effect = nullptr;
+    bool effectAlive = true;
+    std::set<HostCall> unredirected;
+};
+
+ScenePlayer::ScenePlayer(const std::string& modFolder, const fs::path& moduleFile)
+    : state(std::make_unique<State>(modFolder, moduleFile))
+{
+    State& s = *state;
+    // The module takes its folder, and opens its files, in the ANSI code page,
+    // as the loader gives them.
+    s.loader.resolvedPath = base::NarrowName(s.folder / "system" / "sprite.ini");
+    {
+        sim::StartupReports reports;
+        s.module.Module().Init(base::NarrowName(s.folder), s.loader);
+        s.startupReport = reports.Text();
+    }
+    while (!s.startupReport.empty() && (s.startupReport.back() == '\n' || s.startupReport.back() == '\r'))
+        s.startupReport.pop_back();
+    for (const sim::LoaderCall& call : s.loader.calls)
+        if (call.kind == sim::LoaderCall::Kind::RegisterArchive)
+            s.archives.push_back(
+                {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(call.textureList)), call.archiveName});
+    s.host.trace.clear();
+
+    std::vector<sim::Vec3> hidden;
+    for (const RingSlot& slot : SceneSlots()) {
+        sim::Entity& entity = s.host.NewEntity(slot.position);
+        entity.scaleY = FloorY - 0.4f;
+        if (slot.kind == RingSlot::Kind::Collected) {
+            s.effect = &entity;
+            continue;
+        }
+        s.rings.push_back(&s.host.NewTask(entity));
+        if (slot.kind == RingSlot::Kind::Hidden)
+            hidden.push_back(slot.position);
+    }
+    s.host.visibility = [hidden](sim::Vec3 position, float) {
+        return std::find(hidden.begin(), hidden.end(), position) == hidden.end();
+    };
+}
+
+ScenePlayer::~ScenePlayer() = default;
+
+const std::vector<Archive>& ScenePlayer::Archives() const { return state->archives; }
+const std::string& ScenePlayer::StartupReport() const { return state->startupReport; }
+const base::ModSettings& ScenePlayer::Settings() const { return state->settings; }
+bool ScenePlayer::EffectAlive() const { return state->effectAlive; }
+
+SceneFrame ScenePlayer::Step()
+{
+    State& s = *state;
+    SceneFrame frame;
+    frame.hostFrame = s.host.frameCounter;
+    size_t ringIndex = 0;
+    for (const RingSlot& slot : SceneSlots()) {
+        if (slot.kind == RingSlot::Kind::Collected)
+            continue;
+        s.host.CallRingDisplay(slot.routine, *s.rings[ringIndex++]);
+    }
+    frame.effectShown = s.effectAlive;
+    if (s.effectAlive)
+        s.host.CallEffectDisplay(*s.effect);
+    s.host.EndFrame();
+
+    for (sim::HostEvent& event : s.host.trace) {
+        if (IsOriginal(event.call))
+            s.unredirected.insert(event.call);
+        if (event.call == HostCall::DrawShadow || event.call == HostCall::DrawSprite3D)
+            frame.events.push_back(std::move(event));
+    }
+    s.host.trace.clear();
+    frame.draws = DrawListOf(frame.events);
+    if (frame.effectShown) {
+        frame.effectRetired = s.effect->state == 3;
+        s.effectAlive = !frame.effectRetired;
+    }
+    return frame;
+}
+
+std::vector<std::string> ScenePlayer::Notes() const
+{
+    std::vector<std::string> notes;
+    // After a start-up error nothing is redirected; the report says why.
+    if (state->startupReport.empty())
+        for (HostCall call : state->unredirected)
+            notes.push_back("the host's own routine at " + base::Hex(sim::RoutineOf(call).address) +
+                            " ran: the module did not redirect it");
+    for (const std::string& problem : state->host.problems)
+        notes.push_back(problem);
+    return notes;
+}
+
+}  // namespace preview

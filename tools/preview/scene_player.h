@@ -1,0 +1,67 @@
+// The preview's scene, played one host frame at a time for any front end:
+// the module is loaded and started with a mod folder's settings in the
+// simulated host, and each step plays one host frame of a row of rings at
+// several heights above a floor (one of them out of sight) and one
+// collected ring's effect, and gives what the host drew in it.
+//
+//   preview::ScenePlayer player(folder, preview::ModuleFor(folder));
+//   preview::TextureBank textures(folder, player.Archives());
+//   for (;;) {
+//       const preview::SceneFrame frame = player.Step();
+//       ...draw frame.draws, each sprite's picture from textures.Texture(...)
+//   }
+//
+// One player exists at a time (it holds the one simulated host).
+#pragma once
+
+#include "base/mod/mod_folder.h"
+#include "preview/draw_list.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace preview {
+
+struct SceneFrame {
+    int hostFrame = 0;                   // the host's frame counter while it played
+    DrawList draws;                      // every shadow and sprite the host drew, in order
+    std::vector<sim::HostEvent> events;  // the same draws as the host recorded the calls
+    bool effectShown = false;            // the effect's display routine ran in this frame
+    bool effectRetired = false;          // ... and set the effect's state to 3: it is not shown again
+};
+
+class ScenePlayer {
+public:
+    // `modFolder` is a narrow path (the ANSI code page on Windows);
+    // `moduleFile` a path, or a name looked up beside this program. Throws
+    // std::runtime_error when the folder or the module cannot be used.
+    ScenePlayer(const std::string& modFolder, const std::filesystem::path& moduleFile);
+    ~ScenePlayer();
+    ScenePlayer(const ScenePlayer&) = delete;
+    ScenePlayer& operator=(const ScenePlayer&) = delete;
+
+    // The archives as the module registered them with the loader.
+    const std::vector<Archive>& Archives() const;
+    // What the module reported at start-up; empty when it started.
+    const std::string& StartupReport() const;
+    // The folder's settings as the module read them.
+    const base::ModSettings& Settings() const;
+    bool EffectAlive() const;
+
+    // Plays one host frame: each ring through the host's ring display
+    // routine, the effect while it lives, then the frame's end, which runs
+    // the queued draws.
+    SceneFrame Step();
+
+    // What went wrong on the host's side so far: a host routine the module
+    // did not redirect (when it started), a problem the host noticed.
+    std::vector<std::string> Notes() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
+}  // namespace preview
