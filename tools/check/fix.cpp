@@ -358,6 +358,7 @@ FixPlan PlanFixes(const std::string& folder)
         }
         plan.files.push_back(std::move(file));
     }
+    PlanIndexFixes(folder, plan);
     return plan;
 }
 

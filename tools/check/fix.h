@@ -37,12 +37,17 @@ struct FilePlan {
 };
 
 struct FixPlan {
-    std::vector<FilePlan> files;  // the settings files that exist
+    std::vector<FilePlan> files;  // the settings files that exist, then the index.txt files to mend
     bool HasChanges() const;
 };
 
-// What --fix would change, without changing anything.
+// What --fix would change, without changing anything: the settings files,
+// then the archives' index.txt files.
 FixPlan PlanFixes(const std::string& folder);
+
+// The index.txt files' part of the plan: their encoding, blanks around the
+// comma or at a line's end, and names in UTF-8 that the folder holds in ANSI.
+void PlanIndexFixes(const std::string& folder, FixPlan& plan);
 
 // The file operations a fix makes, one seam so that tests can make any step
 // fail. Each sets errno on failure.
