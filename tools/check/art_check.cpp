@@ -172,9 +172,17 @@ struct ArchiveCheck {
             const int shownFrame = static_cast<int>(frame);
             // A path in place of a name is sought as a name, and is not there.
             if (!line.Listed() && line.fault != base::PackLineFault::NotPlainName) {
+                // A blank beside the id is part of it to the loader.
+                const std::size_t comma = line.text.find(',');
+                const std::string id = comma == std::string::npos ? "" : line.text.substr(0, comma);
+                const bool blank = line.fault == base::PackLineFault::BadId && !Trim(id).empty() && Trim(id) != id &&
+                                   Trim(id).find_first_not_of("0123456789") == std::string::npos;
                 Add(index, number, Severity::Error,
                     "\"" + ShowShort(line.text) + "\" is not ID,FILE (a decimal texture id, a comma, the PNG's file "
-                    "name), so " + Frame(shownFrame));
+                    "name), so " + Frame(shownFrame) +
+                        (blank ? "; the blank beside the id makes it no number to the loader: write the id and the "
+                                 "name with no blanks around the comma (fliprings-check --fix does)"
+                               : ""));
                 continue;
             }
             if (line.fault == base::PackLineFault::None &&

@@ -494,6 +494,15 @@ TEST(CheckerFolders, ArtAsModdersHaveIt)
           frameNone + "; the name is written in UTF-8 (index.txt saved as UTF-8), which the loader reads as other "
           "letters: save index.txt as ANSI (fliprings-check --fix does)"},
          2},
+        {"a blank before the comma",
+         [](const Folder& f) {
+             f.Write("textures/OBJ_RING/index.txt", "2622600 ,ring0.png\r\n2622601,ring1.png\r\n2622602,ring2.png\r\n"
+                                                    "2622603,ring3.png\r\n");
+         },
+         {"textures/OBJ_RING/index.txt:1: error: \"2622600 ,ring0.png\" is not ID,FILE (a decimal texture id, a "
+          "comma, the PNG's file name), " + frameNone + "; the blank beside the id makes it no number to the "
+          "loader: write the id and the name with no blanks around the comma (fliprings-check --fix does)"},
+         2},
         {"a blank after the comma",
          [](const Folder& f) {
              f.Write("textures/OBJ_RING/index.txt", RingIndex({" ring0.png", "ring1.png", "ring2.png", "ring3.png"}));
