@@ -95,12 +95,15 @@ bool WriteTextures(const fs::path& folder, const ArtArchive& archive, const std:
 
 fs::path BackupFolder(const fs::path& modFolder, const std::string& archive)
 {
-    std::error_code failure;
-    for (int n = 1;; ++n) {
+    // A name that cannot even be looked up counts as taken; give up rather
+    // than look for ever.
+    for (int n = 1; n < 10000; ++n) {
+        std::error_code failure;
         const fs::path candidate = modFolder / "backup" / (archive + "." + std::to_string(n));
         if (!fs::exists(candidate, failure) && !failure)
             return candidate;
     }
+    return {};
 }
 
 bool ReadSource(const ImportOptions& options, SourceFrames& source, std::string& error)
@@ -212,6 +215,11 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
     bool madeBackups = false;  // the folder of backups, made now
     if (existing) {
         backup = BackupFolder(mod, archive->name);
+        if (backup.empty()) {
+            fs::remove_all(incoming, failure);
+            return refuse("no free name for a backup of the textures could be found in " +
+                          check::JoinShown(options.modFolder, "backup"));
+        }
         madeBackups = fs::create_directories(backup.parent_path(), failure);
         if (!Move(base::PathFromNarrow(*existing), backup, error)) {
             fs::remove_all(incoming, failure);

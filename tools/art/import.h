@@ -40,7 +40,8 @@ bool ReadSource(const ImportOptions& options, SourceFrames& source, std::string&
 int Import(const ImportOptions& options, const check::FileServices& services, std::FILE* out);
 
 // Where the textures that stood in an archive's folder are moved:
-// backup/NAME.1, .2, ... inside the mod folder, the first free.
+// backup/NAME.1, .2, ... inside the mod folder, the first free; empty when
+// none can be found.
 std::filesystem::path BackupFolder(const std::filesystem::path& modFolder, const std::string& archive);
 
 }  // namespace art

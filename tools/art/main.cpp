@@ -131,5 +131,12 @@ int main(int argc, char** argv)
     }
     if (argc == 2 && argv[1][0] != '-')
         return Dropped(argv[1]);
+    // Double-clicked with nothing dropped on it: say how it is used.
+    if (argc == 1 && desktop::DoubleClicked()) {
+        std::printf("Drop a strip of frames (one PNG), an animated GIF or a folder of numbered frames on\n"
+                    "fliprings-art.exe to make it the ring's textures in this folder.\n\n%s", Usage);
+        desktop::WaitForEnter();
+        return 2;
+    }
     return Wrong(argc < 2 ? "nothing to do" : "unknown command " + std::string(argv[1]));
 }
