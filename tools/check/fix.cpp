@@ -2,6 +2,7 @@
 
 #include "check/checker.h"
 #include "check/encoding.h"
+#include "check/fix_lines.h"
 #include "check/paths.h"
 #include "check/text.h"
 #include "base/files/narrow_path.h"
@@ -178,26 +179,6 @@ bool PlainLine(const std::string& content, std::size_t withEnd)
 {
     return withEnd <= static_cast<std::size_t>(IniPieceBytes) &&
            content.find_first_of(std::string("\\\r\x1A\0", 4)) == std::string::npos;
-}
-
-// Each line of `text` with its number, as --fix takes them: the content
-// without its line end, and the whole line.
-template <typename Visit>
-void ForEachLine(const std::string& text, Visit visit)
-{
-    int number = 0;
-    for (std::size_t begin = 0; begin < text.size();) {
-        std::size_t end = text.find('\n', begin);
-        end = end == std::string::npos ? text.size() : end + 1;
-        const std::string line = text.substr(begin, end - begin);
-        begin = end;
-        std::size_t contentLength = line.size();
-        if (contentLength && line[contentLength - 1] == '\n')
-            --contentLength;
-        if (contentLength && line[contentLength - 1] == '\r')
-            --contentLength;
-        visit(++number, line.substr(0, contentLength), line);
-    }
 }
 
 // Sections as the fix would spell their headers: blanks and case aside, and

@@ -6,6 +6,7 @@
 
 #include "base/mod/mod_folder.h"
 #include "check/encoding.h"
+#include "check/fix_lines.h"
 #include "check/paths.h"
 #include "check/text.h"
 
@@ -86,22 +87,12 @@ void PlanIndexFixes(const std::string& folder, FixPlan& plan)
         }
         if (encoding.encoding != Encoding::Plain)
             file.changes.push_back({0, EncodingName(encoding), "plain bytes"});
-        int number = 0;
-        for (std::size_t begin = 0; begin < text.size();) {
-            std::size_t end = text.find('\n', begin);
-            end = end == std::string::npos ? text.size() : end + 1;
-            const std::string whole = text.substr(begin, end - begin);
-            begin = end;
-            ++number;
-            std::size_t length = whole.size();
-            while (length && (whole[length - 1] == '\n' || whole[length - 1] == '\r'))
-                --length;
-            const std::string content = whole.substr(0, length);
+        ForEachLine(text, [&](int number, const std::string& content, const std::string& whole) {
             const std::string fixed = FixIndexLine(*directory, content);
             if (fixed != content)
                 file.changes.push_back({number, Show(content), Show(fixed)});
-            file.fixed += fixed + whole.substr(length);
-        }
+            file.fixed += fixed + whole.substr(content.size());
+        });
         if (!file.changes.empty())
             plan.files.push_back(std::move(file));
     }

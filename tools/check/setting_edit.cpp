@@ -2,6 +2,7 @@
 
 #include "check/checker.h"
 #include "check/encoding.h"
+#include "check/fix_lines.h"
 #include "check/paths.h"
 #include "check/text.h"
 #include "ini/ini_line.h"
@@ -17,18 +18,9 @@ struct Line {
 std::vector<Line> SplitLines(const std::string& text)
 {
     std::vector<Line> lines;
-    for (std::size_t begin = 0; begin < text.size();) {
-        std::size_t end = text.find('\n', begin);
-        end = end == std::string::npos ? text.size() : end + 1;
-        std::string line = text.substr(begin, end - begin);
-        begin = end;
-        std::size_t length = line.size();
-        if (length && line[length - 1] == '\n')
-            --length;
-        if (length && line[length - 1] == '\r')
-            --length;
-        lines.push_back({line.substr(0, length), line.substr(length)});
-    }
+    ForEachLine(text, [&](int, const std::string& content, const std::string& whole) {
+        lines.push_back({content, whole.substr(content.size())});
+    });
     return lines;
 }
 
