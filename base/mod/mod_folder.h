@@ -66,4 +66,11 @@ struct ModSettings {
 // The settings of the mod folder `folder`, its files found in any letter case.
 ModSettings ReadModSettings(const std::filesystem::path& folder);
 
+// What every tool says, in the same words, when the path of the mod folder
+// `folder` cannot be handed to the module: its folder and its files reach it
+// as narrow paths (the game being an ANSI program), and the system's ANSI
+// code page lacks a character of this one. Empty when the path narrows
+// exactly.
+std::string UnplainFolderWord(const std::filesystem::path& folder);
+
 }  // namespace base

@@ -6,7 +6,7 @@
 
 #include "art/frame_sources.h"
 #include "art/prepare.h"
-#include "check/fix.h"
+#include "check/fix_apply.h"
 
 #include <cstdio>
 #include <filesystem>

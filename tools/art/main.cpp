@@ -3,12 +3,13 @@
 // the mod's own textures (draw, which the package command runs).
 #include "art/archives.h"
 #include "art/import.h"
-#include "desktop/desktop.h"
 #include "base/files/narrow_path.h"
+#include "desktop/command_line.h"
+#include "desktop/desktop.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -19,6 +20,7 @@ const char Usage[] =
     "                            [MODFOLDER]\n"
     "       fliprings-art SOURCE           (a file or folder dropped on the program)\n"
     "       fliprings-art draw MODFOLDER\n"
+    "       fliprings-art --version\n"
     "import  makes SOURCE the textures of an archive of MODFOLDER (default: the current\n"
     "        folder; for a dropped SOURCE, the program's own folder): textures/OBJ_RING/\n"
     "        (the ring) or textures/EFF_RING/ (the collect effect), and sets TextureCount\n"
@@ -33,18 +35,22 @@ const char Usage[] =
     "Exit status: 0 done, 1 nothing done (the reason is printed) or the checker finds an\n"
     "error in the result, 2 wrong arguments.\n";
 
+// "import SOURCE MODFOLDER" is the most a command line holds.
+const desktop::Tool Tool{"fliprings-art", Usage, {{"--archive", "ARCHIVE"}, {"--frame", "WxH"}, {"--size", "N"}}, 3};
+
 int Wrong(const std::string& why)
 {
-    std::fprintf(stderr, "fliprings-art: %s\n%s", why.c_str(), Usage);
+    desktop::ReportFailure(Tool, why);
+    std::fputs(Usage, stderr);
     return 2;
 }
 
-int Draw(const char* folder)
+int Draw(const std::filesystem::path& folder)
 {
     for (const art::ArtArchive& archive : art::Archives) {
         std::string error;
         if (!art::WriteArchive(folder, archive, error)) {
-            std::fprintf(stderr, "fliprings-art: %s\n", error.c_str());
+            desktop::ReportFailure(Tool, error);
             return 1;
         }
         std::printf("textures/%s: %d frames of %d x %d, ids %u to %u\n", archive.name, archive.frames,
@@ -54,55 +60,44 @@ int Draw(const char* folder)
     return 0;
 }
 
-// The arguments after "import".
-int ImportCommand(int argc, char** argv)
+// "import SOURCE [MODFOLDER]" with its options.
+int ImportCommand(const desktop::CommandLine& line)
 {
     art::ImportOptions options;
-    int positional = 0;
-    for (int i = 0; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const bool valued = argument == "--archive" || argument == "--frame" || argument == "--size";
-        if (valued && i + 1 == argc)
-            return Wrong(argument + " wants a value");
-        if (argument == "--archive") {
-            options.archive = argv[++i];
-            if (options.archive != "OBJ_RING" && options.archive != "EFF_RING")
-                return Wrong("--archive " + options.archive + ": OBJ_RING (the ring) or EFF_RING (the effect)");
-        } else if (argument == "--frame") {
-            if (!art::ParseFrameSize(argv[++i], options.frame))
-                return Wrong(std::string("--frame ") + argv[i] + ": the size of one frame, such as 64x64");
-        } else if (argument == "--size") {
-            const std::string value = argv[++i];
-            char* end = nullptr;
-            const long side = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end || !art::ValidTextureSide(static_cast<int>(side)) || side > 1024)
-                return Wrong("--size " + value + ": a power of two from 8 to 1024");
-            options.preparation.size = static_cast<int>(side);
-        } else if (argument.size() > 1 && argument[0] == '-' && argument[1] == '-') {
-            return Wrong("unknown option " + argument);
-        } else if (positional == 0) {
-            options.source = base::PathFromNarrow(argument);
-            ++positional;
-        } else if (positional == 1) {
-            options.modFolder = argument;
-            ++positional;
-        } else {
-            return Wrong("too many arguments");
-        }
-    }
-    if (positional == 0)
+    if (line.operands.size() < 2)
         return Wrong("import wants a SOURCE");
+    options.source = line.operands[1];
+    if (line.operands.size() > 2)
+        options.modFolder = base::NarrowName(line.operands[2]);
+    if (line.Has("--archive")) {
+        options.archive = base::NarrowName(line.Value("--archive"));
+        if (options.archive != "OBJ_RING" && options.archive != "EFF_RING")
+            return Wrong("--archive " + options.archive + ": OBJ_RING (the ring) or EFF_RING (the effect)");
+    }
+    if (line.Has("--frame")) {
+        const std::string value = base::NarrowName(line.Value("--frame"));
+        if (!art::ParseFrameSize(value, options.frame))
+            return Wrong("--frame " + value + ": the size of one frame, such as 64x64");
+    }
+    if (line.Has("--size")) {
+        const std::string value = base::NarrowName(line.Value("--size"));
+        char* end = nullptr;
+        const long side = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end || !art::ValidTextureSide(static_cast<int>(side)) || side > 1024)
+            return Wrong("--size " + value + ": a power of two from 8 to 1024");
+        options.preparation.size = static_cast<int>(side);
+    }
     return art::Import(options, check::SystemFileServices(), stdout);
 }
 
 // A file or folder dropped on the program in Explorer: imported with every
 // option at its default into the folder the program stands in.
-int Dropped(const char* argument)
+int Dropped(const std::filesystem::path& argument)
 {
     const bool doubleClicked = desktop::DoubleClicked();
     art::ImportOptions options;
     std::error_code error;
-    options.source = std::filesystem::absolute(base::PathFromNarrow(argument), error);
+    options.source = std::filesystem::absolute(argument, error);
     desktop::GoToOwnFolder();
     const int status = art::Import(options, check::SystemFileServices(), stdout);
     if (doubleClicked)
@@ -114,29 +109,30 @@ int Dropped(const char* argument)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help"))) {
-        std::fputs(Usage, stdout);
-        return 0;
+    desktop::CommandLine line;
+    if (int status = 0; !desktop::ReadCommandLine(Tool, desktop::ProgramArguments(argc, argv), line, status))
+        return status;
+    const std::string command = line.operands.empty() ? "" : base::NarrowName(line.operands[0]);
+    if (command == "import")
+        return ImportCommand(line);
+    // The options belong to the import alone.
+    if (!line.options.empty())
+        return Wrong(line.options.front().option + " goes with import only");
+    if (command == "draw") {
+        if (line.operands.size() != 2)
+            return Wrong(line.operands.size() < 2 ? "draw wants a MODFOLDER" : "one mod folder only");
+        return Draw(line.operands[1]);
     }
-    if (argc >= 2 && !std::strcmp(argv[1], "--version")) {
-        std::printf("fliprings-art %s\n", FLIPRINGS_VERSION);
-        return 0;
-    }
-    if (argc >= 2 && !std::strcmp(argv[1], "import"))
-        return ImportCommand(argc - 2, argv + 2);
-    if (argc >= 2 && !std::strcmp(argv[1], "draw")) {
-        if (argc != 3 || argv[2][0] == '-')
-            return Wrong("draw wants one MODFOLDER");
-        return Draw(argv[2]);
-    }
-    if (argc == 2 && argv[1][0] != '-')
-        return Dropped(argv[1]);
+    if (line.operands.size() == 1)
+        return Dropped(line.operands[0]);
+    if (line.operands.size() > 1)
+        return Wrong("one mod folder only");
     // Double-clicked with nothing dropped on it: say how it is used.
-    if (argc == 1 && desktop::DoubleClicked()) {
+    if (desktop::DoubleClicked()) {
         std::printf("Drop a strip of frames (one PNG), an animated GIF or a folder of numbered frames on\n"
                     "fliprings-art.exe to make it the ring's textures in this folder.\n\n%s", Usage);
         desktop::WaitForEnter();
         return 2;
     }
-    return Wrong(argc < 2 ? "nothing to do" : "unknown command " + std::string(argv[1]));
+    return Wrong("nothing to do");
 }

@@ -1,4 +1,5 @@
 #include "check/encoding.h"
+
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
 

@@ -2,7 +2,7 @@
 // files, blanks around the comma and at the end (which the loader takes as
 // part of the id or the name), and a name written in UTF-8 whose ANSI
 // spelling names a file of the folder.
-#include "check/fix.h"
+#include "check/fix_plan.h"
 
 #include "base/mod/mod_folder.h"
 #include "check/encoding.h"

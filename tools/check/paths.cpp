@@ -1,8 +1,8 @@
 #include "check/paths.h"
 
-#include "check/text.h"
-#include "base/files/narrow_path.h"
 #include "base/files/find.h"
+#include "base/files/narrow_path.h"
+#include "check/text.h"
 
 #include <filesystem>
 #include <system_error>

@@ -3,10 +3,10 @@
 // one folder too deep after unpacking a zip into a folder of its own.
 #include "check/folder_checks.h"
 
-#include "check/paths.h"
-#include "check/text.h"
 #include "base/files/narrow_path.h"
 #include "base/text/fold.h"
+#include "check/paths.h"
+#include "check/text.h"
 
 #include <filesystem>
 #include <system_error>

@@ -3,7 +3,7 @@
 // an atomic replace and every other line left as it was.
 #pragma once
 
-#include "check/fix.h"
+#include "check/fix_plan.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,5 @@
 #include "check/text.h"
+
 #include "base/text/fold.h"
 
 #include <algorithm>

@@ -5,7 +5,9 @@
 #include "base/files/narrow_path.h"
 #include "base/files/write.h"
 #include "base/image/png.h"
+#include "base/mod/mod_folder.h"
 #include "base/text/fold.h"
+#include "desktop/command_line.h"
 #include "desktop/desktop.h"
 #include "preview/animation.h"
 #include "preview/picture.h"
@@ -23,6 +25,7 @@ namespace {
 
 const char Usage[] =
     "usage: fliprings-preview [MODFOLDER] [-o FILE] [--no-open]\n"
+    "       fliprings-preview --version\n"
     "Plays a short scene with fliprings and the settings and textures of MODFOLDER (default:\n"
     "the current folder) and draws it into FILE (default: preview.png): a row of rings above a\n"
     "floor with their shadows, a collected ring's effect, and two strips of frames. Beside it,\n"
@@ -48,15 +51,18 @@ std::filesystem::path AnimationFileFor(const std::filesystem::path& picture)
     return std::filesystem::path(picture).replace_extension(".gif");
 }
 
-bool EndsInGif(const std::string& file)
+bool EndsInGif(const std::filesystem::path& file)
 {
-    return base::FoldCase(base::NarrowName(base::PathFromNarrow(file).extension())) == ".gif";
+    return base::FoldCase(base::NarrowName(file.extension())) == ".gif";
 }
 
+const desktop::Tool Tool{"fliprings-preview", Usage, {{"-o", "FILE"}, {"--no-open", nullptr}}, 1};
+
 struct Options {
-    std::string folder = ".";
+    std::filesystem::path folderPath = ".";  // as given
+    std::string folder = ".";                 // narrow, as the module takes it
     bool folderGiven = false;
-    std::string output = "preview.png";
+    std::filesystem::path output = "preview.png";
     bool open = true;
 };
 
@@ -64,35 +70,22 @@ struct Options {
 // it is fine.
 int ReadCommandLine(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "-h" || argument == "--help") {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (argument == "-o") {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "fliprings-preview: -o needs a file name\n%s", Usage);
-                return 2;
-            }
-            options.output = argv[++i];
-            if (EndsInGif(options.output)) {
-                std::fprintf(stderr, "fliprings-preview: -o names the still picture, a PNG file; the animation"
-                                     " is written beside it with the extension .gif\n");
-                return 2;
-            }
-        } else if (argument == "--no-open") {
-            options.open = false;
-        } else if (!argument.empty() && argument[0] == '-') {
-            std::fprintf(stderr, "fliprings-preview: unknown option %s\n%s", argument.c_str(), Usage);
+    desktop::CommandLine line;
+    if (int status = 0; !desktop::ReadCommandLine(Tool, desktop::ProgramArguments(argc, argv), line, status))
+        return status;
+    if (line.Has("-o")) {
+        options.output = line.Value("-o");
+        if (EndsInGif(options.output)) {
+            desktop::ReportFailure(Tool, "-o names the still picture, a PNG file; the animation is written beside it"
+                                         " with the extension .gif");
             return 2;
-        } else if (options.folderGiven) {
-            std::fprintf(stderr, "fliprings-preview: one mod folder only\n%s", Usage);
-            return 2;
-        } else {
-            options.folder = argument;
-            options.folderGiven = true;
         }
+    }
+    options.open = !line.Has("--no-open");
+    if (!line.operands.empty()) {
+        options.folderPath = line.operands[0];
+        options.folder = base::NarrowName(line.operands[0]);
+        options.folderGiven = true;
     }
     return -1;
 }
@@ -105,20 +98,21 @@ int Preview(const Options& options)
     preview::TextureBank textures(folder, run.archives);
     const preview::Picture picture = preview::ComposePicture(run, textures, folder);
     std::string error;
-    const std::filesystem::path output = base::PathFromNarrow(options.output);
+    const std::filesystem::path& output = options.output;
+    const std::string outputShown = base::NarrowName(output);
     if (!base::SavePng(output, picture.image, error)) {
-        std::fprintf(stderr, "fliprings-preview: %s: %s\n", options.output.c_str(), error.c_str());
+        desktop::ReportFailure(Tool, outputShown + ": " + error);
         return 2;
     }
     const preview::Animation animation = preview::ComposeAnimation(run, textures);
     const std::filesystem::path animationPath = AnimationFileFor(output);
     const std::string animationFile = base::NarrowName(animationPath);
     if (!base::WriteWholeFile(animationPath, std::string(animation.file.begin(), animation.file.end()), error)) {
-        std::fprintf(stderr, "fliprings-preview: %s: %s\n", animationFile.c_str(), error.c_str());
+        desktop::ReportFailure(Tool, animationFile + ": " + error);
         return 2;
     }
 
-    std::printf("Preview of %s: %s (%d x %d)\n", folder.c_str(), options.output.c_str(), picture.image.width,
+    std::printf("Preview of %s: %s (%d x %d)\n", folder.c_str(), outputShown.c_str(), picture.image.width,
                 picture.image.height);
     const int total = preview::Centiseconds(animation.hostFrames);
     std::printf("Animation: %s (%d x %d, %zu frames over %d host frames, %d.%02d s, looping)\n",
@@ -167,10 +161,14 @@ int main(int argc, char** argv)
     if (doubleClicked && !options.folderGiven)
         desktop::GoToOwnFolder();
     int status = 2;
-    try {
-        status = Preview(options);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "fliprings-preview: %s\n", error.what());
+    if (const std::string word = base::UnplainFolderWord(options.folderPath); !word.empty()) {
+        desktop::ReportFailure(Tool, word);
+    } else {
+        try {
+            status = Preview(options);
+        } catch (const std::exception& error) {
+            desktop::ReportFailure(Tool, error.what());
+        }
     }
     std::fflush(stdout);
     if (doubleClicked)

@@ -33,10 +33,7 @@ struct Texel {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
-// Straight, as the texture holds it: a card of the game's time filters the
-// colour and the alpha of straight texels apart and only then blends by the
-// alpha, so a clear texel's colour is mixed into its visible neighbours (a
-// dark fringe, when it is black). The preview shows what the game shows.
+// Straight, as the texture holds it.
 Texel Fetch(const Image& texture, int x, int y)
 {
     x = std::clamp(x, 0, texture.width - 1);
@@ -45,28 +42,31 @@ Texel Fetch(const Image& texture, int x, int y)
     return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
 }
 
-// u and v from 0 to 1 across the texture; the edges are clamped. The result
-// premultiplied, for Blend.
+Texel Premultiplied(Texel t)
+{
+    return {t.r * t.a, t.g * t.a, t.b * t.a, t.a};
+}
+
+// u and v from 0 to 1 across the texture; the edges are clamped. The
+// texels are mixed with straight alpha, as the game's card filters them, so
+// the colour of clear texels shows at the edges (black ones as a dark
+// fringe); the result is premultiplied for blending.
 Texel Sample(const Image& texture, float u, float v, Sampling sampling)
 {
     const float x = u * texture.width, y = v * texture.height;
-    Texel straight;
-    if (sampling == Sampling::Point) {
-        straight = Fetch(texture, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
-    } else {
-        const float fx = x - 0.5f, fy = y - 0.5f;
-        const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-        const float wx = fx - x0, wy = fy - y0;
-        const Texel t00 = Fetch(texture, x0, y0), t10 = Fetch(texture, x0 + 1, y0);
-        const Texel t01 = Fetch(texture, x0, y0 + 1), t11 = Fetch(texture, x0 + 1, y0 + 1);
-        auto mix = [&](float Texel::*channel) {
-            const float top = t00.*channel + (t10.*channel - t00.*channel) * wx;
-            const float bottom = t01.*channel + (t11.*channel - t01.*channel) * wx;
-            return top + (bottom - top) * wy;
-        };
-        straight = {mix(&Texel::r), mix(&Texel::g), mix(&Texel::b), mix(&Texel::a)};
-    }
-    return {straight.r * straight.a, straight.g * straight.a, straight.b * straight.a, straight.a};
+    if (sampling == Sampling::Point)
+        return Premultiplied(Fetch(texture, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))));
+    const float fx = x - 0.5f, fy = y - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float wx = fx - x0, wy = fy - y0;
+    const Texel t00 = Fetch(texture, x0, y0), t10 = Fetch(texture, x0 + 1, y0);
+    const Texel t01 = Fetch(texture, x0, y0 + 1), t11 = Fetch(texture, x0 + 1, y0 + 1);
+    auto mix = [&](float Texel::*channel) {
+        const float top = t00.*channel + (t10.*channel - t00.*channel) * wx;
+        const float bottom = t01.*channel + (t11.*channel - t01.*channel) * wx;
+        return top + (bottom - top) * wy;
+    };
+    return Premultiplied({mix(&Texel::r), mix(&Texel::g), mix(&Texel::b), mix(&Texel::a)});
 }
 
 // `colour` premultiplied, over the pixel.

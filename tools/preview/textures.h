@@ -5,9 +5,9 @@
 // numbered placeholders otherwise.
 #pragma once
 
-#include "preview/image.h"
 #include "base/mod/texture_pack.h"
 #include "preview/draw_list.h"
+#include "preview/image.h"
 
 #include <cstdint>
 #include <filesystem>

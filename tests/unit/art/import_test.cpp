@@ -6,7 +6,7 @@
 #include "art/frame_timing.h"
 #include "art/import.h"
 #include "check/checker.h"
-#include "check/fix.h"
+#include "check/fix_apply.h"
 #include "base/image/png.h"
 #include "tests/unit/art/coin_art.h"
 #include "tests/unit/art/filtering_error.h"

@@ -4,7 +4,7 @@
 #include "tests/unit/check/check_support.h"
 
 #include "base/files/narrow_path.h"
-#include "check/fix.h"
+#include "check/fix_apply.h"
 #include "check/text.h"
 #include "entry/options.h"
 #include "ini/ini_file.h"

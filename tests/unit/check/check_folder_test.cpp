@@ -309,6 +309,19 @@ TEST(CheckerFolders, TheTextureArchives)
          {"textures/OBJ_RING/ring3.png: error: does not decode as PNG (first not IHDR), so frame 3 of "
           "the ring sprite has no texture"},
          2},
+        {"a chunk that claims more bytes than the file holds, once a crash",
+         [](const Folder& f) {
+             // A valid signature and header, then an ancillary chunk of 2^31 - 1
+             // bytes, the file padded to 200 KB.
+             std::string png("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\0\0\0\0"
+                             "\x7F\xFF\xFF\xFFtEXt",
+                             41);
+             png.resize(204800, '\0');
+             f.Write("textures/OBJ_RING/ring3.png", png);
+         },
+         {"textures/OBJ_RING/ring3.png: error: does not decode as PNG (a chunk at byte 33 claims 2147483647 bytes; the "
+          "file has 204767 left), so frame 3 of the ring sprite has no texture"},
+         2},
         {"sides that are not powers of two, pictures that are not square or have no alpha",
          [](const Folder& f) {
              WritePicture(f, "textures/EFF_RING/eff_ring0.png", 32, 32);

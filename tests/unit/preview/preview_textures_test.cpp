@@ -1,9 +1,9 @@
 // Where the preview's textures come from: the mod folder's PNG files when
 // it has them, numbered placeholders when it has not.
 #include "base/image/png.h"
+#include "base/mod/texture_pack.h"
 #include "preview/textures.h"
 #include "sim/loader/loader.h"
-#include "base/mod/texture_pack.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,16 @@ TEST(PreviewPng, SaysWhyAFileCannotBeUsed)
     std::string error;
     EXPECT_FALSE(base::LoadPng((folder.Path() / "text.png").string(), image, error));
     EXPECT_NE(error.find("not a readable PNG"), std::string::npos) << error;
+    // An IDAT that claims 2^31 bytes: stb gave no reason at all for it, and
+    // the preview crashed on the null.
+    std::string claims("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\0\0\0\0"
+                       "\x80\0\0\0IDAT",
+                       41);
+    claims.resize(204800, '\0');
+    folder.Write("claims.png", claims);
+    EXPECT_FALSE(base::LoadPng(folder.Path() / "claims.png", image, error));
+    EXPECT_EQ(error, "not a readable PNG (a chunk at byte 33 claims 2147483648 bytes, more than a PNG chunk can hold "
+                     "(2147483647))");
     EXPECT_FALSE(base::LoadPng((folder.Path() / "empty.png").string(), image, error));
     EXPECT_FALSE(base::LoadPng((folder.Path() / "none.png").string(), image, error));
     EXPECT_EQ(error, "cannot open the file");
