@@ -203,7 +203,7 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
     // is moved before everything is there.
     const fs::path textures = mod / base::TexturesFolder;
     const std::optional<std::string> existing =
-        check::FindBelow(options.modFolder, base::ArchiveFolder(info->name));
+        base::FindShownBelow(options.modFolder, base::ArchiveFolder(info->name));
     const fs::path folder = textures / archive->name;
     const fs::path incoming = textures / (std::string(archive->name) + ".importing");
     fs::remove_all(incoming, failure);  // left by an import that was cut short

@@ -229,20 +229,25 @@ bool FixPlan::HasChanges() const
     return false;
 }
 
-FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original)
+bool PlainText(FilePlan& file, std::string& text)
 {
-    FilePlan file{id, path, original, {}, {}, {}, {}, false};
     const DetectedEncoding encoding = DetectEncoding(file.original);
-    std::string text;
     if (!ToSingleBytes(file.original, encoding, text, file.refused)) {
         file.refused = "the file is " + EncodingName(encoding) + ", and " + file.refused +
                        " has no single-byte form: save it as ANSI yourself, without that character";
         file.fixed = file.original;
-    } else {
-        if (encoding.encoding != Encoding::Plain)
-            file.changes.push_back({0, EncodingName(encoding), "plain bytes"});
-        FixLines(file, text);
+        return false;
     }
+    if (encoding.encoding != Encoding::Plain)
+        file.changes.push_back({0, EncodingName(encoding), "plain bytes"});
+    return true;
+}
+
+FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original)
+{
+    FilePlan file{id, path, original, {}, {}, {}, {}, false};
+    if (std::string text; PlainText(file, text))
+        FixLines(file, text);
     return file;
 }
 

@@ -42,6 +42,11 @@ struct FixPlan {
     bool HasChanges() const;
 };
 
+// The text of `file`'s original as single bytes, a change of encoding noted
+// among its changes. False when a character has no single-byte form: the
+// file is then refused, its fixed bytes its original ones.
+bool PlainText(FilePlan& file, std::string& text);
+
 // The plan for one file's bytes, `path` as it is shown.
 FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original);
 

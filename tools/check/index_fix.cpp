@@ -69,24 +69,18 @@ std::string FixIndexLine(const std::string& directory, const std::string& line)
 void PlanIndexFixes(const std::string& folder, FixPlan& plan)
 {
     for (const base::ArchiveInfo& archive : base::Archives()) {
-        const std::optional<std::string> directory = FindBelow(folder, base::ArchiveFolder(archive.name));
+        const std::optional<std::string> directory = FindShownBelow(folder, base::ArchiveFolder(archive.name));
         if (!directory)
             continue;
         const std::optional<std::string> name = FindIgnoringCase(*directory, base::TextureIndexFile);
         FilePlan file{SettingsFileId::Config, name ? JoinShown(*directory, *name) : "", {}, {}, {}, {}, {}, false};
         if (!name || !IsFile(file.path) || !ReadBytes(file.path, file.original))
             continue;
-        const DetectedEncoding encoding = DetectEncoding(file.original);
         std::string text;
-        if (!ToSingleBytes(file.original, encoding, text, file.refused)) {
-            file.refused = "the file is " + EncodingName(encoding) + ", and " + file.refused +
-                           " has no single-byte form: save it as ANSI yourself, without that character";
-            file.fixed = file.original;
+        if (!PlainText(file, text)) {
             plan.files.push_back(std::move(file));
             continue;
         }
-        if (encoding.encoding != Encoding::Plain)
-            file.changes.push_back({0, EncodingName(encoding), "plain bytes"});
         ForEachLine(text, [&](int number, const std::string& content, const std::string& whole) {
             const std::string fixed = FixIndexLine(*directory, content);
             if (fixed != content)

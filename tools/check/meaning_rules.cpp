@@ -104,42 +104,20 @@ std::string MoreFramesThanArt(const Meaning& m)
     if (!m.art || m.value < 1.0 || m.value > MostTextures)
         return {};
     const auto archive = m.art->archives.find(m.section.archive);
-    if (archive == m.art->archives.end() || m.value <= archive->second.textures)
+    if (archive == m.art->archives.end())
         return {};
-    const int count = static_cast<int>(m.value);
-    const int textures = archive->second.textures;
-    const std::string frames = count - textures == 1
-                                   ? "frame " + std::to_string(textures)
-                                   : "frames " + std::to_string(textures) + " to " + std::to_string(count - 1);
-    // Art that is one picture of many frames, or not a PNG at all, wants
-    // bringing in rather than a smaller count.
-    const std::string remedy = archive->second.remedy.empty()
-                                   ? "add textures or lower TextureCount to " + std::to_string(textures)
-                                   : archive->second.remedy;
-    return std::string(m.fromDefault ? "the default " : "") + std::to_string(count) + " is above the " +
-           std::to_string(textures) + (textures == 1 ? " texture that " : " textures that ") +
-           archive->second.index + " lists, so " + frames + " of the " + m.section.sprite + " animation" +
-           (count - textures == 1 ? " has" : " have") + " no texture; " + remedy;
+    return base::FramesWithoutTexture(static_cast<int>(m.value), m.fromDefault, archive->second, m.section.sprite);
 }
 
-// Only a count that a line sets: without one, the folder's settings are
-// those of a mod that never said how many frames it has.
+// Only a count that a line sets (see FramesNeverShown).
 std::string FewerFramesThanArt(const Meaning& m)
 {
     if (!m.art || m.fromDefault || m.value < 1.0 || m.value > MostTextures)
         return {};
     const auto archive = m.art->archives.find(m.section.archive);
-    if (archive == m.art->archives.end() || m.value >= archive->second.textures)
+    if (archive == m.art->archives.end())
         return {};
-    const int count = static_cast<int>(m.value);
-    const int textures = archive->second.textures;
-    const std::string frames = textures - count == 1 ? "its frame " + std::to_string(count) + " is"
-                                                     : "its frames " + std::to_string(count) + " to " +
-                                                           std::to_string(textures - 1) + " are";
-    return std::to_string(count) + " is below the " +
-           std::to_string(textures) + " textures that " + archive->second.index + " lists, so " + frames +
-           " never shown in the " + m.section.sprite + " animation; set TextureCount=" + std::to_string(textures) +
-           " to show them all";
+    return base::FramesNeverShown(static_cast<int>(m.value), archive->second, m.section.sprite);
 }
 
 const MeaningRule MeaningRules[] = {

@@ -24,7 +24,7 @@ std::vector<std::string> ProblemLines(const StartProblems& problems)
     if (problems.report) {
         for (const check::Diagnostic& diagnostic : problems.report->diagnostics)
             if (diagnostic.severity == check::Severity::Error)
-                lines.push_back(check::FormatDiagnostic(problems.folderShown, diagnostic));
+                lines.push_back(check::FormatProblem(problems.folderShown, diagnostic));
     }
     if (!problems.startupReport.empty())
         lines.push_back(problems.startupReport);

@@ -4,8 +4,8 @@
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
 #include "base/image/png.h"
+#include "base/mod/art_problems.h"
 #include "base/mod/mod_folder.h"
-#include "check/checker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,29 +139,18 @@ Image Placeholder(PlaceholderKind kind, int number)
     return OtherPlaceholder(number);
 }
 
-namespace {
-
-// The checker's lines about the textures: their folders and files, and a
-// frame count that the art does not match.
-bool IsAboutArt(const check::Diagnostic& diagnostic)
-{
-    return diagnostic.file.rfind(base::TexturesFolder, 0) == 0 || diagnostic.message.rfind("TextureCount: ", 0) == 0;
-}
-
-}  // namespace
-
 TextureBank::TextureBank(std::string modFolder, std::vector<Archive> registered)
     : folder(std::move(modFolder)), archives(std::move(registered))
 {
     // What is wrong with the art, as the checker says it: the preview reads
     // the same files by the same rule, so a texture it cannot use is one the
-    // checker names, in the same words.
+    // checker names, in the same words (the mod-folder model's art problems,
+    // which the checker reports among its own).
     const std::string shown = folder == "." ? "" : folder;
-    for (const check::Diagnostic& diagnostic : check::CheckModFolder(shown).diagnostics)
-        if (IsAboutArt(diagnostic)) {
-            problems.push_back(check::FormatDiagnostic(shown, diagnostic));
-            unusable = unusable || diagnostic.severity == check::Severity::Error;
-        }
+    for (const base::Problem& problem : base::ArtProblems(shown)) {
+        problems.push_back(base::FormatProblem(shown, problem));
+        unusable = unusable || problem.severity == base::Severity::Error;
+    }
 }
 
 std::string TextureBank::ArchiveOf(uint32_t textureList) const

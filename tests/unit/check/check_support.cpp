@@ -14,7 +14,7 @@ std::vector<std::string> DiagnosticLines(const check::Report& report)
 {
     std::vector<std::string> lines;
     for (const check::Diagnostic& diagnostic : report.diagnostics)
-        lines.push_back(check::FormatDiagnostic("", diagnostic));
+        lines.push_back(check::FormatProblem("", diagnostic));
     return lines;
 }
 

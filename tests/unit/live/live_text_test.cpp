@@ -26,7 +26,7 @@ TEST(LiveText, ProblemsAreTheCheckersErrorsTheModulesReportAndTheRest)
     problems.textureProblems = {"textures/OBJ_RING/ring0.png: cannot read"};
     const std::vector<std::string> lines = live::ProblemLines(problems);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], check::FormatDiagnostic("mods\\rings", report.diagnostics[0]));
+    EXPECT_EQ(lines[0], check::FormatProblem("mods\\rings", report.diagnostics[0]));
     EXPECT_EQ(lines[1], problems.startupReport);
     EXPECT_EQ(lines[2], "The module fliprings.dll faulted in Init (exception 0xC0000005 at 0x00000000): fix the"
                         " module's build and save it again.");

@@ -6,12 +6,12 @@
 
 #include "base/image/image.h"
 #include "base/image/sniff.h"
-#include "check/checker.h"
+#include "base/mod/problem.h"
 
 #include <string>
 #include <vector>
 
-namespace check {
+namespace base {
 
 struct ArtFinding {
     Severity severity;
@@ -29,20 +29,20 @@ std::string StripShape(int width, int height);
 
 // The worst error (0 to 255) that filtering straight alpha makes between a
 // fully clear pixel and a visible neighbour of another colour: the fringe.
-float ClearEdgeError(const base::Image& image);
+float ClearEdgeError(const Image& image);
 // Above this the fringe shows; the mod's own art stays well below it.
 inline constexpr float FringeShows = 16.0f;
 
 // A texture file that is not a PNG, by its bytes: the error, and what to do.
-ArtFinding NotPng(base::FileFormat format, const std::string& frameHasNone, const std::string& importCommand);
+ArtFinding NotPng(FileFormat format, const std::string& frameHasNone, const std::string& importCommand);
 
 // The findings about a decoded texture: `channels` as the file holds them,
 // `linear` when config.ini turns linear filtering on, `sprite` "ring".
-std::vector<ArtFinding> PictureFindings(const base::Image& image, int channels, bool linear,
+std::vector<ArtFinding> PictureFindings(const Image& image, int channels, bool linear,
                                         const std::string& sprite, int frame, const std::string& importCommand);
 
 // Why a name from index.txt finds no file, when the name itself says: a
 // blank at its start or end, or letters in UTF-8. "" when it does not.
 std::string NameCause(const std::string& name);
 
-}  // namespace check
+}  // namespace base

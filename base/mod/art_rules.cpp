@@ -1,11 +1,11 @@
-#include "check/art_rules.h"
+#include "base/mod/art_rules.h"
 
-#include "check/paths.h"
+#include "base/mod/shown_path.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace check {
+namespace base {
 namespace {
 
 bool PowerOfTwo(int side)
@@ -54,7 +54,7 @@ std::string StripShape(int width, int height)
            (width > height ? " side by side" : " one above the other");
 }
 
-float ClearEdgeError(const base::Image& image)
+float ClearEdgeError(const Image& image)
 {
     float worst = 0;
     for (int y = 0; y < image.height; ++y)
@@ -62,8 +62,8 @@ float ClearEdgeError(const base::Image& image)
             for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
                 if (x + dx >= image.width || y + dy >= image.height)
                     continue;
-                const base::Rgba& p = image.At(x, y);
-                const base::Rgba& q = image.At(x + dx, y + dy);
+                const Rgba& p = image.At(x, y);
+                const Rgba& q = image.At(x + dx, y + dy);
                 if ((p.a == 0) == (q.a == 0))
                     continue;
                 // Half way between them the card shows (a1 + a2)/2 of the
@@ -75,22 +75,22 @@ float ClearEdgeError(const base::Image& image)
     return worst;
 }
 
-ArtFinding NotPng(base::FileFormat format, const std::string& frameHasNone, const std::string& importCommand)
+ArtFinding NotPng(FileFormat format, const std::string& frameHasNone, const std::string& importCommand)
 {
-    if (format == base::FileFormat::Other)
+    if (format == FileFormat::Other)
         return {Severity::Error, "is no picture the loader reads (not a PNG), so " + frameHasNone +
                                      "; save it as PNG with transparency (RGBA)"};
-    const std::string what = std::string("is a ") + base::FormatName(format) +
+    const std::string what = std::string("is a ") + FormatName(format) +
                              " picture, whatever its name says, and the loader reads PNG files only, so " +
                              frameHasNone;
-    if (format == base::FileFormat::Gif)
+    if (format == FileFormat::Gif)
         return {Severity::Error, what + "; bring its frames in with " + importCommand, true};
     return {Severity::Error, what + "; save it as PNG with transparency (RGBA), then bring it in with " +
                                  importCommand,
             true};
 }
 
-std::vector<ArtFinding> PictureFindings(const base::Image& image, int channels, bool linear,
+std::vector<ArtFinding> PictureFindings(const Image& image, int channels, bool linear,
                                         const std::string& sprite, int frame, const std::string& importCommand)
 {
     std::vector<ArtFinding> findings;
@@ -123,7 +123,7 @@ std::vector<ArtFinding> PictureFindings(const base::Image& image, int channels, 
                                                "solid, background and all: save it as RGBA"});
         return findings;
     }
-    if (std::all_of(image.pixels.begin(), image.pixels.end(), [](const base::Rgba& p) { return p.a == 0; })) {
+    if (std::all_of(image.pixels.begin(), image.pixels.end(), [](const Rgba& p) { return p.a == 0; })) {
         findings.push_back({Severity::Warning, "fully clear: not one pixel shows, so the " + sprite +
                                                    " vanishes while frame " + std::to_string(frame) + " is shown"});
         return findings;
@@ -151,4 +151,4 @@ std::string NameCause(const std::string& name)
     return {};
 }
 
-}  // namespace check
+}  // namespace base
