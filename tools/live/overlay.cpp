@@ -31,8 +31,6 @@ std::vector<std::string> ProblemLines(const StartProblems& problems)
     if (!problems.initFailure.empty())
         lines.push_back("The module " + problems.moduleName + " " + problems.initFailure +
                         ": fix the module's build and save it again.");
-    for (const std::string& problem : problems.textureProblems)
-        lines.push_back(problem);
     return lines;
 }
 
