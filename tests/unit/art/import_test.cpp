@@ -24,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using checktest::Printed;
 
 std::string Read(const fs::path& path)
 {
@@ -35,18 +36,6 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string Printed(const std::function<void(std::FILE*)>& print)
-{
-    std::FILE* out = std::tmpfile();
-    print(out);
-    std::rewind(out);
-    std::string printed;
-    for (int c; (c = std::fgetc(out)) != EOF;)
-        printed += static_cast<char>(c);
-    std::fclose(out);
-    return printed;
 }
 
 // What differs between two snapshots, in short: the names only.

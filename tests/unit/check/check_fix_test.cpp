@@ -28,6 +28,7 @@ namespace {
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 using check::SettingsFileId;
+using checktest::Printed;
 
 std::string Read(const fs::path& path)
 {
@@ -76,18 +77,6 @@ std::string ModuleReads(SettingsFileId id, const std::string& bytes)
 std::string RelativeName(SettingsFileId id)
 {
     return id == SettingsFileId::Config ? "config.ini" : "system/sprite.ini";
-}
-
-std::string Printed(const std::function<void(std::FILE*)>& print)
-{
-    std::FILE* out = std::tmpfile();
-    print(out);
-    std::rewind(out);
-    std::string printed;
-    for (int c; (c = std::fgetc(out)) != EOF;)
-        printed += static_cast<char>(c);
-    std::fclose(out);
-    return printed;
 }
 
 struct FixCase {

@@ -29,4 +29,16 @@ check::Report CheckFiles(const std::optional<std::string>& config, const std::op
     return check::CheckModFolder(folder.InitPath());
 }
 
+std::string Printed(const std::function<void(std::FILE*)>& print)
+{
+    std::FILE* out = std::tmpfile();
+    print(out);
+    std::rewind(out);
+    std::string printed;
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        printed += static_cast<char>(c);
+    std::fclose(out);
+    return printed;
+}
+
 }  // namespace checktest
