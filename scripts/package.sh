@@ -21,17 +21,18 @@ SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || 
 export SOURCE_DATE_EPOCH
 
 cmake --preset windows-i686 >/dev/null
-cmake --build --preset windows-i686 -j "$jobs" --target fliprings fliprings-check fliprings-preview fliprings-live
+cmake --build --preset windows-i686 -j "$jobs" --target fliprings fliprings-check fliprings-preview fliprings-live fliprings-art
 
 out=dist/fliprings
 rm -rf "$out" dist/fliprings.zip dist/SHA256SUMS
 mkdir -p "$out/system"
 # Debug information stays in the build tree; players get the code alone.
 i686-w64-mingw32-strip --strip-debug -o "$out/fliprings.dll" build/windows-i686/bin/fliprings.dll
-# The checker and the preview without their debug information: a quarter of
+# The checker, the preview and the art import without their debug information: a quarter of
 # the size, or less.
 i686-w64-mingw32-strip -o "$out/fliprings-check.exe" build/windows-i686/bin/fliprings-check.exe
 i686-w64-mingw32-strip -o "$out/fliprings-preview.exe" build/windows-i686/bin/fliprings-preview.exe
+i686-w64-mingw32-strip -o "$out/fliprings-art.exe" build/windows-i686/bin/fliprings-art.exe
 i686-w64-mingw32-strip -o "$out/fliprings-live.exe" build/windows-i686/bin/fliprings-live.exe
 
 # Text files with Windows line ends, so every editor on the player's side
@@ -58,7 +59,7 @@ windows_text CHANGELOG.md "$out/CHANGELOG.md"
 # textures/EFF_RING/, each with its frames and index.txt.
 cmake --preset linux-i386 >/dev/null
 cmake --build --preset linux-i386 -j "$jobs" --target fliprings-art
-build/linux-i386/bin/fliprings-art "$out"
+build/linux-i386/bin/fliprings-art draw "$out"
 
 # The preview pictures of the package's own settings and art: the Linux
 # preview plays its scene with the module built from the same sources and
@@ -90,7 +91,7 @@ echo "Archive: dist/fliprings.zip ($(stat -c %s dist/fliprings.zip) bytes)"
 echo "Checksums: dist/SHA256SUMS (SHA-256 of the zip and of every file in the folder)"
 echo
 echo "Imports (system DLLs only):"
-for binary in fliprings.dll fliprings-check.exe fliprings-preview.exe fliprings-live.exe; do
+for binary in fliprings.dll fliprings-check.exe fliprings-preview.exe fliprings-live.exe fliprings-art.exe; do
   echo "  $binary ($(stat -c %s "$out/$binary") bytes): $(i686-w64-mingw32-objdump -p "$out/$binary" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' ')"
 done
 echo "Exports of fliprings.dll:"

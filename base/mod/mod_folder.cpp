@@ -27,8 +27,8 @@ const std::vector<ArchiveInfo>& Archives()
     // prefixes are those its sets are built with (a test holds the two
     // together).
     static const std::vector<ArchiveInfo> archives = {
-        {RingArchiveEntry.name, "ring", FirstTextureId, "Object"},
-        {EffectArchiveEntry.name, "eff_ring", FirstTextureId + IdsPerArchive, "Effect"},
+        {RingArchiveEntry.name, "ring", FirstTextureId, "Object", "ring"},
+        {EffectArchiveEntry.name, "eff_ring", FirstTextureId + IdsPerArchive, "Effect", "collect-effect"},
     };
     return archives;
 }

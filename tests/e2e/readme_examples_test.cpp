@@ -7,6 +7,7 @@
 #include "tests/e2e/readme_examples.h"
 #include "tests/e2e/ring_world.h"
 #include "tests/e2e/run_program.h"
+#include "tests/unit/art/coin_art.h"
 
 #include "ini/ini_file.h"
 
@@ -359,20 +360,36 @@ std::vector<std::string> PrintedLines(std::string output)
     return lines;
 }
 
+// The built program a block runs: "fliprings-check.exe" is the checker.
+std::filesystem::path BuiltProgram(std::string program)
+{
+#if !defined(_WIN32)
+    program.erase(program.size() - 4);
+#endif
+    return sim::Module::BinaryFolder() / program;
+}
+
+// The coin of the art tests, where the README's import examples find it.
+void WriteCoins(const sim::ModFolder& folder)
+{
+    std::string error;
+    ASSERT_TRUE(base::SavePng(folder.Path() / "coin.png", arttest::CoinStrip(), error)) << error;
+    const std::vector<uint8_t> gif = arttest::CoinGif();
+    folder.Write("coin.gif", std::string(gif.begin(), gif.end()));
+    arttest::WriteCoinFolder(folder.Path() / "coin");
+}
+
 TEST(ReadmeChecker, PrintsWhatIsShownWithTheExitStatusShown)
 {
-#if defined(_WIN32)
-    const std::filesystem::path checker = sim::Module::BinaryFolder() / "fliprings-check.exe";
-#else
-    const std::filesystem::path checker = sim::Module::BinaryFolder() / "fliprings-check";
-#endif
     const std::regex Problem(R"(^\S+: (warning|error): .*|^\S+:\d+: (warning|error): .*)");
     for (const readme::BlockExample& example : Examples().checks) {
         SCOPED_TRACE(Where(example.line));
         sim::ModFolder folder;
         MakeChangedPackage(example, folder);
-        const run_program::Result run =
-            run_program::Run(checker, example.arguments, folder.Path(), folder.Path().parent_path() / "output.txt");
+        if (example.program == "fliprings-art.exe")
+            WriteCoins(folder);
+        const run_program::Result run = run_program::Run(BuiltProgram(example.program), example.arguments,
+                                                         folder.Path(), folder.Path().parent_path() / "output.txt");
         const std::vector<std::string> printed = PrintedLines(run.output);
 
         // The lines shown come in this order; lines between them (the

@@ -1,5 +1,6 @@
 #include "check/fix_apply.h"
 
+#include "base/files/narrow_path.h"
 #include "check/encoding.h"
 
 #include <cerrno>
@@ -22,26 +23,6 @@ bool Exists(const std::string& path)
     return std::filesystem::exists(path, error) || error;
 }
 
-// Writes `bytes` to the new file `path`; on failure nothing of it stays.
-bool WriteNew(const FileServices& services, const std::string& path, const std::string& bytes, std::string& error)
-{
-    errno = 0;
-    std::FILE* file = services.create(path.c_str());
-    if (!file) {
-        error = "could not be created (" + Reason() + ")";
-        return false;
-    }
-    const bool written = services.write(bytes.data(), bytes.size(), file) == bytes.size();
-    const int savedErrno = errno;
-    const bool closed = services.close(file) == 0;
-    if (written && closed)
-        return true;
-    errno = written ? errno : savedErrno;
-    error = "could not be written in full (" + Reason() + "; is the disk full?)";
-    std::remove(path.c_str());
-    return false;
-}
-
 bool ApplyFile(const FilePlan& plan, const FileServices& services, std::FILE* out)
 {
     const auto fail = [&](const std::string& what) {
@@ -51,11 +32,14 @@ bool ApplyFile(const FilePlan& plan, const FileServices& services, std::FILE* ou
     };
     // Someone may have saved the file since it was read: their bytes win.
     std::string current;
-    if (!ReadBytes(plan.path, current) || current != plan.original)
+    if (plan.absent ? Exists(plan.path) : !ReadBytes(plan.path, current) || current != plan.original)
         return fail("it changed since it was read (run fliprings-check --fix again)");
+    std::error_code made;
+    if (plan.absent)
+        std::filesystem::create_directories(base::PathFromNarrow(plan.path).parent_path(), made);
     // An earlier copy is never overwritten.
     std::string backup = plan.path + ".bak";
-    for (int n = 1; Exists(backup); ++n) {
+    for (int n = 1; !plan.absent && Exists(backup); ++n) {
         // A name that cannot even be looked up counts as taken; give up
         // rather than look for ever.
         if (n > 999)
@@ -63,12 +47,14 @@ bool ApplyFile(const FilePlan& plan, const FileServices& services, std::FILE* ou
         backup = plan.path + ".bak" + std::to_string(n);
     }
     std::string error;
-    if (!WriteNew(services, backup, plan.original, error))
+    if (!plan.absent && !WriteNewFile(services, backup, plan.original, error))
         return fail("the copy " + backup + " " + error);
+    if (plan.absent)
+        backup.clear();
 
     const std::string temporary = plan.path + ".fliprings-check.tmp";
     std::remove(temporary.c_str());  // left by a run that was cut short
-    if (!WriteNew(services, temporary, plan.fixed, error)) {
+    if (!WriteNewFile(services, temporary, plan.fixed, error)) {
         std::remove(backup.c_str());
         return fail("the temporary file " + temporary + " " + error);
     }
@@ -86,11 +72,33 @@ bool ApplyFile(const FilePlan& plan, const FileServices& services, std::FILE* ou
         else
             std::fprintf(out, "%s: fixed: %s -> %s\n", plan.path.c_str(), change.before.c_str(), change.after.c_str());
     }
-    std::fprintf(out, "%s: the original is kept as %s\n", plan.path.c_str(), backup.c_str());
+    if (plan.absent)
+        std::fprintf(out, "%s: made\n", plan.path.c_str());
+    else
+        std::fprintf(out, "%s: the original is kept as %s\n", plan.path.c_str(), backup.c_str());
     return true;
 }
 
 }  // namespace
+
+bool WriteNewFile(const FileServices& services, const std::string& path, const std::string& bytes, std::string& error)
+{
+    errno = 0;
+    std::FILE* file = services.create(path.c_str());
+    if (!file) {
+        error = "could not be created (" + Reason() + ")";
+        return false;
+    }
+    const bool written = services.write(bytes.data(), bytes.size(), file) == bytes.size();
+    const int savedErrno = errno;
+    const bool closed = services.close(file) == 0;
+    if (written && closed)
+        return true;
+    errno = written ? errno : savedErrno;
+    error = "could not be written in full (" + Reason() + "; is the disk full?)";
+    std::remove(path.c_str());
+    return false;
+}
 
 bool ApplyFixes(const FixPlan& plan, const FileServices& services, std::FILE* out)
 {

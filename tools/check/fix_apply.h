@@ -5,6 +5,7 @@
 #include "check/fix_plan.h"
 
 #include <cstdio>
+#include <string>
 
 namespace check {
 
@@ -19,10 +20,17 @@ struct FileServices {
 
 const FileServices& SystemFileServices();
 
+// Writes `bytes` to the new file `path` (refused if it exists). False, with
+// `error` ending "could not be ...", when a step fails; nothing of the file
+// stays then.
+bool WriteNewFile(const FileServices& services, const std::string& path, const std::string& bytes,
+                  std::string& error);
+
 // Writes each planned file: the original kept beside it as FILE.bak (.bak1,
 // .bak2... when taken), the fixed bytes through a temporary file renamed over
 // the original, so a failure at any step leaves the original whole. Prints
 // each change ("file:line: fixed: old -> new") and each failure to `out`.
+// A file planned as absent is made (its folder too) only if it still is.
 // False when a file could not be fixed; it is then left as it was.
 bool ApplyFixes(const FixPlan& plan, const FileServices& services, std::FILE* out);
 

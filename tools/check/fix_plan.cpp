@@ -3,6 +3,7 @@
 #include "base/text/fold.h"
 #include "check/checker.h"
 #include "check/encoding.h"
+#include "check/fix_lines.h"
 #include "check/paths.h"
 #include "check/text.h"
 #include "ini/ini_file.h"
@@ -176,26 +177,6 @@ bool PlainLine(const std::string& content, std::size_t withEnd)
            content.find_first_of(std::string("\\\r\x1A\0", 4)) == std::string::npos;
 }
 
-// Each line of `text` with its number, as --fix takes them: the content
-// without its line end, and the whole line.
-template <typename Visit>
-void ForEachLine(const std::string& text, Visit visit)
-{
-    int number = 0;
-    for (std::size_t begin = 0; begin < text.size();) {
-        std::size_t end = text.find('\n', begin);
-        end = end == std::string::npos ? text.size() : end + 1;
-        const std::string line = text.substr(begin, end - begin);
-        begin = end;
-        std::size_t contentLength = line.size();
-        if (contentLength && line[contentLength - 1] == '\n')
-            --contentLength;
-        if (contentLength && line[contentLength - 1] == '\r')
-            --contentLength;
-        visit(++number, line.substr(0, contentLength), line);
-    }
-}
-
 // Sections as the fix would spell their headers: blanks and case aside, and
 // a header indented by a blank counted as the header it was meant to be.
 Occurrences CountOccurrences(const std::string& text)
@@ -248,20 +229,25 @@ bool FixPlan::HasChanges() const
     return false;
 }
 
-FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original)
+bool PlainText(FilePlan& file, std::string& text)
 {
-    FilePlan file{id, path, original, {}, {}, {}, {}};
     const DetectedEncoding encoding = DetectEncoding(file.original);
-    std::string text;
     if (!ToSingleBytes(file.original, encoding, text, file.refused)) {
         file.refused = "the file is " + EncodingName(encoding) + ", and " + file.refused +
                        " has no single-byte form: save it as ANSI yourself, without that character";
         file.fixed = file.original;
-    } else {
-        if (encoding.encoding != Encoding::Plain)
-            file.changes.push_back({0, EncodingName(encoding), "plain bytes"});
-        FixLines(file, text);
+        return false;
     }
+    if (encoding.encoding != Encoding::Plain)
+        file.changes.push_back({0, EncodingName(encoding), "plain bytes"});
+    return true;
+}
+
+FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original)
+{
+    FilePlan file{id, path, original, {}, {}, {}, {}, false};
+    if (std::string text; PlainText(file, text))
+        FixLines(file, text);
     return file;
 }
 
@@ -275,6 +261,7 @@ FixPlan PlanFixes(const std::string& folder)
             continue;
         plan.files.push_back(PlanFileFix(id, path, original));
     }
+    PlanIndexFixes(folder, plan);
     return plan;
 }
 

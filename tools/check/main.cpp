@@ -21,7 +21,8 @@ const char Usage[] =
     "fliprings reads them, mod.ini and the textures as the mod loader reads them, and prints\n"
     "every setting in effect.\n"
     "--fix  mends the settings files where the meaning is plain (encoding, blanks, letter\n"
-    "       case), keeping each original as FILE.bak, and reports the rest.\n"
+    "       case) and the archives' index.txt (encoding, blanks around the comma, names in\n"
+    "       UTF-8), keeping each original as FILE.bak, and reports the rest.\n"
     "Exit status: 0 no problems, 1 warnings, 2 errors (or a file that --fix could not write).\n";
 
 int Finish(bool doubleClicked, int exitCode)

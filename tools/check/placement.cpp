@@ -30,7 +30,7 @@ std::vector<std::string> Subfolders(const std::string& folder)
 // `relative` as shown inside the mod folder, when that file exists.
 std::optional<std::string> FoundFile(const std::string& folder, const std::string& relative)
 {
-    const std::optional<std::string> found = FindBelow(folder, relative);
+    const std::optional<std::string> found = FindShownBelow(folder, relative);
     return found && IsFile(*found) ? std::optional(NativePath(relative)) : std::nullopt;
 }
 

@@ -24,15 +24,13 @@ std::vector<std::string> ProblemLines(const StartProblems& problems)
     if (problems.report) {
         for (const check::Diagnostic& diagnostic : problems.report->diagnostics)
             if (diagnostic.severity == check::Severity::Error)
-                lines.push_back(check::FormatDiagnostic(problems.folderShown, diagnostic));
+                lines.push_back(check::FormatProblem(problems.folderShown, diagnostic));
     }
     if (!problems.startupReport.empty())
         lines.push_back(problems.startupReport);
     if (!problems.initFailure.empty())
         lines.push_back("The module " + problems.moduleName + " " + problems.initFailure +
                         ": fix the module's build and save it again.");
-    for (const std::string& problem : problems.textureProblems)
-        lines.push_back(problem);
     return lines;
 }
 

@@ -46,7 +46,6 @@ void Session::Start(std::vector<std::string> changed)
     found.startupReport = scene->StartupReport();
     found.moduleName = settings.moduleFile.filename().string();
     found.initFailure = scene->InitFailure();
-    found.textureProblems = textures->Problems();
     problems = ProblemLines(found);
     running = scene->Started() && problems.empty();
     hadGoodStart = hadGoodStart || running;

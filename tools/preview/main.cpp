@@ -35,7 +35,9 @@ const char Usage[] =
     "MODFOLDER/textures/EFF_RING/, through each folder's index.txt (or ring0.png...,\n"
     "eff_ring0.png... without one), numbered placeholders where there are none.\n"
     "On Windows the animation is then opened in the default viewer; --no-open does not.\n"
-    "Exit status: 0 drawn, 1 drawn but the module went wrong (see the messages), 2 not drawn.\n";
+    "Problems with the art are printed as fliprings-check prints them.\n"
+    "Exit status: 0 drawn, 1 drawn but the module went wrong, a placeholder was drawn or a texture\n"
+    "could not be used (see the messages), 2 not drawn.\n";
 
 int Count(const std::vector<sim::HostEvent>& events, sim::HostCall call)
 {
@@ -122,12 +124,14 @@ int Preview(const Options& options)
     std::printf("  host frame %d: %d sprites, %d shadows\n", run.pictureFrame, sprites, shadows);
     std::printf("  ring: %d host frames a cycle; effect: %zu calls, %s\n", run.ringCycleWanted,
                 run.effectStrip.size(), run.effectRetired ? "then retired" : "and it had not retired");
-    for (const auto& [archive, use] : textures.Uses())
+    bool wrong = textures.Unusable();
+    for (const auto& [archive, use] : textures.Uses()) {
         std::printf("  %s: %d textures from the folder, %d placeholders\n", archive.c_str(), use.fromFolder,
                     use.placeholders);
+        wrong = wrong || use.placeholders > 0;
+    }
     for (const std::string& problem : textures.Problems())
-        std::printf("  warning: %s\n", problem.c_str());
-    bool wrong = false;
+        std::printf("  %s\n", problem.c_str());
     if (!run.startupReport.empty()) {
         std::printf("  error: the module stopped at start-up: %s\n", run.startupReport.c_str());
         wrong = true;

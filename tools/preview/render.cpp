@@ -33,6 +33,7 @@ struct Texel {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
+// Straight, as the texture holds it.
 Texel Fetch(const Image& texture, int x, int y)
 {
     x = std::clamp(x, 0, texture.width - 1);

@@ -79,7 +79,7 @@ TEST(TexturePackRule, CheckerPreviewAndLoaderBindFramesToTheSameFiles)
         const std::string index = fs::path("textures/OBJ_RING/index.txt").make_preferred().string();
         for (const check::Diagnostic& d : diagnostics)
             if (d.file == index)
-                said.push_back(check::FormatDiagnostic("", d));
+                said.push_back(check::FormatProblem("", d));
         ASSERT_EQ(said.size(), c.says.size()) << ::testing::PrintToString(said);
         for (size_t i = 0; i < said.size(); ++i)
             EXPECT_NE(said[i].find(c.says[i]), std::string::npos) << said[i];

@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(LiveText, ProblemsAreTheCheckersErrorsTheModulesReportAndTheRest)
+TEST(LiveText, ProblemsAreTheCheckersErrorsAndTheModulesReport)
 {
     check::Report report;
     report.diagnostics.push_back({"system\\sprite.ini", 12, check::Severity::Error, "SpriteScale=big is no number"});
@@ -24,14 +24,12 @@ TEST(LiveText, ProblemsAreTheCheckersErrorsTheModulesReportAndTheRest)
     problems.startupReport = "fliprings: start-up stopped: invalid stof argument";
     problems.moduleName = "fliprings.dll";
     problems.initFailure = "faulted in Init (exception 0xC0000005 at 0x00000000)";
-    problems.textureProblems = {"textures/OBJ_RING/ring0.png: cannot read"};
     const std::vector<std::string> lines = live::ProblemLines(problems);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], check::FormatDiagnostic("mods\\rings", report.diagnostics[0]));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], check::FormatProblem("mods\\rings", report.diagnostics[0]));
     EXPECT_EQ(lines[1], problems.startupReport);
     EXPECT_EQ(lines[2], "The module fliprings.dll faulted in Init (exception 0xC0000005 at 0x00000000): fix the"
                         " module's build and save it again.");
-    EXPECT_EQ(lines[3], problems.textureProblems[0]);
     EXPECT_TRUE(live::ProblemLines({}).empty());
 }
 

@@ -129,8 +129,12 @@ TEST(PreviewTextures, TheFoldersOwnFilesComeFirstPlaceholdersFillTheRest)
     EXPECT_EQ(bank.Uses().at("OBJ_RING").fromFolder, 1);
     EXPECT_EQ(bank.Uses().at("OBJ_RING").placeholders, 2);
     EXPECT_EQ(bank.Uses().at("EFF_RING").fromFolder, 1);
-    ASSERT_EQ(bank.Problems().size(), 1u);
-    EXPECT_NE(bank.Problems()[0].find("ring1.png: not a readable PNG"), std::string::npos) << bank.Problems()[0];
+    // Without an index the loader brings in nothing: the checker says so, and
+    // the preview in its words.
+    ASSERT_EQ(bank.Problems().size(), 2u);
+    EXPECT_NE(bank.Problems()[0].find("index.txt: error: not found, so the loader brings in no ring texture"),
+              std::string::npos)
+        << bank.Problems()[0];
 }
 
 }  // namespace
@@ -199,12 +203,15 @@ TEST(PreviewTextures, AnArchiveWithAnIndexIsReadThroughIt)
     });
     EXPECT_EQ(bank.Uses().at("OBJ_RING").fromFolder, 2);
     EXPECT_EQ(bank.Uses().at("OBJ_RING").placeholders, 3);
+    // What is wrong, as the checker says it (the preview's own words are the
+    // checker's), in the checker's order.
     const std::vector<std::string> expected = {
-        ":4: no comma: each line is ID,FILE; a placeholder is drawn for frame 3",
-        ":3: gone.png is not in the folder; a placeholder is drawn for frame 2",
-        " lists 4 textures: frame 4 has none; a placeholder is drawn",
+        ":3: error: \"gone.png\": no such file in ",
+        ":4: error: \"not a line\" is not ID,FILE",
+        ": warning: its textures come in 2 sizes",
+        ":1: warning: id 900000 (and 2 more in this file) is outside this mod's ids",
     };
-    ASSERT_EQ(bank.Problems().size(), expected.size());
+    ASSERT_EQ(bank.Problems().size(), expected.size() + 1) << "and EFF_RING's missing index";
     for (size_t i = 0; i < expected.size(); ++i) {
         // The file as the file system names it: on Windows, as it was asked for.
         std::string problem = bank.Problems()[i];
