@@ -20,6 +20,18 @@
 namespace base {
 namespace {
 
+// Where a modder's numbered names start, as the first of them says: names
+// counted from 1 (coin_01.png on the first line, coin_02.png on the
+// second...) mean the frames in the order listed, just as names counted
+// from 0 do, so neither draws a word.
+long long NumbersCountFrom(const TexturePack& pack)
+{
+    for (std::size_t frame = 0; frame < pack.frames.size(); ++frame)
+        if (const long long named = NumberInName(pack.frames[frame].file); named >= 0)
+            return named == static_cast<long long>(frame) + 1 ? 1 : 0;
+    return 0;
+}
+
 struct ArchiveCheck {
     const std::string& folder;
     const ArchiveInfo& info;
@@ -162,6 +174,7 @@ struct ArchiveCheck {
         Seen seen;
         std::vector<std::pair<int, uint32_t>> outside;  // line, id
         const std::vector<std::filesystem::path> files = BindTexturePack(PathFromNarrow(*directory), pack);
+        const long long nameBase = NumbersCountFrom(pack);
         for (std::size_t frame = 0; frame < pack.frames.size(); ++frame) {
             const PackLine& line = pack.frames[frame];
             archive.textures++;
@@ -190,7 +203,7 @@ struct ArchiveCheck {
                 Add(index, number, Severity::Error,
                     "id " + std::to_string(line.id) + " is listed before, on " + first->second +
                         ": two textures under one id, so one of them is lost");
-            if (const long long named = NumberInName(line.file); named >= 0 && named != shownFrame)
+            if (const long long named = NumberInName(line.file); named >= 0 && named != shownFrame + nameBase)
                 Add(index, number, Severity::Warning,
                     "\"" + ShowShort(line.file) + "\" carries the number " + std::to_string(named) +
                         " but is listed as frame " + std::to_string(shownFrame) + " of the " + info.sprite +
