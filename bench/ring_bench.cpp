@@ -5,6 +5,7 @@
 //   ring_bench effects N      N frames of 20 effects, each drawing a frame
 //   ring_bench allocations    10,000 frames of 500 rings and 20 effects,
 //                             counting the heap allocations made after Init
+//   ring_bench startup        start-up in microseconds (bench/startup_cost.h)
 //
 // Instructions are counted by callgrind (scripts/bench.sh): the frames of the
 // first two modes run inside BenchRingFrames and BenchEffectFrames, so that
@@ -13,6 +14,7 @@
 // replaces the heap's entry points and counts every call after Init.
 #include "sim/host/bare_host.h"
 #include "sim/loader/loader.h"
+#include "bench/startup_cost.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -173,7 +175,7 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: ring_bench rings FRAMES | effects FRAMES | allocations\n");
+    std::fprintf(stderr, "usage: ring_bench rings FRAMES | effects FRAMES | allocations | startup\n");
     return 2;
 }
 
@@ -210,6 +212,8 @@ int main(int argc, char** argv)
     if (argc < 2)
         return Usage();
     const std::string mode = argv[1];
+    if (mode == "startup")
+        return bench::PrintStartupCost() ? 0 : 2;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 0;
     if ((mode == "rings" || mode == "effects") && frames < 1)
         return Usage();

@@ -4,13 +4,16 @@
 // every path single-stepped (step_counter_windows.h).
 //
 //   shipped_bench MODFOLDER     loads MODFOLDER\fliprings.dll, starts it with
-//                               that folder's settings, and prints the figures
+//                               that folder's settings, and prints the figures;
+//                               then start-up's cost in microseconds, with the
+//                               probe build beside this program
 //
 // Counted per path: the instructions inside the module's image, those in the
 // stubs it wrote, and those outside both the module and the simulated host
 // (system code), which a display path must not reach. A figure over its
 // target is printed as such; the exit status says only whether the
 // measurement ran (0) or could not (2).
+#include "bench/startup_cost.h"
 #include "bench/step_counter_windows.h"
 #include "sim/host/bare_host.h"
 #include "sim/loader/loader.h"
@@ -204,6 +207,9 @@ extern "C" __declspec(dllexport) int FlipringsRunBench(void)
     } else {
         try {
             status = Run(std::filesystem::path(argv[1]));
+            // With a host of its own: the measured one is gone by now.
+            if (status == 0 && !bench::PrintStartupCost())
+                status = 2;
         } catch (const std::exception& error) {
             std::fprintf(stderr, "shipped_bench: %s\n", error.what());
         }

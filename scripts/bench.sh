@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Benchmark for developers (not a test): the module's own instructions per
 # visible ring and per drawn effect frame, and the heap allocations it makes
-# after Init, on the simulated host cut down to bare returns.
+# after Init, on the simulated host cut down to bare returns; and start-up's
+# cost in microseconds (Init, and its look at the five host routines).
 #
 #   - the Linux i386 build, counted by callgrind;
 #   - the shipped DLL, dist/fliprings/fliprings.dll (the bytes in the
 #     package; the package is built first if it is missing), single-stepped
-#     under Wine in the host launcher image.
+#     under Wine in the host launcher image;
+#   - the live preview, dist/fliprings/fliprings-live.exe, in capture mode
+#     under Wine on a headless X display (bench/live_bench.sh): save to first
+#     new frame, memory over 100 reloads, frame times, and the cost of the
+#     module's draw pass on the real device.
 #
 #   bash scripts/bench.sh            prints every figure beside its target;
 #                                    a missed target is printed, not failed
@@ -67,6 +72,7 @@ per_display() {
 rings=$(per_display rings "$ring_frames" BenchRingFrames)
 effects=$(per_display effects "$effect_frames" BenchEffectFrames)
 allocations=$("$bench" allocations | tail -n 1) || true
+startup=$("$bench" startup)
 
 ring_verdict=$(awk -v r="$rings" -v t="$ring_target" 'BEGIN { print (r <= t ? "met" : "NOT met") }')
 echo "fliprings benchmark: the module's own instructions, host routines bare"
@@ -74,6 +80,7 @@ echo "Linux i386 build (callgrind):"
 echo "  per visible ring per frame (RingDisplay, DrawRingShadow, DrawRingSprite): $rings (target at most $ring_target: $ring_verdict)"
 echo "  per drawn effect frame (RingEffectDisplay, DrawEffectSprite): $effects"
 echo "  $allocations"
+echo "$startup"
 
 # The shipped DLL, single-stepped. The bench program is built in the Windows
 # tree; the module it measures is the package's own file.
@@ -88,3 +95,11 @@ echo "Shipped $shipped, single-stepped under Wine (SHA-256 $(sha256sum "$shipped
 scripts/wine-run.sh build/windows-i686/bin/shipped_bench.exe "$(winepath -w dist/fliprings)" \
   </dev/null >"$out/shipped.txt" 2>&1 || { cat "$out/shipped.txt"; exit 1; }
 cat "$out/shipped.txt"
+
+# The live preview, on a headless X display (Direct3D 8 needs one), with a
+# Wine server of its own started inside it.
+stop_wineserver
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+  source scripts/wine-prefix.sh
+  trap stop_wineserver EXIT
+  bash bench/live_bench.sh'

@@ -21,17 +21,19 @@ SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || 
 export SOURCE_DATE_EPOCH
 
 cmake --preset windows-i686 >/dev/null
-cmake --build --preset windows-i686 -j "$jobs" --target fliprings fliprings-check fliprings-preview
+cmake --build --preset windows-i686 -j "$jobs" --target fliprings fliprings-check fliprings-preview fliprings-live fliprings-art
 
 out=dist/fliprings
 rm -rf "$out" dist/fliprings.zip dist/SHA256SUMS
 mkdir -p "$out/system"
 # Debug information stays in the build tree; players get the code alone.
 i686-w64-mingw32-strip --strip-debug -o "$out/fliprings.dll" build/windows-i686/bin/fliprings.dll
-# The checker and the preview without their debug information: a quarter of
+# The checker, the preview and the art import without their debug information: a quarter of
 # the size, or less.
 i686-w64-mingw32-strip -o "$out/fliprings-check.exe" build/windows-i686/bin/fliprings-check.exe
 i686-w64-mingw32-strip -o "$out/fliprings-preview.exe" build/windows-i686/bin/fliprings-preview.exe
+i686-w64-mingw32-strip -o "$out/fliprings-art.exe" build/windows-i686/bin/fliprings-art.exe
+i686-w64-mingw32-strip -o "$out/fliprings-live.exe" build/windows-i686/bin/fliprings-live.exe
 
 # Text files with Windows line ends, so every editor on the player's side
 # shows them as lines; the module's reader takes CR LF as it takes LF.
@@ -57,7 +59,7 @@ windows_text CHANGELOG.md "$out/CHANGELOG.md"
 # textures/EFF_RING/, each with its frames and index.txt.
 cmake --preset linux-i386 >/dev/null
 cmake --build --preset linux-i386 -j "$jobs" --target fliprings-art
-build/linux-i386/bin/fliprings-art "$out"
+build/linux-i386/bin/fliprings-art draw "$out"
 
 # The preview pictures of the package's own settings and art: the Linux
 # preview plays its scene with the module built from the same sources and
@@ -89,7 +91,7 @@ echo "Archive: dist/fliprings.zip ($(stat -c %s dist/fliprings.zip) bytes)"
 echo "Checksums: dist/SHA256SUMS (SHA-256 of the zip and of every file in the folder)"
 echo
 echo "Imports (system DLLs only):"
-for binary in fliprings.dll fliprings-check.exe fliprings-preview.exe; do
+for binary in fliprings.dll fliprings-check.exe fliprings-preview.exe fliprings-live.exe fliprings-art.exe; do
   echo "  $binary ($(stat -c %s "$out/$binary") bytes): $(i686-w64-mingw32-objdump -p "$out/$binary" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' ')"
 done
 echo "Exports of fliprings.dll:"
@@ -140,5 +142,36 @@ if cmp -s "${picture%.png}.gif" "${windows_picture%.png}.gif"; then
 else
   echo "(its animation differs from the Linux preview's)"
 fi
+
+# The shipped live preview in capture mode on the package's folder, on a
+# headless X display (Direct3D 8 needs one): host frame 12 as the device
+# drew it, into dist/fliprings-live.png, outside the folder. Without
+# xvfb-run it is left out.
+live_picture=dist/fliprings-live.png
+rm -f "$live_picture"
+if command -v xvfb-run >/dev/null; then
+  live_report=build/package-live.txt
+  live_frames=build/package-live
+  rm -rf "$live_frames"
+  stop_wineserver
+  live_status=0
+  # Its input stays open (a pipe that nobody writes), since capture mode
+  # also stops when its input closes.
+  (cd "$out" && xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+    source ../../scripts/wine-prefix.sh
+    trap stop_wineserver EXIT
+    fifo=$(mktemp -u) && mkfifo "$fifo" && exec 3<>"$fifo" && rm "$fifo"
+    ../../scripts/wine-run.sh fliprings-live.exe . --capture ../../'"$live_frames"' --frames 13 --every 12 <&3' \
+    </dev/null >"../../$live_report" 2>&1) || live_status=$?
+  echo
+  echo "$ fliprings-live.exe . --capture ../../$live_frames --frames 13 --every 12    (in $out)"
+  tr -d '\r' <"$live_report"
+  if [ "$live_status" -ne 0 ] || [ ! -f "$live_frames/00012.png" ]; then
+    echo "package: the live preview of the package's folder failed (exit status $live_status)" >&2
+    rm -f dist/fliprings.zip dist/SHA256SUMS
+    exit 1
+  fi
+  cp "$live_frames/00012.png" "$live_picture"
+fi
 echo
-echo "Pictures: $picture ${picture%.png}.gif $windows_picture ${windows_picture%.png}.gif"
+echo "Pictures: $picture ${picture%.png}.gif $windows_picture ${windows_picture%.png}.gif${live_picture:+ $live_picture}"

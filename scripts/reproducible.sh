@@ -3,7 +3,7 @@
 # makes two clean clones of the committed HEAD at two different paths, runs
 # the package command in each, one after the other (so at different times,
 # the second also with another time zone and umask), and compares
-# fliprings.dll, fliprings-check.exe, fliprings-preview.exe, fliprings.zip
+# fliprings.dll, fliprings-check.exe, fliprings-preview.exe, fliprings-live.exe, fliprings-art.exe, fliprings.zip
 # and SHA256SUMS byte for byte, and SHA256SUMS against the files it names.
 #
 # Uncommitted changes are not covered: the clones hold HEAD only.
@@ -43,7 +43,7 @@ echo "reproducible: packaging it again in $second"
 (umask 077 && package "$second" "$work/second.log" TZ=Pacific/Kiritimati LC_ALL=C.UTF-8)
 
 status=0
-for file in fliprings/fliprings.dll fliprings/fliprings-check.exe fliprings/fliprings-preview.exe fliprings.zip SHA256SUMS; do
+for file in fliprings/fliprings.dll fliprings/fliprings-check.exe fliprings/fliprings-preview.exe fliprings/fliprings-live.exe fliprings/fliprings-art.exe fliprings.zip SHA256SUMS; do
   if cmp -s "$first/dist/$file" "$second/dist/$file"; then
     echo "  same: dist/$file ($(sha256sum <"$first/dist/$file" | cut -d' ' -f1))"
   else

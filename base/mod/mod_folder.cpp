@@ -8,6 +8,7 @@
 #include "sprites/sprite_set.h"
 
 #include <exception>
+#include <system_error>
 
 namespace base {
 
@@ -26,8 +27,8 @@ const std::vector<ArchiveInfo>& Archives()
     // prefixes are those its sets are built with (a test holds the two
     // together).
     static const std::vector<ArchiveInfo> archives = {
-        {RingArchiveEntry.name, "ring", FirstTextureId, "Object"},
-        {EffectArchiveEntry.name, "eff_ring", FirstTextureId + IdsPerArchive, "Effect"},
+        {RingArchiveEntry.name, "ring", FirstTextureId, "Object", "ring"},
+        {EffectArchiveEntry.name, "eff_ring", FirstTextureId + IdsPerArchive, "Effect", "collect-effect"},
     };
     return archives;
 }
@@ -82,6 +83,20 @@ ModSettings ReadModSettings(const std::filesystem::path& folder)
     settings.ring = ReadSprite(sprites, SpriteKind::Ring, Archives()[0], settings.stop);
     settings.effect = ReadSprite(sprites, SpriteKind::Effect, Archives()[1], settings.stop);
     return settings;
+}
+
+std::string UnplainFolderWord(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(folder, error);
+    if (NarrowsExactly(error ? folder : full))
+        return {};
+    return "the mod folder " + NarrowName(error ? folder : full) +
+           " has a character in its path that the system's ANSI code page cannot hold. fliprings takes its "
+           "folder as a narrow path, as the game is an ANSI program, so it would not find its settings there "
+           "and would run with its defaults. Move the mod to a path of plain letters (such as "
+           "C:\\Games\\mods\\fliprings), or change the system's code page to one that holds the "
+           "character (Region settings, \"Language for non-Unicode programs\").";
 }
 
 }  // namespace base

@@ -35,10 +35,12 @@ struct ArchiveInfo {
     std::string prefix;   // its texture names: "ring" makes ring0, ring1, ...
     uint32_t firstId = 0; // the first of its block of ids
     std::string section;  // its sprite set's section of the sprite definition file: "Object"
+    std::string sprite;   // what the sprite set draws, in a user's words: "ring"
 };
 
-// OBJ_RING (ring, from 2622600, [Object]), then EFF_RING (eff_ring, from
-// 2622700, [Effect]), in the order the module registers them.
+// OBJ_RING (ring, from 2622600, [Object], the ring), then EFF_RING
+// (eff_ring, from 2622700, [Effect], the collect-effect), in the order the
+// module registers them.
 const std::vector<ArchiveInfo>& Archives();
 // The archive of that name (as the module spells it), or null.
 const ArchiveInfo* ArchiveNamed(const std::string& name);
@@ -65,5 +67,12 @@ struct ModSettings {
 
 // The settings of the mod folder `folder`, its files found in any letter case.
 ModSettings ReadModSettings(const std::filesystem::path& folder);
+
+// What every tool says, in the same words, when the path of the mod folder
+// `folder` cannot be handed to the module: its folder and its files reach it
+// as narrow paths (the game being an ANSI program), and the system's ANSI
+// code page lacks a character of this one. Empty when the path narrows
+// exactly.
+std::string UnplainFolderWord(const std::filesystem::path& folder);
 
 }  // namespace base

@@ -15,11 +15,22 @@ constexpr uint32_t FilterNone = 0;
 constexpr uint32_t FilterPoint = 1;
 constexpr uint32_t FilterLinear = 2;
 
-// Windowed, on a hidden window of its own, software vertex processing.
+// A method of a COM object: its first word points at a table of __stdcall
+// methods taking the object first; `slot` counts from QueryInterface at 0.
+template <typename Fn>
+Fn ComMethod(void* object, int slot)
+{
+    return reinterpret_cast<Fn>((*static_cast<void***>(object))[slot]);
+}
+
+// Windowed, software vertex processing, on a hidden window of its own or on
+// `window` (an HWND) with a back buffer of the size given, which can be
+// locked so that the picture can be read back.
 // Throws std::runtime_error naming the step that failed.
 class RealDevice {
 public:
     RealDevice();
+    RealDevice(void* window, int width, int height);
     ~RealDevice();
     RealDevice(const RealDevice&) = delete;
     RealDevice& operator=(const RealDevice&) = delete;
@@ -38,6 +49,7 @@ private:
     void* direct3d = nullptr;
     void* device = nullptr;
     void* window = nullptr;
+    bool ownWindow = false;
 };
 
 }  // namespace sim

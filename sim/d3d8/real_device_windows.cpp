@@ -18,6 +18,7 @@ constexpr DWORD CreateSoftwareVertexProcessing = 0x00000020;
 // Leaves the x87 control word alone, so the tests' own arithmetic is unchanged.
 constexpr DWORD CreateFpuPreserve = 0x00000002;
 constexpr UINT SwapEffectDiscard = 1;
+constexpr DWORD PresentFlagLockableBackBuffer = 0x00000001;
 
 constexpr int SlotRelease = 2;
 constexpr int SlotGetAdapterDisplayMode = 8;   // IDirect3D8
@@ -58,7 +59,7 @@ using SetTextureStageStateFn = HRESULT(WINAPI*)(void* self, DWORD stage, DWORD t
 template <typename Fn>
 Fn Method(void* object, int slot)
 {
-    return reinterpret_cast<Fn>((*static_cast<void***>(object))[slot]);
+    return ComMethod<Fn>(object, slot);
 }
 
 std::string Failed(const char* what, HRESULT result)
@@ -83,7 +84,11 @@ HWND MakeHiddenWindow()
 
 }  // namespace
 
-RealDevice::RealDevice()
+RealDevice::RealDevice() : RealDevice(nullptr, 64, 64)
+{
+}
+
+RealDevice::RealDevice(void* deviceWindow, int width, int height)
 {
     try {
         HMODULE d3d8 = LoadLibraryA("d3d8.dll");
@@ -103,19 +108,24 @@ RealDevice::RealDevice()
             FAILED(r))
             throw std::runtime_error(Failed("GetAdapterDisplayMode", r));
 
-        HWND hidden = MakeHiddenWindow();
-        window = hidden;
-        if (!hidden)
-            throw std::runtime_error("the device window could not be made");
+        HWND hidden = static_cast<HWND>(deviceWindow);
+        if (!hidden) {
+            hidden = MakeHiddenWindow();
+            window = hidden;
+            ownWindow = true;
+            if (!hidden)
+                throw std::runtime_error("the device window could not be made");
+        }
 
         PresentParameters parameters = {};
-        parameters.backBufferWidth = 64;
-        parameters.backBufferHeight = 64;
+        parameters.backBufferWidth = static_cast<UINT>(width);
+        parameters.backBufferHeight = static_cast<UINT>(height);
         parameters.backBufferFormat = mode.format;  // a windowed back buffer takes the desktop's format
         parameters.backBufferCount = 1;
         parameters.swapEffect = SwapEffectDiscard;
         parameters.deviceWindow = hidden;
         parameters.windowed = TRUE;
+        parameters.flags = PresentFlagLockableBackBuffer;
         if (HRESULT r = Method<CreateDeviceFn>(direct3d, SlotCreateDevice)(direct3d, 0, DeviceTypeHal, hidden,
                 CreateSoftwareVertexProcessing | CreateFpuPreserve, &parameters, &device);
             FAILED(r) || !device) {
@@ -139,7 +149,7 @@ void RealDevice::Release()
         Method<ReleaseFn>(device, SlotRelease)(device);
     if (direct3d)
         Method<ReleaseFn>(direct3d, SlotRelease)(direct3d);
-    if (window)
+    if (window && ownWindow)
         DestroyWindow(static_cast<HWND>(window));
     if (library)
         FreeLibrary(static_cast<HMODULE>(library));

@@ -276,10 +276,17 @@ void Host::WriteRoutines()
     WriteJump(address::PrepareShadow, reinterpret_cast<const void*>(&R::PrepareShadow));
     WriteJump(address::DrawShadow, reinterpret_cast<const void*>(&R::DrawShadow));
 
-    WriteJump(address::RingDisplay1, reinterpret_cast<const void*>(&R::OriginalWithTask<HostCall::OriginalRingDisplay1>));
-    WriteJump(address::RingDisplay2, reinterpret_cast<const void*>(&R::OriginalWithTask<HostCall::OriginalRingDisplay2>));
-    WriteJump(address::RingDisplay3, reinterpret_cast<const void*>(&R::OriginalWithTask<HostCall::OriginalRingDisplay3>));
-    WriteJump(address::RingDisplayWithHeight, reinterpret_cast<const void*>(&R::OriginalWithHeight));
+    // The routines the module redirects start as the host's own code does,
+    // with an instruction of their own (mov edi, edi) before the jump to the
+    // recorder: a jump at the entry into another module is what another
+    // mod's redirection looks like, and the module says so.
+    const auto hostEntry = [](uint32_t routine, const void* recorder) {
+        CodeWriter(routine, 16).Bytes({0x8B, 0xFF}).Branch(0xE9, Address(recorder));
+    };
+    hostEntry(address::RingDisplay1, reinterpret_cast<const void*>(&R::OriginalWithTask<HostCall::OriginalRingDisplay1>));
+    hostEntry(address::RingDisplay2, reinterpret_cast<const void*>(&R::OriginalWithTask<HostCall::OriginalRingDisplay2>));
+    hostEntry(address::RingDisplay3, reinterpret_cast<const void*>(&R::OriginalWithTask<HostCall::OriginalRingDisplay3>));
+    hostEntry(address::RingDisplayWithHeight, reinterpret_cast<const void*>(&R::OriginalWithHeight));
 
     // The effect display takes its entity in ESI: push it for the recorder.
     const uint32_t recordEffect = Address(reinterpret_cast<const void*>(&R::OriginalEffect));

@@ -1,7 +1,7 @@
 // A non-PIE 32-bit executable loads at 0x08048000, which leaves the host's
 // range free; each page the simulated host needs is mapped there once.
-#include "sim/host/host_memory.h"
 #include "base/text/hex.h"
+#include "sim/host/host_memory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

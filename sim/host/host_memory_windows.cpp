@@ -1,7 +1,7 @@
 // Under Wine the host launcher image reserves the host's range with one big
 // uninitialised section (sim/launcher); here its pages are made executable.
-#include "sim/host/host_memory.h"
 #include "base/text/hex.h"
+#include "sim/host/host_memory.h"
 
 #include <windows.h>
 

@@ -4,6 +4,7 @@
 #include "ini/ini_file.h"
 #include "platform/report.h"
 #include "render/effect_display.h"
+#include "render/other_mods.h"
 #include "render/ring_display.h"
 #include "sprites/sprite_set.h"
 
@@ -21,6 +22,12 @@ constinit SettingPlace StoppedAt;
 
 void RunStartup(const char* modFolder, const LoaderServices& services)
 {
+    // 0. A look at the five routines before anything is asked or written:
+    //    where another copy of fliprings already redirected them, it keeps
+    //    the game and this copy stays off, its settings unread.
+    if (!LookAtTargetsBeforeInstalling())
+        return;
+
     // 1. The sprite definition file, wherever the loader says it is. A null
     //    answer reads as a missing file: every sprite setting keeps its default.
     const char* spritePath = services.ResolvePath(SpriteDefinitionFile);
@@ -41,6 +48,8 @@ void RunStartup(const char* modFolder, const LoaderServices& services)
     // 7-8. Redirections, last, once everything they read is in place.
     InstallRingDisplayHooks();
     InstallEffectHook();
+    // Only now is another mod's redirection replaced, so only now named.
+    ReportReplacedRedirections();
 
     // 9. Release the settings file, then the sprite definition file.
     settings.reset();

@@ -1,6 +1,7 @@
-// The three services code patching needs from the operating system. Each
-// reports failure, so an unusable target becomes a start-up error instead of
-// a write through a bad page.
+// The services code patching needs from the operating system. Each reports
+// failure, so an unusable target becomes a start-up error instead of a write
+// through a bad page, and a bad pointer met while looking at a target is a
+// finding instead of a fault.
 #pragma once
 
 #include "platform/abi.h"
@@ -21,7 +22,12 @@ int32_t QuerySystemPageSize();
 // never given back; null on failure.
 void* AllocateExecutablePages(std::size_t size);
 
-// The three services as code patching reaches them: the routines above,
+// Copies `size` bytes at `address` into `into` when every one of them lies
+// in memory that may be read; false, copying nothing, otherwise. Looking at
+// another mod's redirection follows pointers that may lead anywhere.
+bool ReadMemory(const void* address, void* into, std::size_t size);
+
+// The services as code patching reaches them: the routines above,
 // through one table of the module's own. It is the one seam for the system's
 // memory: a unit test swaps its entries directly, a test of the loaded module
 // through the probe, to make any of them refuse. Constant-initialised, so it
@@ -30,6 +36,7 @@ struct MemoryServices {
     bool (*makeCodeWritable)(void* address, std::size_t size);
     int32_t (*querySystemPageSize)();
     void* (*allocateExecutablePages)(std::size_t size);
+    bool (*readMemory)(const void* address, void* into, std::size_t size);
 };
 
 extern MemoryServices ModuleMemory FLIPRINGS_HIDDEN;

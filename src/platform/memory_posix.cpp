@@ -1,7 +1,9 @@
 #include "platform/memory.h"
 
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
 
 bool MakeCodeWritable(void* address, std::size_t size)
 {
@@ -29,4 +31,20 @@ void* AllocateExecutablePages(std::size_t size)
         return nullptr;
     void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return pages == MAP_FAILED ? nullptr : pages;
+}
+
+bool ReadMemory(const void* address, void* into, std::size_t size)
+{
+    const uintptr_t start = reinterpret_cast<uintptr_t>(address);
+    if (size == 0 || start + size < start)
+        return false;
+    // The kernel reads the bytes on our behalf and answers EFAULT for any it
+    // cannot: no probe that faults, and no window between a check and the
+    // read.
+    iovec local{into, size};
+    iovec remote{const_cast<void*>(address), size};
+    const ssize_t copied = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+    // Where the call is not allowed, nothing counts as readable: a finding
+    // that says too little is better than a fault in the game.
+    return copied == static_cast<ssize_t>(size);
 }

@@ -1,3 +1,3 @@
 #include "platform/memory.h"
 
-constinit MemoryServices ModuleMemory{&MakeCodeWritable, &QuerySystemPageSize, &AllocateExecutablePages};
+constinit MemoryServices ModuleMemory{&MakeCodeWritable, &QuerySystemPageSize, &AllocateExecutablePages, &ReadMemory};

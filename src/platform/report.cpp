@@ -10,57 +10,6 @@
 
 namespace {
 
-// One report line, built in place: whatever does not fit is cut.
-class ReportLine {
-public:
-    void Add(const char* text) noexcept { Add(text, std::strlen(text)); }
-
-    void Add(const char* text, std::size_t length) noexcept
-    {
-        for (std::size_t i = 0; i < length && used < Room; ++i)
-            chars[used++] = text[i];
-    }
-
-    // As a line shows it: control bytes would break it apart.
-    void AddShown(const char* text) noexcept
-    {
-        for (; *text && used < Room; ++text)
-            chars[used++] = static_cast<unsigned char>(*text) < 0x20 ? '?' : *text;
-    }
-
-    void AddNumber(int32_t number) noexcept
-    {
-        char digits[12];
-        int count = 0;
-        uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
-        do {
-            digits[count++] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        if (number < 0)
-            Add("-");
-        while (count > 0)
-            Add(&digits[--count], 1);
-    }
-
-    // Ends the line and sends it.
-    void Send() noexcept
-    {
-        chars[used++] = '\n';
-        chars[used] = '\0';
-#if defined(_WIN32)
-        OutputDebugStringA(chars);
-#else
-        std::fputs(chars, stderr);
-#endif
-    }
-
-private:
-    static constexpr std::size_t Room = 1022;  // leaves the line end and the NUL
-    char chars[Room + 2];
-    std::size_t used = 0;
-};
-
 constexpr const char* Stopped = "fliprings: start-up stopped: ";
 
 template <std::size_t Size>
@@ -78,6 +27,58 @@ void CopyCut(char (&to)[Size], const char* from, std::size_t length) noexcept
 }
 
 }  // namespace
+
+void ReportLine::Add(const char* text) noexcept
+{
+    Add(text, std::strlen(text));
+}
+
+void ReportLine::Add(const char* text, std::size_t length) noexcept
+{
+    for (std::size_t i = 0; i < length && used < Room; ++i)
+        chars[used++] = text[i];
+}
+
+void ReportLine::AddShown(const char* text) noexcept
+{
+    for (; *text && used < Room; ++text)
+        chars[used++] = static_cast<unsigned char>(*text) < 0x20 ? '?' : *text;
+}
+
+void ReportLine::AddNumber(int32_t number) noexcept
+{
+    char digits[12];
+    int count = 0;
+    uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (number < 0)
+        Add("-");
+    while (count > 0)
+        Add(&digits[--count], 1);
+}
+
+void ReportLine::AddAddress(uintptr_t address) noexcept
+{
+    char digits[8];
+    uint32_t rest = static_cast<uint32_t>(address);
+    for (int i = 7; i >= 0; --i, rest >>= 4)
+        digits[i] = "0123456789ABCDEF"[rest & 0xF];
+    Add(digits, sizeof digits);
+}
+
+void ReportLine::Send() noexcept
+{
+    chars[used++] = '\n';
+    chars[used] = '\0';
+#if defined(_WIN32)
+    OutputDebugStringA(chars);
+#else
+    std::fputs(chars, stderr);
+#endif
+}
 
 void NoteSettingPlace(SettingPlace& place, const char* section, std::size_t sectionLength, const char* key,
                       std::size_t keyLength, const char* value, std::size_t valueLength, int32_t line) noexcept

@@ -1,6 +1,8 @@
-// Where a start-up error goes: the debugger output on Windows, stderr
-// elsewhere, as one line "fliprings: start-up stopped: ...". Reporting runs
-// inside Init's last handlers, so it allocates nothing and cannot throw.
+// Where the module's reports go: the debugger output on Windows, stderr
+// elsewhere, one line each: a start-up error as "fliprings: start-up stopped:
+// ...", and what start-up or the first display found of other mods.
+// Reporting runs inside Init's last handlers and on the host's draw path, so
+// it allocates nothing and cannot throw.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,25 @@ struct SettingPlace {
     char key[64] = {};
     char value[64] = {};
     int32_t line = 0;  // of the key's last occurrence; 0 when the file lacks the key
+};
+
+// One report line, built in a fixed buffer: whatever does not fit is cut.
+class ReportLine {
+public:
+    void Add(const char* text) noexcept;
+    void Add(const char* text, std::size_t length) noexcept;
+    // As a line shows it: control bytes would break it apart.
+    void AddShown(const char* text) noexcept;
+    void AddNumber(int32_t number) noexcept;
+    // A code address as the reports write it: eight hexadecimal digits.
+    void AddAddress(uintptr_t address) noexcept;
+    // Ends the line and sends it.
+    void Send() noexcept;
+
+private:
+    static constexpr std::size_t Room = 1022;  // leaves the line end and the NUL
+    char chars[Room + 2];
+    std::size_t used = 0;
 };
 
 // Notes `section`, `key` and `value` (null when the file lacks the key) at

@@ -5,6 +5,7 @@
 #include "render/host.h"
 #include "entry/options.h"
 #include "sprites/sprite_set.h"
+#include "render/other_mods.h"
 #include "render/sprite_draw_pass.h"
 
 // The display routine alone: it calls only host routines, so this file is
@@ -21,6 +22,9 @@ constexpr uint8_t RetiredState = 3;
 
 void HOST_CDECL RingEffectDisplay(HostEntity* entity)
 {
+    // The first display looks at the five routines; after it, one test.
+    if (!RedirectionsChecked) [[unlikely]]
+        CheckRedirectionsOnce();
     if (HostIsPaused() == 0) {
         // Below 1 the clock would stand still or run backwards and the effect
         // would never end; it plays one flip-book frame per call instead.

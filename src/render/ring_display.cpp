@@ -3,6 +3,7 @@
 #include "render/host.h"
 #include "entry/options.h"
 #include "sprites/sprite_set.h"
+#include "render/other_mods.h"
 #include "render/ring_shadow.h"
 #include "render/sprite_draw_pass.h"
 
@@ -61,6 +62,9 @@ int32_t RingAnimationFrame(int32_t counter, int32_t frameIncrement, int32_t text
 
 void HOST_CDECL RingDisplay(HostTask* task)
 {
+    // The first display looks at the five routines; after it, one test.
+    if (!RedirectionsChecked) [[unlikely]]
+        CheckRedirectionsOnce();
     if (HostSkipDraw != 0)
         return;
     HostEntity* const entity = task->entity;
@@ -72,6 +76,9 @@ void HOST_CDECL RingDisplay(HostTask* task)
 
 void HOST_CDECL RingDisplayWithHeight(HostTask* task, float height)
 {
+    // The first display looks at the five routines; after it, one test.
+    if (!RedirectionsChecked) [[unlikely]]
+        CheckRedirectionsOnce();
     if (HostSkipDraw != 0)
         return;
     HostEntity* const entity = task->entity;

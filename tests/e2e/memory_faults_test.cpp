@@ -138,7 +138,7 @@ protected:
         MemoryServices& memory = *probe().memory;
         Plan = plan;
         Plan.real = memory;
-        memory = {&PlannedProtection, &PlannedPageSize, &PlannedPages};
+        memory = {&PlannedProtection, &PlannedPageSize, &PlannedPages, Plan.real.readMemory};
         // A stub page that refuses is read-only from the start, so a stub
         // byte stored before asking would fault.
         if (plan.refuseOutsideHost && probe().stubs->CurrentPage()) {

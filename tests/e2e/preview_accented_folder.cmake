@@ -40,3 +40,16 @@ preview_in(${WORK} "the folder with its own module" "${folder}")
 preview_in("${folder}" "run from inside the folder" .)
 file(REMOVE "${folder}/fliprings.dll")
 preview_in(${WORK} "the folder without a module of its own" "${folder}")
+
+# Output names keep every character given: a folder with an accent and
+# blanks, and a file name with an accent; the animation lands beside the
+# picture under the same name.
+file(MAKE_DIRECTORY "${WORK}/Jeux de Sónic")
+foreach(picture "${WORK}/Jeux de Sónic/p.png" "${WORK}/prévue.png")
+  string(REGEX REPLACE "\\.png$" ".gif" animation "${picture}")
+  execute_process(COMMAND ${EMULATOR} ${PREVIEW} "${folder}" -o "${picture}" --no-open INPUT_FILE /dev/null
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR NOT EXISTS "${picture}" OR NOT EXISTS "${animation}")
+    message(FATAL_ERROR "-o ${picture}: exit status ${status}, or the picture or its animation is not there\n${out}${err}")
+  endif()
+endforeach()

@@ -5,12 +5,12 @@
 // the ring the host does not see is never drawn; and the file's timing is
 // the host's 60 frames a second, rounded to GIF's hundredths, with no frame
 // shorter than two hundredths.
+#include "base/image/gif.h"
 #include "base/image/png.h"
 #include "preview/animation.h"
 #include "preview/picture.h"
 #include "preview/scene.h"
 #include "sim/loader/loader.h"
-#include "base/image/gif.h"
 
 #include <gtest/gtest.h>
 

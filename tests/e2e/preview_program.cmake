@@ -2,7 +2,10 @@
 # folder and with mistakes in its command line: the exit status, what it
 # says and, when it draws, that the still picture is a PNG file and the
 # animation beside it a GIF file.
-#   PREVIEW, EMULATOR (empty on Linux), FOLDER, OUT (a .png file)
+# The package's settings without its art (BARE) are drawn with placeholders,
+# and that is exit status 1.
+#   PREVIEW, EMULATOR (empty on Linux), FOLDER (the package as built), BARE,
+#   OUT (a .png file)
 function(run expected_status)
   execute_process(COMMAND ${EMULATOR} ${PREVIEW} ${ARGN} INPUT_FILE /dev/null
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -33,6 +36,12 @@ if(said MATCHES "Opened")
 endif()
 expect_signature(${OUT} "89504e470d0a")
 expect_signature(${GIF} "474946383961")
+
+run(1 ${BARE} -o ${OUT}.bare.png --no-open)
+if(NOT said MATCHES "OBJ_RING: 0 textures from the folder, [0-9]+ placeholders"
+   OR NOT said MATCHES "OBJ_RING: error: not found, so the ring sprite has no textures")
+  message(FATAL_ERROR "placeholders drawn for art that is not there are not said so:\n${said}")
+endif()
 
 run(2 ${FOLDER}/no-such-folder -o ${OUT}.unused.png --no-open)
 if(NOT said MATCHES "is not a folder")

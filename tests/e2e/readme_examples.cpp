@@ -1,5 +1,6 @@
 #include "tests/e2e/readme_examples.h"
 
+#include <cstring>
 #include <regex>
 #include <sstream>
 
@@ -64,24 +65,31 @@ struct Finder {
     void Header(const std::string& title)
     {
         if (!inBlock) {
-            block = BlockExample{number, {}, {}, {}, -1, false};
+            block = BlockExample{number, {}, {}, {}, {}, -1, false};
             inBlock = true;
             commandSeen = false;
         }
-        const std::string command = "fliprings-check.exe";
         const std::string prints = " prints";
+        const auto programOf = [&](const std::string& text) -> std::string {
+            for (const char* program : {"fliprings-check.exe", "fliprings-art.exe"})
+                if (text.rfind(program, 0) == 0 && text.size() >= std::strlen(program) + prints.size() &&
+                    text.compare(text.size() - prints.size(), prints.size(), prints) == 0)
+                    return program;
+            return "";
+        };
+        const std::string command = programOf(title);
         part = Part::None;
         if (title == "DebugView shows") {
             block.debugOutput = true;
             part = Part::Printed;
         } else if (title.rfind("exit status ", 0) == 0) {
             if (!commandSeen)
-                Malformed("exit status without \"fliprings-check.exe ... prints\"");
+                Malformed("exit status without \"fliprings-check.exe ... prints\" (or fliprings-art.exe)");
             block.exitStatus = std::stoi(title.substr(12));
             found.checks.push_back(block);
             inBlock = false;
-        } else if (title.rfind(command, 0) == 0 && title.size() >= command.size() + prints.size() &&
-                   title.compare(title.size() - prints.size(), prints.size(), prints) == 0) {
+        } else if (!command.empty()) {
+            block.program = command;
             std::istringstream words(title.substr(command.size(), title.size() - command.size() - prints.size()));
             for (std::string word; words >> word;)
                 block.arguments.push_back(word);

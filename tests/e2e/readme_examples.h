@@ -15,6 +15,9 @@
 //     +- fliprings-check.exe prints --
 //     | config.ini:2: warning: ... (an indented line continues the one above)
 //     +- exit status 1
+//   The same with the art program, on the coin of the art tests in its
+//   three forms beside the folder's files (coin.png, coin.gif, coin\):
+//     +- fliprings-art.exe import coin.png prints --
 //   The mod's start-up report with some files changed (the block ends at
 //   the first line that is not part of it):
 //     +- system\sprite.ini --
@@ -56,9 +59,10 @@ struct FileChange {
 struct BlockExample {
     int line = 0;
     std::vector<FileChange> files;
-    std::vector<std::string> arguments;  // of the checker
+    std::string program;                 // "fliprings-check.exe" or "fliprings-art.exe"
+    std::vector<std::string> arguments;  // of the program
     std::vector<std::string> printed;    // continuation lines joined on
-    int exitStatus = -1;                 // of the checker
+    int exitStatus = -1;                 // of the program
     bool debugOutput = false;            // printed is what DebugView shows
 };
 

@@ -7,6 +7,7 @@
 #include "tests/e2e/readme_examples.h"
 #include "tests/e2e/ring_world.h"
 #include "tests/e2e/run_program.h"
+#include "tests/unit/art/coin_art.h"
 
 #include "base/files/narrow_path.h"
 #include "ini/ini_file.h"
@@ -360,16 +361,33 @@ std::vector<std::string> PrintedLines(std::string output)
     return lines;
 }
 
+// The built program a block runs: "fliprings-check.exe" is the checker.
+std::filesystem::path BlockProgram(const std::string& program)
+{
+    return run_program::BuiltProgram(program.substr(0, program.size() - 4));
+}
+
+// The coin of the art tests, where the README's import examples find it.
+void WriteCoins(const sim::ModFolder& folder)
+{
+    std::string error;
+    ASSERT_TRUE(base::SavePng(folder.Path() / "coin.png", arttest::CoinStrip(), error)) << error;
+    const std::vector<uint8_t> gif = arttest::CoinGif();
+    folder.Write("coin.gif", std::string(gif.begin(), gif.end()));
+    arttest::WriteCoinFolder(folder.Path() / "coin");
+}
+
 TEST(ReadmeChecker, PrintsWhatIsShownWithTheExitStatusShown)
 {
-    const std::filesystem::path checker = run_program::BuiltProgram("fliprings-check");
     const std::regex Problem(R"(^\S+: (warning|error): .*|^\S+:\d+: (warning|error): .*)");
     for (const readme::BlockExample& example : Examples().checks) {
         SCOPED_TRACE(Where(example.line));
         sim::ModFolder folder;
         MakeChangedPackage(example, folder);
-        const run_program::Result run =
-            run_program::Run(checker, example.arguments, folder.Path(), folder.Path().parent_path() / "output.txt");
+        if (example.program == "fliprings-art.exe")
+            WriteCoins(folder);
+        const run_program::Result run = run_program::Run(BlockProgram(example.program), example.arguments,
+                                                         folder.Path(), folder.Path().parent_path() / "output.txt");
         const std::vector<std::string> printed = PrintedLines(run.output);
 
         // The lines shown come in this order; lines between them (the

@@ -170,6 +170,13 @@ TEST_F(Startup, NoServiceTableIsReportedNotFollowed)
     module->Init(folder.InitPath().c_str(), nullptr);
     EXPECT_EQ(FilterMode(), 0u);
     EXPECT_NE(reports.Text().find("no service table"), std::string::npos) << reports.Text();
+
+    // The refused call was the one call: a second, with a sound table, is
+    // refused at once all the same.
+    Init();
+    EXPECT_TRUE(loader.calls.empty());
+    EXPECT_EQ(FilterMode(), 0u);
+    EXPECT_NE(reports.Text().find("second time"), std::string::npos) << reports.Text();
 }
 
 TEST_F(Startup, ATableLackingEitherServiceIsReportedNotFollowed)
@@ -189,6 +196,9 @@ TEST_F(Startup, ATableLackingEitherServiceIsReportedNotFollowed)
         EXPECT_EQ(*freshState->filterMode, 0u) << where;
         EXPECT_NE(reports.Text().find("lacks ResolvePath or RegisterArchive"), std::string::npos)
             << where << ": " << reports.Text();
+        fresh.Init(own.InitPath(), loader);
+        EXPECT_TRUE(loader.calls.empty()) << where << ": a second Init is refused at once";
+        EXPECT_NE(reports.Text().find("second time"), std::string::npos) << where << ": " << reports.Text();
     }
 }
 

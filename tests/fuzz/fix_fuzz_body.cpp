@@ -8,9 +8,9 @@
 #include "tests/fuzz/fuzz_targets.h"
 
 #include "base/files/narrow_path.h"
+#include "base/text/encoding.h"
 #include "base/text/fold.h"
-#include "check/encoding.h"
-#include "check/fix.h"
+#include "check/fix_apply.h"
 #include "check/settings_schema.h"
 #include "check/text.h"
 #include "ini/ini_file.h"
@@ -246,7 +246,7 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
 
     for (const auto& [name, file] : toMend) {
         std::string text, refused;
-        if (!check::ToSingleBytes(file->original, check::DetectEncoding(file->original), text, refused))
+        if (!base::ToSingleBytes(file->original, base::DetectEncoding(file->original), text, refused))
             return name + ": planned as plain bytes, yet " + refused;
         const std::string backup = base::NarrowName(folder.Path() / fs::path(backups.at(name)).make_preferred());
         if (const std::string problem = MeaningProblem(*file, text, backup); !problem.empty())
@@ -255,7 +255,7 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
     // A second run mends nothing more, unless what is left of a file after
     // its mark looks like UTF-16 itself (NUL bytes at every other place).
     for (const check::FilePlan& file : check::PlanFixes(folder.InitPath()).files)
-        if (!file.changes.empty() && check::DetectEncoding(file.original).encoding == check::Encoding::Plain)
+        if (!file.changes.empty() && base::DetectEncoding(file.original).encoding == base::Encoding::Plain)
             return file.path + ": a second run would mend more";
     return {};
 }

@@ -9,8 +9,8 @@
 
 #include "base/image/png.h"
 #include "base/mod/texture_pack.h"
+#include "base/text/encoding.h"
 #include "check/checker.h"
-#include "check/encoding.h"
 #include "check/text.h"
 #include "preview/textures.h"
 
@@ -81,8 +81,8 @@ std::string PackProblem(const std::string& text, const base::TexturePack& pack)
 }
 
 // The frames of the ring that the checker says have no texture: one line
-// about each (a line of the index), or about a run of them (TextureCount
-// above what the index lists).
+// about each (a line of the index or a file it names), or about a run of
+// them (TextureCount above what the index lists).
 std::set<int> CheckerFramesWithout(const check::Report& report, int frames)
 {
     std::set<int> without;
@@ -90,8 +90,10 @@ std::set<int> CheckerFramesWithout(const check::Report& report, int frames)
         const std::string& message = diagnostic.message;
         for (int frame = 0; frame < frames; ++frame) {
             const std::string says = "frame " + std::to_string(frame) + " of the ring sprite has no texture";
+            // Ends the message or the part before the remedy.
             const std::size_t at = message.find(says);
-            if (at != std::string::npos && at + says.size() == message.size())
+            if (at != std::string::npos &&
+                (at + says.size() == message.size() || message[at + says.size()] == ';'))
                 without.insert(frame);
             if (message.find("so frame " + std::to_string(frame) + " of the ring animation has no texture") !=
                 std::string::npos)
@@ -118,8 +120,8 @@ std::string CheckIndexInput(const uint8_t* data, std::size_t size)
     // starts as UTF-16 does is one the checker speaks of as a whole (the
     // loader reads nothing from such a file), not frame by frame.
     const int frames = static_cast<int>(pack.frames.size());
-    const check::Encoding encoding = check::DetectEncoding(text).encoding;
-    if (frames == 0 || frames > 32 || encoding == check::Encoding::Utf16Le || encoding == check::Encoding::Utf16Be)
+    const base::Encoding encoding = base::DetectEncoding(text).encoding;
+    if (frames == 0 || frames > 32 || encoding == base::Encoding::Utf16Le || encoding == base::Encoding::Utf16Be)
         return {};
 
     const base::Image picture(16, 16, {200, 150, 40, 255});

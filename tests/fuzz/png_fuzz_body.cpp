@@ -2,7 +2,8 @@
 // takes a texture: the preview loads it from a file and draws it or a
 // placeholder, the checker decodes it in a mod folder's archive. A picture
 // comes out whole and within the size limits, or the file is refused with
-// a reason in words, and both tools say the same of it.
+// a reason in words, and both tools say the same of it (the checker names
+// a file that is no PNG at all by what it is instead).
 #include "tests/fuzz/folder_input.h"
 #include "tests/fuzz/fuzz_targets.h"
 #include "tests/fuzz/words.h"
@@ -63,11 +64,18 @@ std::string CheckPngInput(const uint8_t* data, std::size_t size)
         return "the preview draws a placeholder without a word";
 
     const check::Report report = check::CheckModFolder(folder.InitPath());
+    // A file that is no PNG at all the checker names by what it is; one that
+    // starts as a PNG, by the decoder's reason.
     bool refused = false;
-    for (const check::Diagnostic& diagnostic : report.diagnostics)
-        if (diagnostic.file.find("ring0.png") != std::string::npos &&
-            diagnostic.message.find("does not decode as PNG (" + error + ")") != std::string::npos)
-            refused = true;
+    for (const check::Diagnostic& diagnostic : report.diagnostics) {
+        const std::string& message = diagnostic.message;
+        if (diagnostic.file.find("ring0.png") == std::string::npos || diagnostic.severity != check::Severity::Error ||
+            message.find("so frame 0 of the ring sprite has no texture") == std::string::npos)
+            continue;
+        if (message.starts_with("does not decode as PNG") && message.find("(" + error + ")") == std::string::npos)
+            return "the checker says \"" + message + "\", the decoder \"" + error + "\"";
+        refused = true;
+    }
     if (refused == decoded)
         return std::string("the checker ") + (refused ? "refuses a sound picture" : "takes a file the decoder refuses");
     return {};

@@ -4,6 +4,7 @@
 #include "platform/abi.h"
 #include "platform/memory.h"
 #include "render/effect_display.h"
+#include "render/other_mods.h"
 #include "render/ring_display.h"
 #include "render/ring_shadow.h"
 #include "render/sprite_draw_pass.h"
@@ -40,6 +41,7 @@ const ModuleProbe Probe = {
 #else
     nullptr,
 #endif
+    &LookAtTargetsBeforeInstalling,
 };
 }  // namespace
 

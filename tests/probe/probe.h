@@ -36,6 +36,9 @@ struct ModuleProbe {
     // The module's own allocation gate where it has one (Windows: the module
     // carries its C++ runtime); null where the process's gate serves.
     allocation_gate::State& (*allocationGate)();
+    // The look at the five host routines that Init takes before it writes
+    // anything (the benchmark times it); false: another copy is active.
+    bool (*lookAtTargets)() noexcept;
 };
 
 // A refusal while the module loads, before a test can reach the table: set

@@ -1,34 +1,56 @@
-// fliprings-art MODFOLDER: draws the mod's own textures into
-// MODFOLDER/textures/, one folder per archive with its index.txt.
+// fliprings-art: brings a modder's art into a mod folder as a texture
+// archive (import; also what a file dropped on the program does), and draws
+// the mod's own textures (draw, which the package command runs).
 #include "art/archives.h"
+#include "art/import.h"
+#include "base/files/narrow_path.h"
+#include "desktop/command_line.h"
+#include "desktop/desktop.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
 const char Usage[] =
-    "usage: fliprings-art MODFOLDER\n"
-    "Draws the ring and collect-effect textures into MODFOLDER/textures/OBJ_RING/ and\n"
-    "MODFOLDER/textures/EFF_RING/ (PNG frames and index.txt), replacing those folders.\n"
-    "Exit status: 0 written, 1 a file could not be written, 2 wrong arguments.\n";
+    "usage: fliprings-art import SOURCE [--archive OBJ_RING|EFF_RING] [--frame WxH] [--size N]\n"
+    "                            [MODFOLDER]\n"
+    "       fliprings-art SOURCE           (a file or folder dropped on the program)\n"
+    "       fliprings-art draw MODFOLDER\n"
+    "       fliprings-art --version\n"
+    "import  makes SOURCE the textures of an archive of MODFOLDER (default: the current\n"
+    "        folder; for a dropped SOURCE, the program's own folder): textures/OBJ_RING/\n"
+    "        (the ring) or textures/EFF_RING/ (the collect effect), and sets TextureCount\n"
+    "        in system/sprite.ini (and FrameIncrement for a GIF, to keep its speed).\n"
+    "        What stood there is kept in backup/, sprite.ini as sprite.ini.bak.\n"
+    "        SOURCE: a strip or grid of frames in one PNG (square frames of its height,\n"
+    "        or --frame WxH), an animated GIF, or a folder of frames named in order\n"
+    "        (coin_1.png, coin_2.png ... coin_10.png).\n"
+    "--size N  every texture N x N (a power of two, 8 to 1024), frames scaled to fill it;\n"
+    "        without it frames over 256 are scaled down to 256, smaller ones kept as they are.\n"
+    "draw    draws the mod's own ring and effect textures into MODFOLDER/textures/.\n"
+    "Exit status: 0 done, 1 nothing done (the reason is printed) or the checker finds an\n"
+    "error in the result, 2 wrong arguments.\n";
 
-}  // namespace
+// "import SOURCE MODFOLDER" is the most a command line holds.
+const desktop::Tool Tool{"fliprings-art", Usage, {{"--archive", "ARCHIVE"}, {"--frame", "WxH"}, {"--size", "N"}}, 3};
 
-int main(int argc, char** argv)
+int Wrong(const std::string& why)
 {
-    if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help")) {
-        std::fputs(Usage, stdout);
-        return 0;
-    }
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fputs(Usage, stderr);
-        return 2;
-    }
+    desktop::ReportFailure(Tool, why);
+    std::fputs(Usage, stderr);
+    return 2;
+}
+
+int Draw(const std::filesystem::path& folder)
+{
     for (const art::ArtArchive& archive : art::Archives) {
         std::string error;
-        if (!art::WriteArchive(argv[1], archive, error)) {
-            std::fprintf(stderr, "fliprings-art: %s\n", error.c_str());
+        if (!art::WriteArchive(folder, archive, error)) {
+            desktop::ReportFailure(Tool, error);
             return 1;
         }
         std::printf("textures/%s: %d frames of %d x %d, ids %u to %u\n", archive.name, archive.frames,
@@ -36,4 +58,81 @@ int main(int argc, char** argv)
                     archive.firstId + static_cast<unsigned>(archive.frames) - 1);
     }
     return 0;
+}
+
+// "import SOURCE [MODFOLDER]" with its options.
+int ImportCommand(const desktop::CommandLine& line)
+{
+    art::ImportOptions options;
+    if (line.operands.size() < 2)
+        return Wrong("import wants a SOURCE");
+    options.source = line.operands[1];
+    if (line.operands.size() > 2)
+        options.modFolder = base::NarrowName(line.operands[2]);
+    if (line.Has("--archive")) {
+        options.archive = base::NarrowName(line.Value("--archive"));
+        if (options.archive != "OBJ_RING" && options.archive != "EFF_RING")
+            return Wrong("--archive " + options.archive + ": OBJ_RING (the ring) or EFF_RING (the effect)");
+    }
+    if (line.Has("--frame")) {
+        const std::string value = base::NarrowName(line.Value("--frame"));
+        if (!art::ParseFrameSize(value, options.frame))
+            return Wrong("--frame " + value + ": the size of one frame, such as 64x64");
+    }
+    if (line.Has("--size")) {
+        const std::string value = base::NarrowName(line.Value("--size"));
+        char* end = nullptr;
+        const long side = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end || !art::ValidTextureSide(static_cast<int>(side)) || side > 1024)
+            return Wrong("--size " + value + ": a power of two from 8 to 1024");
+        options.preparation.size = static_cast<int>(side);
+    }
+    return art::Import(options, check::SystemFileServices(), stdout);
+}
+
+// A file or folder dropped on the program in Explorer: imported with every
+// option at its default into the folder the program stands in.
+int Dropped(const std::filesystem::path& argument)
+{
+    const bool doubleClicked = desktop::DoubleClicked();
+    art::ImportOptions options;
+    std::error_code error;
+    options.source = std::filesystem::absolute(argument, error);
+    desktop::GoToOwnFolder();
+    const int status = art::Import(options, check::SystemFileServices(), stdout);
+    if (doubleClicked)
+        desktop::WaitForEnter();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    desktop::CommandLine line;
+    if (int status = 0; !desktop::ReadCommandLine(Tool, desktop::ProgramArguments(argc, argv), line, status))
+        return status;
+    const std::string command = line.operands.empty() ? "" : base::NarrowName(line.operands[0]);
+    if (command == "import")
+        return ImportCommand(line);
+    // The options belong to the import alone.
+    if (!line.options.empty())
+        return Wrong(line.options.front().option + " goes with import only");
+    if (command == "draw") {
+        if (line.operands.size() != 2)
+            return Wrong(line.operands.size() < 2 ? "draw wants a MODFOLDER" : "one mod folder only");
+        return Draw(line.operands[1]);
+    }
+    if (line.operands.size() == 1)
+        return Dropped(line.operands[0]);
+    if (line.operands.size() > 1)
+        return Wrong("one mod folder only");
+    // Double-clicked with nothing dropped on it: say how it is used.
+    if (desktop::DoubleClicked()) {
+        std::printf("Drop a strip of frames (one PNG), an animated GIF or a folder of numbered frames on\n"
+                    "fliprings-art.exe to make it the ring's textures in this folder.\n\n%s", Usage);
+        desktop::WaitForEnter();
+        return 2;
+    }
+    return Wrong("nothing to do");
 }

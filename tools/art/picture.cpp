@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace art {
 
@@ -21,6 +22,40 @@ struct Sum {
 };
 
 }  // namespace
+
+void SpreadColour(base::Image& picture, std::vector<bool> known)
+{
+    const int width = picture.width, height = picture.height;
+    // One ring of pixels a pass, so each takes the colour of the nearest.
+    for (bool spread = true; spread;) {
+        spread = false;
+        std::vector<bool> next = known;
+        for (int py = 0; py < height; ++py)
+            for (int px = 0; px < width; ++px) {
+                if (known[static_cast<size_t>(py) * width + px])
+                    continue;
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = px + dx, y = py + dy;
+                        if (x < 0 || y < 0 || x >= width || y >= height || !known[static_cast<size_t>(y) * width + x])
+                            continue;
+                        const base::Rgba& p = picture.At(x, y);
+                        r += p.r;
+                        g += p.g;
+                        b += p.b;
+                        ++n;
+                    }
+                if (n == 0)
+                    continue;
+                picture.At(px, py) = {static_cast<uint8_t>((r + n / 2) / n), static_cast<uint8_t>((g + n / 2) / n),
+                                      static_cast<uint8_t>((b + n / 2) / n), 0};
+                next[static_cast<size_t>(py) * width + px] = true;
+                spread = true;
+            }
+        known = std::move(next);
+    }
+}
 
 base::Image Draw(int side, int grid, const Shader& shader)
 {
@@ -60,36 +95,7 @@ base::Image Draw(int side, int grid, const Shader& shader)
             known[static_cast<size_t>(py) * side + px] = true;
         }
 
-    // Colour for the pixels that have none, from the known pixels around
-    // them, one ring of pixels a pass.
-    for (bool spread = true; spread;) {
-        spread = false;
-        std::vector<bool> next = known;
-        for (int py = 0; py < side; ++py)
-            for (int px = 0; px < side; ++px) {
-                if (known[static_cast<size_t>(py) * side + px])
-                    continue;
-                int r = 0, g = 0, b = 0, n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int x = px + dx, y = py + dy;
-                        if (x < 0 || y < 0 || x >= side || y >= side || !known[static_cast<size_t>(y) * side + x])
-                            continue;
-                        const base::Rgba& p = picture.At(x, y);
-                        r += p.r;
-                        g += p.g;
-                        b += p.b;
-                        ++n;
-                    }
-                if (n == 0)
-                    continue;
-                picture.At(px, py) = {static_cast<uint8_t>((r + n / 2) / n), static_cast<uint8_t>((g + n / 2) / n),
-                                      static_cast<uint8_t>((b + n / 2) / n), 0};
-                next[static_cast<size_t>(py) * side + px] = true;
-                spread = true;
-            }
-        known = std::move(next);
-    }
+    SpreadColour(picture, std::move(known));
     return picture;
 }
 

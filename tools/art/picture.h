@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace art {
 
@@ -24,5 +25,11 @@ using Shader = std::function<std::optional<Sample>(float x, float y)>;
 // that linear filtering between a visible pixel and a clear one mixes in the
 // picture's own colour, never black.
 base::Image Draw(int side, int grid, const Shader& shader);
+
+// Gives every pixel not `known` (indexed as the pixels) the mean colour of
+// its known neighbours, spread outwards pass by pass from the known ones, and
+// leaves its alpha as it is: a clear pixel then carries the colour of the
+// nearest visible ones, and filtering mixes no foreign colour in.
+void SpreadColour(base::Image& picture, std::vector<bool> known);
 
 }  // namespace art

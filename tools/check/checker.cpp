@@ -73,19 +73,10 @@ std::string ShownPath(const std::string& folder, SettingsFileId file)
     return JoinShown(folder, SettingsFileName(file));
 }
 
-std::string FormatDiagnostic(const std::string& folder, const Diagnostic& diagnostic)
-{
-    std::string text = JoinShown(folder, diagnostic.file);
-    if (diagnostic.line > 0)
-        text += ":" + std::to_string(diagnostic.line);
-    text += diagnostic.severity == Severity::Error ? ": error: " : ": warning: ";
-    return text + diagnostic.message;
-}
-
 void PrintReport(std::FILE* out, const std::string& folder, const Report& report)
 {
     for (const Diagnostic& diagnostic : report.diagnostics)
-        std::fprintf(out, "%s\n", FormatDiagnostic(folder, diagnostic).c_str());
+        std::fprintf(out, "%s\n", FormatProblem(folder, diagnostic).c_str());
     if (!report.diagnostics.empty())
         std::fprintf(out, "\n");
 

@@ -2,6 +2,7 @@
 // the module does and tells the user what takes effect and what goes wrong.
 #pragma once
 
+#include "base/mod/problem.h"
 #include "check/settings_schema.h"
 
 #include <cstdio>
@@ -11,14 +12,9 @@
 
 namespace check {
 
-enum class Severity { Warning, Error };
-
-struct Diagnostic {
-    std::string file;  // path inside the mod folder, native separators ("system\\sprite.ini")
-    int line;          // 1-based; 0 for the file as a whole
-    Severity severity;
-    std::string message;
-};
+// The mod-folder model's problem lines, which the preview shares.
+using Severity = base::Severity;
+using Diagnostic = base::Problem;
 
 struct EffectiveSetting {
     SettingsFileId file;
@@ -53,7 +49,7 @@ int ExitCode(const Report& report);
 std::string ShownPath(const std::string& folder, SettingsFileId file);
 
 // "path:line: warning: message" (no line for the file as a whole)
-std::string FormatDiagnostic(const std::string& folder, const Diagnostic& diagnostic);
+using base::FormatProblem;
 
 // Diagnostics, then the settings in effect, then a summary line.
 void PrintReport(std::FILE* out, const std::string& folder, const Report& report);

@@ -15,7 +15,7 @@
 
 class IniFile;
 
-namespace check {
+namespace base {
 struct ArtSummary;
 }
 
@@ -28,7 +28,7 @@ struct FileCheck {
     // Every line that sets a known key of a known section, in file order:
     // the last one is the one in effect.
     std::map<std::pair<std::string, std::string>, std::vector<const ScannedLine*>> entries;
-    const ArtSummary* art = nullptr;  // what the texture archives hold
+    const base::ArtSummary* art = nullptr;  // what the texture archives hold
     bool bomHidesHeader = false;      // a byte-order mark turned line 1's header into a key
     bool encodingHidesLines = false;  // UTF-16: the file's encoding is its one message
 
@@ -49,7 +49,7 @@ struct Meaning {
     const KnownSetting& setting;
     double value;      // as the module takes it: Size as its low 16 bits
     std::string text;  // the same as the user reads it
-    const ArtSummary* art;
+    const base::ArtSummary* art;
     bool fromDefault;  // no line sets it
 };
 

@@ -1,5 +1,5 @@
 // The file operations of --fix on this platform.
-#include "check/fix.h"
+#include "check/fix_apply.h"
 
 #include <cerrno>
 #include <cstdio>

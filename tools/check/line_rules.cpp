@@ -1,8 +1,8 @@
 // What goes wrong on one line: bytes the dialect treats specially, section
 // headers and keys that the module will not recognise.
+#include "base/text/fold.h"
 #include "check/file_check.h"
 #include "check/text.h"
-#include "base/text/fold.h"
 
 #include <cstring>
 

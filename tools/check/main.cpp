@@ -1,12 +1,14 @@
 // fliprings-check [--fix] [MODFOLDER]: reads the mod folder's settings files
 // as the module will, and its manifest and art as the loader will, and says
 // what takes effect and what is wrong; --fix mends what has a plain meaning.
+#include "base/files/narrow_path.h"
+#include "base/mod/mod_folder.h"
 #include "check/checker.h"
-#include "check/fix.h"
+#include "check/fix_apply.h"
+#include "desktop/command_line.h"
 #include "desktop/desktop.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -19,7 +21,8 @@ const char Usage[] =
     "fliprings reads them, mod.ini and the textures as the mod loader reads them, and prints\n"
     "every setting in effect.\n"
     "--fix  mends the settings files where the meaning is plain (encoding, blanks, letter\n"
-    "       case), keeping each original as FILE.bak, and reports the rest.\n"
+    "       case) and the archives' index.txt (encoding, blanks around the comma, names in\n"
+    "       UTF-8), keeping each original as FILE.bak, and reports the rest.\n"
     "Exit status: 0 no problems, 1 warnings, 2 errors (or a file that --fix could not write).\n";
 
 int Finish(bool doubleClicked, int exitCode)
@@ -72,40 +75,26 @@ int OfferFix(const std::string& folder, int exitCode)
 
 int main(int argc, char** argv)
 {
-    bool fix = false;
-    std::string folder;
-    int folders = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (!std::strcmp(argv[i], "--version")) {
-            std::printf("fliprings-check %s\n", FLIPRINGS_VERSION);
-            return 0;
-        }
-        if (!std::strcmp(argv[i], "--fix")) {
-            fix = true;
-        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
-            std::fprintf(stderr, "fliprings-check: unknown option %s\n%s", argv[i], Usage);
-            return 2;
-        } else {
-            folder = argv[i];
-            ++folders;
-        }
-    }
-    if (folders > 1) {
-        std::fputs(Usage, stderr);
-        return 2;
-    }
+    const desktop::Tool tool{"fliprings-check", Usage, {{"--fix", nullptr}}, 1};
+    desktop::CommandLine line;
+    if (int status = 0; !desktop::ReadCommandLine(tool, desktop::ProgramArguments(argc, argv), line, status))
+        return status;
+    const bool fix = line.Has("--fix");
     const bool doubleClicked = desktop::DoubleClicked();
-    if (doubleClicked && folder.empty())
+    if (doubleClicked && line.operands.empty())
         desktop::GoToOwnFolder();
+    const std::filesystem::path given = line.operands.empty() ? std::filesystem::path() : line.operands[0];
     std::error_code error;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-        std::fprintf(stderr, "fliprings-check: %s: no such folder\n", folder.c_str());
+    if (!given.empty() && !std::filesystem::is_directory(given, error)) {
+        desktop::ReportFailure(tool, base::NarrowName(given) + ": no such folder");
         return Finish(doubleClicked, 2);
     }
+    if (const std::string word = base::UnplainFolderWord(given.empty() ? "." : given); !word.empty()) {
+        desktop::ReportFailure(tool, word);
+        return Finish(doubleClicked, 2);
+    }
+    // The checker names files as the narrow interfaces take them.
+    const std::string folder = base::NarrowName(given);
     if (fix)
         return Finish(doubleClicked, Fix(folder));
     const check::Report report = check::CheckModFolder(folder);

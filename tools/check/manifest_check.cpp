@@ -83,21 +83,12 @@ void CheckManifest(const std::string& folder, std::vector<Diagnostic>& diagnosti
         for (char& c : relative)
             if (c == '\\')
                 c = '/';
-        const std::optional<std::string> module = relative.empty() ? std::nullopt : FindBelow(folder, relative);
+        const std::optional<std::string> module = relative.empty() ? std::nullopt : FindShownBelow(folder, relative);
         if (!module || !IsFile(*module))
             add(dll->second.first, Severity::Error,
                 "DLLFile: \"" + ShowShort(dll->second.second) +
                     "\" names no file in the mod folder, so the mod loader has no module to load");
     }
-}
-
-void ReportEncoding(const DetectedEncoding& detected, const std::string& file, const std::string& effect,
-                    const std::string& remedy, std::vector<Diagnostic>& diagnostics)
-{
-    if (detected.encoding == Encoding::Plain)
-        return;
-    diagnostics.push_back(
-        {file, 0, Severity::Warning, "the file is " + EncodingName(detected) + ", so " + effect + ": " + remedy});
 }
 
 }  // namespace check

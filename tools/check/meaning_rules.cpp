@@ -104,18 +104,20 @@ std::string MoreFramesThanArt(const Meaning& m)
     if (!m.art || m.value < 1.0 || m.value > MostTextures)
         return {};
     const auto archive = m.art->archives.find(m.section.archive);
-    if (archive == m.art->archives.end() || m.value <= archive->second.textures)
+    if (archive == m.art->archives.end())
         return {};
-    const int count = static_cast<int>(m.value);
-    const int textures = archive->second.textures;
-    const std::string frames = count - textures == 1
-                                   ? "frame " + std::to_string(textures)
-                                   : "frames " + std::to_string(textures) + " to " + std::to_string(count - 1);
-    return std::string(m.fromDefault ? "the default " : "") + std::to_string(count) + " is above the " +
-           std::to_string(textures) + (textures == 1 ? " texture that " : " textures that ") +
-           archive->second.index + " lists, so " + frames + " of the " + m.section.sprite + " animation" +
-           (count - textures == 1 ? " has" : " have") + " no texture; add textures or lower TextureCount to " +
-           std::to_string(textures);
+    return base::FramesWithoutTexture(static_cast<int>(m.value), m.fromDefault, archive->second, m.section.sprite);
+}
+
+// Only a count that a line sets (see FramesNeverShown).
+std::string FewerFramesThanArt(const Meaning& m)
+{
+    if (!m.art || m.fromDefault || m.value < 1.0 || m.value > MostTextures)
+        return {};
+    const auto archive = m.art->archives.find(m.section.archive);
+    if (archive == m.art->archives.end())
+        return {};
+    return base::FramesNeverShown(static_cast<int>(m.value), archive->second, m.section.sprite);
 }
 
 const MeaningRule MeaningRules[] = {
@@ -127,6 +129,7 @@ const MeaningRule MeaningRules[] = {
     {"TextureCount", nullptr, Severity::Error, TooManyForMostTextures},
     // An error: the game draws such frames with no texture at all.
     {"TextureCount", nullptr, Severity::Error, MoreFramesThanArt},
+    {"TextureCount", nullptr, Severity::Warning, FewerFramesThanArt},
 };
 
 bool RowApplies(const MeaningRule& rule, const Meaning& m)

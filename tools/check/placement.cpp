@@ -3,10 +3,10 @@
 // one folder too deep after unpacking a zip into a folder of its own.
 #include "check/folder_checks.h"
 
-#include "check/paths.h"
-#include "check/text.h"
 #include "base/files/narrow_path.h"
 #include "base/text/fold.h"
+#include "check/paths.h"
+#include "check/text.h"
 
 #include <filesystem>
 #include <system_error>
@@ -30,7 +30,7 @@ std::vector<std::string> Subfolders(const std::string& folder)
 // `relative` as shown inside the mod folder, when that file exists.
 std::optional<std::string> FoundFile(const std::string& folder, const std::string& relative)
 {
-    const std::optional<std::string> found = FindBelow(folder, relative);
+    const std::optional<std::string> found = FindShownBelow(folder, relative);
     return found && IsFile(*found) ? std::optional(NativePath(relative)) : std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "check/text.h"
+
 #include "base/text/fold.h"
 
 #include <algorithm>
@@ -7,55 +8,6 @@
 #include <cstring>
 
 namespace check {
-
-std::string Show(const std::string& bytes)
-{
-    std::string shown;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\r') {
-            shown += "\\r";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            shown += escape;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
-std::string ShowShort(const std::string& bytes)
-{
-    constexpr std::size_t Limit = 40;
-    return bytes.size() <= Limit ? Show(bytes) : Show(bytes.substr(0, Limit)) + "...";
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string Trim(const std::string& text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-bool IsAllSpace(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(), IsSpace);
-}
 
 namespace {
 

@@ -1,20 +1,18 @@
 // Small text helpers for the checker's messages.
 #pragma once
 
+#include "base/mod/shown_path.h"
+
 #include <string>
 #include <vector>
 
 namespace check {
 
-// The bytes as a user can read them in a console: control bytes and bytes of
-// 0x80 and above as escapes (\n, \t, \xEF).
-std::string Show(const std::string& bytes);
-// The same, cut to its first 40 bytes: a name in a message.
-std::string ShowShort(const std::string& bytes);
-
-bool IsSpace(char c);
-std::string Trim(const std::string& text);
-bool IsAllSpace(const std::string& text);
+using base::IsAllSpace;
+using base::IsSpace;
+using base::Show;
+using base::ShowShort;
+using base::Trim;
 
 // Why a text with white space at its ends is not what it looks like:
 // "it ends in a blank", "it starts with a line break", ...; empty when it has none.

@@ -3,8 +3,8 @@
 #include "check/file_check.h"
 #include "check/text.h"
 
-#include "ini/ini_file.h"
 #include "base/text/fold.h"
+#include "ini/ini_file.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,56 +1,42 @@
 #include "desktop/desktop.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace desktop {
 
-namespace {
-
-bool StartedFromExplorer()
-{
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return false;
-    const DWORD self = GetCurrentProcessId();
-    DWORD parent = 0;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-        if (entry.th32ProcessID == self)
-            parent = entry.th32ParentProcessID;
-    bool explorer = false;
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more && parent; more = Process32Next(snapshot, &entry))
-        if (entry.th32ProcessID == parent)
-            explorer = _stricmp(entry.szExeFile, "explorer.exe") == 0;
-    CloseHandle(snapshot);
-    return explorer;
-}
-
-}  // namespace
-
+// A console that no other process shares was made for this program: it was
+// started by a double click, from Explorer or any other file manager (or a
+// shortcut), not from a prompt or a script. A console input that is a
+// keyboard rules out pipes and files.
 bool DoubleClicked()
 {
     DWORD processes[2];
     DWORD mode = 0;
-    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
-           StartedFromExplorer();
+    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
 }
 
 void GoToOwnFolder()
 {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path)
-        return;
-    if (char* slash = std::strrchr(path, '\\')) {
-        *slash = '\0';
-        SetCurrentDirectoryA(path);
+    // Wide, so that a folder whose name the ANSI code page cannot hold is
+    // still the one gone to (and then named as it is).
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return;
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
     }
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::path(path).parent_path(), ignored);
 }
 
 // ... or the console window would close before anyone could read it.

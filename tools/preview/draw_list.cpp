@@ -1,5 +1,7 @@
 #include "preview/draw_list.h"
 
+#include "sim/host/host.h"
+
 namespace preview {
 
 namespace {

@@ -4,11 +4,16 @@
 // values only, read from the simulated host at each call.
 #pragma once
 
-#include "sim/host/host.h"
+#include "sim/host/host_map.h"
+#include "sim/host/matrix.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace sim {
+struct HostEvent;
+}
 
 namespace preview {
 

@@ -5,7 +5,9 @@
 #include "base/files/narrow_path.h"
 #include "base/files/write.h"
 #include "base/image/png.h"
+#include "base/mod/mod_folder.h"
 #include "base/text/fold.h"
+#include "desktop/command_line.h"
 #include "desktop/desktop.h"
 #include "preview/animation.h"
 #include "preview/picture.h"
@@ -23,6 +25,7 @@ namespace {
 
 const char Usage[] =
     "usage: fliprings-preview [MODFOLDER] [-o FILE] [--no-open]\n"
+    "       fliprings-preview --version\n"
     "Plays a short scene with fliprings and the settings and textures of MODFOLDER (default:\n"
     "the current folder) and draws it into FILE (default: preview.png): a row of rings above a\n"
     "floor with their shadows, a collected ring's effect, and two strips of frames. Beside it,\n"
@@ -32,8 +35,9 @@ const char Usage[] =
     "MODFOLDER/textures/EFF_RING/, through each folder's index.txt (or ring0.png...,\n"
     "eff_ring0.png... without one), numbered placeholders where there are none.\n"
     "On Windows the animation is then opened in the default viewer; --no-open does not.\n"
-    "Exit status: 0 drawn, 1 drawn but the module went wrong or a texture file could not be read (see the\n"
-    "messages), 2 not drawn.\n";
+    "Problems with the art are printed as fliprings-check prints them.\n"
+    "Exit status: 0 drawn, 1 drawn but the module went wrong, a placeholder was drawn or a texture\n"
+    "could not be used (see the messages), 2 not drawn.\n";
 
 int Count(const std::vector<sim::HostEvent>& events, sim::HostCall call)
 {
@@ -47,15 +51,18 @@ std::filesystem::path AnimationFileFor(const std::filesystem::path& picture)
     return std::filesystem::path(picture).replace_extension(".gif");
 }
 
-bool EndsInGif(const std::string& file)
+bool EndsInGif(const std::filesystem::path& file)
 {
-    return base::FoldCase(base::NarrowName(base::PathFromNarrow(file).extension())) == ".gif";
+    return base::FoldCase(base::NarrowName(file.extension())) == ".gif";
 }
 
+const desktop::Tool Tool{"fliprings-preview", Usage, {{"-o", "FILE"}, {"--no-open", nullptr}}, 1};
+
 struct Options {
-    std::string folder = ".";
+    std::filesystem::path folderPath = ".";  // as given
+    std::string folder = ".";                 // narrow, as the module takes it
     bool folderGiven = false;
-    std::string output = "preview.png";
+    std::filesystem::path output = "preview.png";
     bool open = true;
 };
 
@@ -63,35 +70,22 @@ struct Options {
 // it is fine.
 int ReadCommandLine(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "-h" || argument == "--help") {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (argument == "-o") {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "fliprings-preview: -o needs a file name\n%s", Usage);
-                return 2;
-            }
-            options.output = argv[++i];
-            if (EndsInGif(options.output)) {
-                std::fprintf(stderr, "fliprings-preview: -o names the still picture, a PNG file; the animation"
-                                     " is written beside it with the extension .gif\n");
-                return 2;
-            }
-        } else if (argument == "--no-open") {
-            options.open = false;
-        } else if (!argument.empty() && argument[0] == '-') {
-            std::fprintf(stderr, "fliprings-preview: unknown option %s\n%s", argument.c_str(), Usage);
+    desktop::CommandLine line;
+    if (int status = 0; !desktop::ReadCommandLine(Tool, desktop::ProgramArguments(argc, argv), line, status))
+        return status;
+    if (line.Has("-o")) {
+        options.output = line.Value("-o");
+        if (EndsInGif(options.output)) {
+            desktop::ReportFailure(Tool, "-o names the still picture, a PNG file; the animation is written beside it"
+                                         " with the extension .gif");
             return 2;
-        } else if (options.folderGiven) {
-            std::fprintf(stderr, "fliprings-preview: one mod folder only\n%s", Usage);
-            return 2;
-        } else {
-            options.folder = argument;
-            options.folderGiven = true;
         }
+    }
+    options.open = !line.Has("--no-open");
+    if (!line.operands.empty()) {
+        options.folderPath = line.operands[0];
+        options.folder = base::NarrowName(line.operands[0]);
+        options.folderGiven = true;
     }
     return -1;
 }
@@ -104,20 +98,21 @@ int Preview(const Options& options)
     preview::TextureBank textures(folder, run.archives);
     const preview::Picture picture = preview::ComposePicture(run, textures, folder);
     std::string error;
-    const std::filesystem::path output = base::PathFromNarrow(options.output);
+    const std::filesystem::path& output = options.output;
+    const std::string outputShown = base::NarrowName(output);
     if (!base::SavePng(output, picture.image, error)) {
-        std::fprintf(stderr, "fliprings-preview: %s: %s\n", options.output.c_str(), error.c_str());
+        desktop::ReportFailure(Tool, outputShown + ": " + error);
         return 2;
     }
     const preview::Animation animation = preview::ComposeAnimation(run, textures);
     const std::filesystem::path animationPath = AnimationFileFor(output);
     const std::string animationFile = base::NarrowName(animationPath);
     if (!base::WriteWholeFile(animationPath, std::string(animation.file.begin(), animation.file.end()), error)) {
-        std::fprintf(stderr, "fliprings-preview: %s: %s\n", animationFile.c_str(), error.c_str());
+        desktop::ReportFailure(Tool, animationFile + ": " + error);
         return 2;
     }
 
-    std::printf("Preview of %s: %s (%d x %d)\n", folder.c_str(), options.output.c_str(), picture.image.width,
+    std::printf("Preview of %s: %s (%d x %d)\n", folder.c_str(), outputShown.c_str(), picture.image.width,
                 picture.image.height);
     const int total = preview::Centiseconds(animation.hostFrames);
     std::printf("Animation: %s (%d x %d, %zu frames over %d host frames, %d.%02d s, looping)\n",
@@ -129,19 +124,14 @@ int Preview(const Options& options)
     std::printf("  host frame %d: %d sprites, %d shadows\n", run.pictureFrame, sprites, shadows);
     std::printf("  ring: %d host frames a cycle; effect: %zu calls, %s\n", run.ringCycleWanted,
                 run.effectStrip.size(), run.effectRetired ? "then retired" : "and it had not retired");
-    for (const auto& [archive, use] : textures.Uses())
+    bool wrong = textures.Unusable();
+    for (const auto& [archive, use] : textures.Uses()) {
         std::printf("  %s: %d textures from the folder, %d placeholders\n", archive.c_str(), use.fromFolder,
                     use.placeholders);
-    for (const std::string& problem : textures.Problems())
-        std::printf("  warning: %s\n", problem.c_str());
-    bool wrong = false;
-    if (textures.Unreadable() > 0) {
-        std::printf("  error: %d texture file%s of the folder could not be read (see the warnings above); the game "
-                    "could not show %s either\n",
-                    textures.Unreadable(), textures.Unreadable() == 1 ? "" : "s",
-                    textures.Unreadable() == 1 ? "it" : "them");
-        wrong = true;
+        wrong = wrong || use.placeholders > 0;
     }
+    for (const std::string& problem : textures.Problems())
+        std::printf("  %s\n", problem.c_str());
     if (!run.startupReport.empty()) {
         std::printf("  error: the module stopped at start-up: %s\n", run.startupReport.c_str());
         wrong = true;
@@ -171,10 +161,14 @@ int main(int argc, char** argv)
     if (doubleClicked && !options.folderGiven)
         desktop::GoToOwnFolder();
     int status = 2;
-    try {
-        status = Preview(options);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "fliprings-preview: %s\n", error.what());
+    if (const std::string word = base::UnplainFolderWord(options.folderPath); !word.empty()) {
+        desktop::ReportFailure(Tool, word);
+    } else {
+        try {
+            status = Preview(options);
+        } catch (const std::exception& error) {
+            desktop::ReportFailure(Tool, error.what());
+        }
     }
     std::fflush(stdout);
     if (doubleClicked)

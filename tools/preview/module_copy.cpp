@@ -40,6 +40,10 @@ ModuleCopy::ModuleCopy(const fs::path& moduleFile) : folder(NewFolder())
 
 ModuleCopy::~ModuleCopy()
 {
+    if (kept) {
+        (void)module.release();
+        return;
+    }
     module.reset();
     std::error_code ignored;
     fs::remove_all(folder, ignored);

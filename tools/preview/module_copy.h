@@ -23,11 +23,16 @@ public:
     ModuleCopy& operator=(const ModuleCopy&) = delete;
 
     const sim::Module& Module() const { return *module; }
+    // For a copy whose Init faulted or was given up: its code may still be
+    // pointed at, and its unloading would run code of a start that broke
+    // off, so it stays loaded (and its folder stays) for the process's life.
+    void KeepLoaded() { kept = true; }
     const std::filesystem::path& Folder() const { return folder; }
 
 private:
     std::filesystem::path folder;
     std::unique_ptr<sim::Module> module;
+    bool kept = false;
 };
 
 }  // namespace preview

@@ -155,7 +155,7 @@ std::vector<std::string> Footnotes(const SceneRun& run, TextureBank& textures)
         if (use->second.placeholders == 0)
             lines.push_back(archive.name + ": " + std::to_string(use->second.fromFolder) + " textures from " + folder);
         else if (use->second.fromFolder == 0)
-            lines.push_back(archive.name + ": numbered placeholders (no PNG files in " + folder + ")");
+            lines.push_back(archive.name + ": numbered placeholders (no texture of " + folder + " could be used)");
         else
             lines.push_back(archive.name + ": " + std::to_string(use->second.fromFolder) + " textures from " + folder +
                             ", " + std::to_string(use->second.placeholders) + " placeholders for the missing ones");

@@ -28,26 +28,34 @@ float Clamp01(float value)
     return value < 1 ? value : 1;
 }
 
-// A texel as premultiplied floats 0..1.
+// A texel as floats 0..1.
 struct Texel {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
+// Straight, as the texture holds it.
 Texel Fetch(const Image& texture, int x, int y)
 {
     x = std::clamp(x, 0, texture.width - 1);
     y = std::clamp(y, 0, texture.height - 1);
     const Rgba& p = texture.At(x, y);
-    const float a = p.a / 255.0f;
-    return {p.r / 255.0f * a, p.g / 255.0f * a, p.b / 255.0f * a, a};
+    return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
 }
 
-// u and v from 0 to 1 across the texture; the edges are clamped.
+Texel Premultiplied(Texel t)
+{
+    return {t.r * t.a, t.g * t.a, t.b * t.a, t.a};
+}
+
+// u and v from 0 to 1 across the texture; the edges are clamped. The
+// texels are mixed with straight alpha, as the game's card filters them, so
+// the colour of clear texels shows at the edges (black ones as a dark
+// fringe); the result is premultiplied for blending.
 Texel Sample(const Image& texture, float u, float v, Sampling sampling)
 {
     const float x = u * texture.width, y = v * texture.height;
     if (sampling == Sampling::Point)
-        return Fetch(texture, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+        return Premultiplied(Fetch(texture, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))));
     const float fx = x - 0.5f, fy = y - 0.5f;
     const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     const float wx = fx - x0, wy = fy - y0;
@@ -58,7 +66,7 @@ Texel Sample(const Image& texture, float u, float v, Sampling sampling)
         const float bottom = t01.*channel + (t11.*channel - t01.*channel) * wx;
         return top + (bottom - top) * wy;
     };
-    return {mix(&Texel::r), mix(&Texel::g), mix(&Texel::b), mix(&Texel::a)};
+    return Premultiplied({mix(&Texel::r), mix(&Texel::g), mix(&Texel::b), mix(&Texel::a)});
 }
 
 // `colour` premultiplied, over the pixel.

@@ -48,6 +48,21 @@ const std::vector<RingSlot>& SceneSlots()
     return slots;
 }
 
+std::vector<RingSlot> FieldSlots(int rings)
+{
+    namespace a = sim::address;
+    const uint32_t routines[] = {a::RingDisplay1, a::RingDisplay2, a::RingDisplay3};
+    std::vector<RingSlot> slots;
+    for (int i = 0; i < rings; ++i) {
+        const int column = i % 25, row = i / 25;
+        slots.push_back({RingSlot::Kind::Ring,
+                         {-48.0f + column * 4.0f, 3.0f + static_cast<float>((i * 7) % 30), -6.0f * row},
+                         routines[i % 3]});
+    }
+    slots.push_back({RingSlot::Kind::Collected, {42, 7, 8}, 0});
+    return slots;
+}
+
 fs::path ModuleFor(const std::string& modFolder)
 {
     std::error_code error;

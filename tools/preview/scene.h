@@ -33,6 +33,10 @@ struct RingSlot {
 
 // The slots from left to right.
 const std::vector<RingSlot>& SceneSlots();
+// A field of `rings` rings in rows of 25 across the floor, going back, at
+// heights that vary, all in the camera's view, and the collected ring
+// (a scene option for measuring many rings).
+std::vector<RingSlot> FieldSlots(int rings);
 
 // One cell of a strip: what the host drew for the ring or the effect in
 // one host frame.

@@ -58,24 +58,39 @@ struct ScenePlayer::State {
     ModuleCopy module;
     std::vector<Archive> archives;
     std::string startupReport;
+    PlayerOptions options;
+    std::vector<RingSlot> slots;
+    bool initReturned = true;
     std::vector<sim::Task*> rings;
     sim::Entity* effect = nullptr;
+    sim::Entity effectAtStart{};
     bool effectAlive = true;
     std::set<HostCall> unredirected;
 };
 
-ScenePlayer::ScenePlayer(const std::string& modFolder, const fs::path& moduleFile)
+ScenePlayer::ScenePlayer(const std::string& modFolder, const fs::path& moduleFile, PlayerOptions options)
     : state(std::make_unique<State>(modFolder, moduleFile))
 {
     State& s = *state;
+    s.options = std::move(options);
+    s.slots = s.options.rings > 0 ? FieldSlots(s.options.rings) : SceneSlots();
+    if (s.options.device)
+        s.host.device = s.options.device;
     // The module takes its folder, and opens its files, in the ANSI code page,
     // as the loader gives them.
     s.loader.resolvedPath = base::NarrowName(s.folder / "system" / "sprite.ini");
     {
         sim::StartupReports reports;
-        s.module.Module().Init(base::NarrowName(s.folder), s.loader);
+        const std::string folder = base::NarrowName(s.folder);
+        const auto init = [&] { s.module.Module().Init(folder, s.loader); };
+        if (s.options.runInit)
+            s.initReturned = s.options.runInit(init);
+        else
+            init();
         s.startupReport = reports.Text();
     }
+    if (!s.initReturned)
+        s.module.KeepLoaded();
     while (!s.startupReport.empty() && (s.startupReport.back() == '\n' || s.startupReport.back() == '\r'))
         s.startupReport.pop_back();
     for (const sim::LoaderCall& call : s.loader.calls)
@@ -85,7 +100,7 @@ ScenePlayer::ScenePlayer(const std::string& modFolder, const fs::path& moduleFil
     s.host.trace.clear();
 
     std::vector<sim::Vec3> hidden;
-    for (const RingSlot& slot : SceneSlots()) {
+    for (const RingSlot& slot : s.slots) {
         sim::Entity& entity = s.host.NewEntity(slot.position);
         entity.scaleY = FloorY - 0.4f;
         if (slot.kind == RingSlot::Kind::Collected) {
@@ -99,6 +114,7 @@ ScenePlayer::ScenePlayer(const std::string& modFolder, const fs::path& moduleFil
     s.host.visibility = [hidden](sim::Vec3 position, float) {
         return std::find(hidden.begin(), hidden.end(), position) == hidden.end();
     };
+    s.effectAtStart = *s.effect;
 }
 
 ScenePlayer::~ScenePlayer() = default;
@@ -108,21 +124,42 @@ const std::string& ScenePlayer::StartupReport() const { return state->startupRep
 const base::ModSettings& ScenePlayer::Settings() const { return state->settings; }
 bool ScenePlayer::EffectAlive() const { return state->effectAlive; }
 
-SceneFrame ScenePlayer::Step()
+SceneFrame ScenePlayer::Step(const StepOptions& options)
 {
     State& s = *state;
     SceneFrame frame;
     frame.hostFrame = s.host.frameCounter;
-    size_t ringIndex = 0;
-    for (const RingSlot& slot : SceneSlots()) {
-        if (slot.kind == RingSlot::Kind::Collected)
-            continue;
-        s.host.CallRingDisplay(slot.routine, *s.rings[ringIndex++]);
+    s.host.paused = options.paused;
+    // Shadows are drawn at once, during the display routines; a front end
+    // sees each as the routine that drew it returns.
+    size_t shown = 0;
+    auto seen = [&] {
+        for (; shown < s.host.trace.size(); ++shown)
+            if (options.onDraw && s.host.trace[shown].call == HostCall::DrawShadow)
+                options.onDraw(DrawItemOf(s.host.trace[shown]));
+    };
+    if (options.onDraw)
+        s.host.duringSpriteDraw = [&](const sim::HostEvent& draw) { options.onDraw(DrawItemOf(draw)); };
+    // A module whose Init did not come back may have left its redirections
+    // half written: nothing of it runs.
+    frame.effectShown = s.effectAlive && s.initReturned;
+    if (s.initReturned) {
+        size_t ringIndex = 0;
+        for (const RingSlot& slot : s.slots) {
+            if (slot.kind == RingSlot::Kind::Collected)
+                continue;
+            s.host.CallRingDisplay(slot.routine, *s.rings[ringIndex++]);
+            seen();
+        }
+        if (frame.effectShown) {
+            s.host.CallEffectDisplay(*s.effect);
+            seen();
+        }
     }
-    frame.effectShown = s.effectAlive;
-    if (s.effectAlive)
-        s.host.CallEffectDisplay(*s.effect);
     s.host.EndFrame();
+    s.host.duringSpriteDraw = nullptr;
+    if (options.paused)
+        s.host.frameCounter = frame.hostFrame;
 
     for (sim::HostEvent& event : s.host.trace) {
         if (IsOriginal(event.call))
@@ -138,6 +175,22 @@ SceneFrame ScenePlayer::Step()
     }
     return frame;
 }
+
+bool ScenePlayer::InitReturned() const { return state->initReturned; }
+
+void ScenePlayer::Restart()
+{
+    state->host.frameCounter = 0;
+    ReplayEffect();
+}
+
+void ScenePlayer::ReplayEffect()
+{
+    *state->effect = state->effectAtStart;
+    state->effectAlive = true;
+}
+
+float ScenePlayer::EffectClock() const { return state->effect->effectClock; }
 
 std::vector<std::string> ScenePlayer::Notes() const
 {

@@ -16,13 +16,38 @@
 
 #include "base/mod/mod_folder.h"
 #include "preview/draw_list.h"
+#include "sim/host/host.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace preview {
+
+// What a front end may ask of the player beyond the preview's scene.
+struct PlayerOptions {
+    // The Direct3D 8 device the host hands the module (an IDirect3DDevice8
+    // address); 0: the simulated host's own. With a real device the
+    // module's draw pass sets its filter on it, and a front end draws each
+    // sprite during that pass (StepOptions::onDraw) so that it samples with it.
+    uint32_t device = 0;
+    // 0: the preview's row of rings; otherwise a field of this many (FieldSlots).
+    int rings = 0;
+    // Runs the module's Init (the call given); by default simply calls it.
+    // False when Init did not come back (it faulted, or was given up): the
+    // module is then never unloaded, and the scene draws nothing.
+    std::function<bool(const std::function<void()>& init)> runInit;
+};
+
+struct StepOptions {
+    // The host is paused: the frame counter and the effect's clock stay.
+    bool paused = false;
+    // Each shadow as the host draws it, during the display routines, and
+    // each sprite while the module's draw pass is under way.
+    std::function<void(const DrawItem& item)> onDraw;
+};
 
 struct SceneFrame {
     int hostFrame = 0;                   // the host's frame counter while it played
@@ -37,7 +62,7 @@ public:
     // `modFolder` is a narrow path (the ANSI code page on Windows);
     // `moduleFile` a path, or a name looked up beside this program. Throws
     // std::runtime_error when the folder or the module cannot be used.
-    ScenePlayer(const std::string& modFolder, const std::filesystem::path& moduleFile);
+    ScenePlayer(const std::string& modFolder, const std::filesystem::path& moduleFile, PlayerOptions options = {});
     ~ScenePlayer();
     ScenePlayer(const ScenePlayer&) = delete;
     ScenePlayer& operator=(const ScenePlayer&) = delete;
@@ -53,7 +78,15 @@ public:
     // Plays one host frame: each ring through the host's ring display
     // routine, the effect while it lives, then the frame's end, which runs
     // the queued draws.
-    SceneFrame Step();
+    SceneFrame Step(const StepOptions& options = {});
+
+    // False when Init did not come back (PlayerOptions::runInit).
+    bool InitReturned() const;
+    // Back to host frame 0, with the effect as it was before its first frame.
+    void Restart();
+    // The effect again from its start (after it retired).
+    void ReplayEffect();
+    float EffectClock() const;
 
     // What went wrong on the host's side so far: a host routine the module
     // did not redirect (when it started), a problem the host noticed.

@@ -4,6 +4,7 @@
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
 #include "base/image/png.h"
+#include "base/mod/art_problems.h"
 #include "base/mod/mod_folder.h"
 
 #include <algorithm>
@@ -141,6 +142,15 @@ Image Placeholder(PlaceholderKind kind, int number)
 TextureBank::TextureBank(std::string modFolder, std::vector<Archive> registered)
     : folder(std::move(modFolder)), archives(std::move(registered))
 {
+    // What is wrong with the art, as the checker says it: the preview reads
+    // the same files by the same rule, so a texture it cannot use is one the
+    // checker names, in the same words (the mod-folder model's art problems,
+    // which the checker reports among its own).
+    const std::string shown = folder == "." ? "" : folder;
+    for (const base::Problem& problem : base::ArtProblems(shown)) {
+        problems.push_back(base::FormatProblem(shown, problem));
+        unusable = unusable || problem.severity == base::Severity::Error;
+    }
 }
 
 std::string TextureBank::ArchiveOf(uint32_t textureList) const
@@ -167,12 +177,6 @@ const TextureBank::Source& TextureBank::SourceOf(const std::string& archive)
             source.indexFile = base::NarrowName(index);
             source.index = base::ParseTexturePack(text);
             source.files = base::BindTexturePack(directory, source.index);
-            for (size_t frame = 0; frame < source.index.frames.size(); ++frame) {
-                const base::PackLine& line = source.index.frames[frame];
-                if (!line.problem.empty())
-                    problems.push_back(source.indexFile + ":" + std::to_string(line.line) + ": " + line.problem +
-                                       "; a placeholder is drawn for frame " + std::to_string(frame));
-            }
         }
     }
     return sources.emplace(archive, std::move(source)).first->second;
@@ -188,19 +192,12 @@ fs::path TextureBank::FileFor(const std::string& archive, const std::string& nam
         return {};
     if (!source.indexed)
         return name.empty() ? fs::path() : base::FindEntry(source.directory, name + ".png", base::EntryKind::File);
-    if (number < 0 || static_cast<size_t>(number) >= source.index.frames.size()) {
-        problems.push_back(source.indexFile + " lists " + std::to_string(source.index.frames.size()) +
-                           " textures: frame " + std::to_string(number) + " has none; a placeholder is drawn");
+    if (number < 0 || static_cast<size_t>(number) >= source.index.frames.size())
         return {};
-    }
     const base::PackLine& line = source.index.frames[static_cast<size_t>(number)];
     if (!line.Listed())
         return {};  // already reported
-    const fs::path& file = source.files[static_cast<size_t>(number)];
-    if (file.empty())
-        problems.push_back(source.indexFile + ":" + std::to_string(line.line) + ": " + line.file +
-                           " is not in the folder; a placeholder is drawn for frame " + std::to_string(number));
-    return file;
+    return source.files[static_cast<size_t>(number)];
 }
 
 const Image& TextureBank::Texture(uint32_t textureList, const std::string& name, int number)
@@ -219,8 +216,6 @@ const Image& TextureBank::Texture(uint32_t textureList, const std::string& name,
             ++use.fromFolder;
             return cache.emplace(key, std::move(image)).first->second;
         }
-        problems.push_back(base::NarrowName(file) + ": " + error + "; a placeholder is drawn instead");
-        ++unreadable;
     }
     ++use.placeholders;
     return cache.emplace(key, Placeholder(PlaceholderFor(archive), number)).first->second;

@@ -5,9 +5,9 @@
 // numbered placeholders otherwise.
 #pragma once
 
-#include "preview/image.h"
 #include "base/mod/texture_pack.h"
 #include "preview/draw_list.h"
+#include "preview/image.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -43,12 +43,10 @@ public:
     };
     // Per archive name, how the textures asked for so far were found.
     const std::map<std::string, Use>& Uses() const { return uses; }
-    // Files that exist but could not be read, and index lines that name no
-    // usable file, one line each.
+    // What the checker says about the art, in its words, one line each.
     const std::vector<std::string>& Problems() const { return problems; }
-    // How many of those are files that exist but do not decode: a texture the
-    // game could not show either.
-    int Unreadable() const { return unreadable; }
+    // The checker names a texture the loader cannot use.
+    bool Unusable() const { return unusable; }
 
 private:
     // The archive's folder, and its index when it has one.
@@ -68,7 +66,7 @@ private:
     std::map<std::string, Image> cache;  // by archive and name
     std::map<std::string, Use> uses;
     std::vector<std::string> problems;
-    int unreadable = 0;
+    bool unusable = false;
 };
 
 }  // namespace preview

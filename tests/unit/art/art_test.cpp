@@ -5,6 +5,7 @@
 #include "art/ring.h"
 #include "base/image/png.h"
 #include "sim/loader/loader.h"
+#include "tests/unit/art/filtering_error.h"
 
 #include <gtest/gtest.h>
 
@@ -104,30 +105,13 @@ TEST_P(ArtArchives, FolderHoldsEveryFrameItsIndexNames)
     }
 }
 
-// A card filters the straight colours and the alpha apart. Half way between
-// two texels it shows (a1 + a2)/2 of the colour (c1 + c2)/2, where the right
-// answer is (a1 c1 + a2 c2)/2: off by (a1 - a2)(c2 - c1)/4. A clear texel
-// of another colour next to a visible one shows as a fringe: a clear black
-// texel beside an opaque gold one is off by about 55 (of 255). What remains
-// with clean edges is the shading's own change from texel to texel.
+// Linear filtering between a visible texel and a clear one mixes in the
+// picture's own colour (see filtering_error.h).
 TEST_P(ArtArchives, NoFringeUnderLinearFiltering)
 {
-    for (int frame = 0; frame < archive.frames; ++frame) {
-        const base::Image picture = art::Frame(archive, frame);
-        float worst = 0;
-        for (int y = 0; y < picture.width; ++y)
-            for (int x = 0; x < picture.width; ++x)
-                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                    if (x + dx >= picture.width || y + dy >= picture.width)
-                        continue;
-                    const base::Rgba& p = picture.At(x, y);
-                    const base::Rgba& q = picture.At(x + dx, y + dy);
-                    const float da = std::abs(p.a - q.a) / 255.0f;
-                    for (int dc : {p.r - q.r, p.g - q.g, p.b - q.b})
-                        worst = std::max(worst, da * static_cast<float>(std::abs(dc)) / 4);
-                }
-        EXPECT_LT(worst, 16.0f) << archive.name << " frame " << frame;
-    }
+    for (int frame = 0; frame < archive.frames; ++frame)
+        EXPECT_LT(arttest::WorstFilteringError(art::Frame(archive, frame)), arttest::CleanEdges)
+            << archive.name << " frame " << frame;
 }
 
 // The ids README.txt gives modders, so that their own textures keep clear.

@@ -4,7 +4,7 @@
 #include "tests/unit/check/check_support.h"
 
 #include "base/files/narrow_path.h"
-#include "check/fix.h"
+#include "check/fix_apply.h"
 #include "check/text.h"
 #include "entry/options.h"
 #include "ini/ini_file.h"
@@ -28,6 +28,7 @@ namespace {
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 using check::SettingsFileId;
+using checktest::Printed;
 
 std::string Read(const fs::path& path)
 {
@@ -76,18 +77,6 @@ std::string ModuleReads(SettingsFileId id, const std::string& bytes)
 std::string RelativeName(SettingsFileId id)
 {
     return id == SettingsFileId::Config ? "config.ini" : "system/sprite.ini";
-}
-
-std::string Printed(const std::function<void(std::FILE*)>& print)
-{
-    std::FILE* out = std::tmpfile();
-    print(out);
-    std::rewind(out);
-    std::string printed;
-    for (int c; (c = std::fgetc(out)) != EOF;)
-        printed += static_cast<char>(c);
-    std::fclose(out);
-    return printed;
 }
 
 struct FixCase {
@@ -389,6 +378,57 @@ TEST(CheckerFix, AFailureAtAnyStepLeavesTheOriginal)
         for (const auto& entry : fs::directory_iterator(folder.Path()))
             left.push_back(entry.path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{"config.ini"}) << "a copy or a temporary file stayed";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// --fix on index.txt: the encoding and the blanks that the loader takes as
+// part of an id or a name, and a name in UTF-8 that the folder holds in
+// ANSI; afterwards the checker finds nothing wrong with the archive.
+TEST(CheckerFix, IndexTxtIsMendedAsTheSettingsFilesAre)
+{
+    const std::string plain = "2622600,ring0.png\r\n2622601,ring1.png\r\n2622602,ring2.png\r\n2622603,ring3.png\r\n";
+    const struct {
+        const char* name;
+        std::string written;
+        std::string fixed;
+        std::vector<std::string> changes;  // "line: old -> new"
+        bool accentedFile;  // ring0.png renamed with an accent, in ANSI
+    } cases[] = {
+        {"UTF-16", Utf16Le(plain), plain, {"0: UTF-16 LE with a byte-order mark (Notepad's \"Unicode\") -> plain bytes"}, false},
+        {"blanks around the comma and at the end",
+         "2622600 , ring0.png\r\n2622601, ring1.png \r\n2622602,ring2.png\r\n2622603,ring3.png\r\n", plain,
+         {"1: 2622600 , ring0.png -> 2622600,ring0.png", "2: 2622601, ring1.png  -> 2622601,ring1.png"}, false},
+        {"a name in UTF-8",
+         "2622600,r\xC3\xA9ng0.png\r\n2622601,ring1.png\r\n2622602,ring2.png\r\n2622603,ring3.png\r\n",
+         "2622600,r\xE9ng0.png\r\n2622601,ring1.png\r\n2622602,ring2.png\r\n2622603,ring3.png\r\n",
+         {"1: 2622600,r\\xC3\\xA9ng0.png -> 2622600,r\\xE9ng0.png"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        checktest::TempModFolder folder;
+        checktest::WriteSampleMod(folder.Path());
+        folder.Write("config.ini", "");
+        folder.Write("system/sprite.ini", "");
+        const fs::path archive = folder.Path() / "textures" / "OBJ_RING";
+        if (c.accentedFile)
+            fs::rename(archive / "ring0.png", archive / base::PathFromNarrow("r\xE9ng0.png"));
+        folder.Write("textures/OBJ_RING/index.txt", c.written);
+        EXPECT_NE(check::ExitCode(check::CheckModFolder(folder.InitPath())), 0) << "wrong before";
+
+        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        std::vector<std::string> changes;
+        for (const check::FilePlan& file : plan.files)
+            for (const check::FixChange& change : file.changes)
+                changes.push_back(std::to_string(change.line) + ": " + change.before + " -> " + change.after);
+        EXPECT_EQ(changes, c.changes);
+        Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+        EXPECT_EQ(Read(archive / "index.txt"), c.fixed);
+        EXPECT_EQ(Read(archive / "index.txt.bak"), c.written);
+        EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(folder.InitPath())), std::vector<std::string>{});
     }
 }
 

@@ -105,7 +105,7 @@ TEST(CheckerFolders, EncodingsAreNamedWithTheRemedy)
           "ANSI or UTF-8 without BOM"},
          1},
         {"an index in UTF-16: no texture for any frame",
-         [](const Folder& f) { f.Write("textures/OBJ_RING/index.txt", Utf16("910000,ring0.png\r\n", true, true)); },
+         [](const Folder& f) { f.Write("textures/OBJ_RING/index.txt", Utf16("2622600,ring0.png\r\n", true, true)); },
          {"system/sprite.ini: error: TextureCount: the default 4 is above the 0 textures that "
           "textures/OBJ_RING/index.txt lists, so frames 0 to 3 of the ring animation have no texture; add textures or "
           "lower TextureCount to 0",
@@ -199,7 +199,12 @@ TEST(CheckerFolders, ValuesThatReadButMeanSomethingElse)
           "system/sprite.ini:4: error: TextureCount: 5 is above the 4 textures that textures/EFF_RING/index.txt lists, "
           "so frame 4 of the collect-effect animation has no texture; add textures or lower TextureCount to 4"},
          2},
-        {"fewer frames than the art holds", sprite("[Object]\nTextureCount=3\n"), {}, 0},
+        {"fewer frames than the art holds: lines beyond TextureCount are never shown",
+         sprite("[Object]\nTextureCount=3\n"),
+         {"system/sprite.ini:2: warning: TextureCount: 3 is below the 4 textures that textures/OBJ_RING/index.txt "
+          "lists, so its frame 3 is never shown in the ring animation; set TextureCount=4 to show them all"},
+         1},
+        {"fewer frames than the art holds, by default", sprite("[Object]\nSize=16\n"), {}, 0},
     });
 }
 
@@ -264,14 +269,14 @@ TEST(CheckerFolders, TheTextureArchives)
              fs::rename(f.Path() / "textures", f.Path() / "Textures");
              fs::rename(f.Path() / "Textures" / "OBJ_RING", f.Path() / "Textures" / "obj_ring");
              fs::rename(f.Path() / "Textures" / "obj_ring" / "index.txt", f.Path() / "Textures" / "obj_ring" / "Index.TXT");
-             f.Write("Textures/obj_ring/Index.TXT", "910000,RING0.PNG\n910001,ring1.png\n910002,ring2.png\n910003,ring3.png\n");
+             f.Write("Textures/obj_ring/Index.TXT", "2622600,RING0.PNG\n2622601,ring1.png\n2622602,ring2.png\n2622603,ring3.png\n");
          },
          {}, 0},
         {"a file name with an accent, listed in the ANSI code page as Notepad saves it",
          [](const Folder& f) {
              const fs::path archive = f.Path() / "textures" / "OBJ_RING";
              fs::rename(archive / "ring0.png", archive / base::PathFromNarrow("r\xE9ng0.png"));
-             f.Write("textures/OBJ_RING/index.txt", "910000,r\xE9ng0.png\n910001,ring1.png\n910002,ring2.png\n910003,ring3.png\n");
+             f.Write("textures/OBJ_RING/index.txt", "2622600,r\xE9ng0.png\n2622601,ring1.png\n2622602,ring2.png\n2622603,ring3.png\n");
          },
          {}, 0},
         {"ids of ten digits, up to the largest 32-bit one",
@@ -279,16 +284,19 @@ TEST(CheckerFolders, TheTextureArchives)
              f.Write("textures/OBJ_RING/index.txt",
                      "4294967295,ring0.png\n0000910001,ring1.png\n910002,ring2.png\n910003,ring3.png\n");
          },
-         {}, 0},
+         {"textures/OBJ_RING/index.txt:1: warning: id 4294967295 (and 3 more in this file) is outside this mod's ids, "
+          "2622600 to 2622799: the game or another mod may use it too, and then one texture is lost; number the "
+          "ring's textures from 2622600"},
+         1},
         {"lines that are not ID,FILE",
          [](const Folder& f) {
-             f.Write("textures/OBJ_RING/index.txt", "910000,ring0.png\n\nring1.png\n-5,ring2.png\n910003,\n910004,ring3.png\n");
+             f.Write("textures/OBJ_RING/index.txt", "2622600,ring0.png\n\nring1.png\n-5,ring2.png\n2622603,\n2622604,ring3.png\n");
          },
          {"textures/OBJ_RING/index.txt:3: error: \"ring1.png\" is not ID,FILE (a decimal texture id, a comma, the PNG's "
           "file name), so frame 1 of the ring sprite has no texture",
           "textures/OBJ_RING/index.txt:4: error: \"-5,ring2.png\" is not ID,FILE (a decimal texture id, a comma, the "
           "PNG's file name), so frame 2 of the ring sprite has no texture",
-          "textures/OBJ_RING/index.txt:5: error: \"910003,\" is not ID,FILE (a decimal texture id, a comma, the PNG's "
+          "textures/OBJ_RING/index.txt:5: error: \"2622603,\" is not ID,FILE (a decimal texture id, a comma, the PNG's "
           "file name), so frame 3 of the ring sprite has no texture",
           // The fifth line is frame 4, whatever its name says.
           "textures/OBJ_RING/index.txt:6: warning: \"ring3.png\" carries the number 3 but is listed as frame 4 of the "
@@ -296,10 +304,10 @@ TEST(CheckerFolders, TheTextureArchives)
          2},
         {"an id used twice, across the archives",
          [](const Folder& f) {
-             f.Write("textures/EFF_RING/index.txt", "910100,eff_ring0.png\n910001,eff_ring1.png\n910102,eff_ring2.png\n"
-                                                    "910103,eff_ring3.png\n");
+             f.Write("textures/EFF_RING/index.txt", "2622700,eff_ring0.png\n2622601,eff_ring1.png\n2622702,eff_ring2.png\n"
+                                                    "2622703,eff_ring3.png\n");
          },
-         {"textures/EFF_RING/index.txt:2: error: id 910001 is listed before, on textures/OBJ_RING/index.txt:2: two "
+         {"textures/EFF_RING/index.txt:2: error: id 2622601 is listed before, on textures/OBJ_RING/index.txt:2: two "
           "textures under one id, so one of them is lost"},
          2},
         {"a file that is missing, one that is no PNG",
@@ -309,8 +317,26 @@ TEST(CheckerFolders, TheTextureArchives)
          },
          {"textures/OBJ_RING/index.txt:3: error: \"ring2.png\": no such file in textures/OBJ_RING, so frame 2 of the "
           "ring sprite has no texture",
-          "textures/OBJ_RING/ring3.png: error: does not decode as PNG (unknown image type), so frame 3 of the ring sprite has "
-          "no texture"},
+          "textures/OBJ_RING/ring3.png: error: is a GIF picture, whatever its name says, and the loader reads PNG "
+          "files only, so frame 3 of the ring sprite has no texture; bring its frames in with fliprings-art import "
+          "textures/OBJ_RING/ring3.png"},
+         2},
+        {"a file that does not decode", [](const Folder& f) { f.Write("textures/OBJ_RING/ring3.png", "\x89PNG\r\n\x1A\n"); },
+         {"textures/OBJ_RING/ring3.png: error: does not decode as PNG (the file ends at byte 8, before its last "
+          "chunk (IEND)), so frame 3 of the ring sprite has no texture"},
+         2},
+        {"a chunk that claims more bytes than the file holds, once a crash",
+         [](const Folder& f) {
+             // A valid signature and header, then an ancillary chunk of 2^31 - 1
+             // bytes, the file padded to 200 KB.
+             std::string png("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\0\0\0\0"
+                             "\x7F\xFF\xFF\xFFtEXt",
+                             41);
+             png.resize(204800, '\0');
+             f.Write("textures/OBJ_RING/ring3.png", png);
+         },
+         {"textures/OBJ_RING/ring3.png: error: does not decode as PNG (a chunk at byte 33 claims 2147483647 bytes; the "
+          "file has 204767 left), so frame 3 of the ring sprite has no texture"},
          2},
         {"sides that are not powers of two, pictures that are not square or have no alpha (grey and alpha has)",
          [](const Folder& f) {
@@ -329,9 +355,192 @@ TEST(CheckerFolders, TheTextureArchives)
           "square frame of the sprite",
           "textures/EFF_RING/eff_ring2.png: warning: 48 x 48: a side that is not a power of two (16, 32, 64, 128, "
           "256...), which older graphics cards draw badly",
-          "textures/EFF_RING/eff_ring3.png: warning: 128 x 32: not square, so the picture is drawn squeezed into "
-          "the square frame of the sprite"},
+          "textures/EFF_RING/eff_ring3.png: warning: 128 x 32 looks like 4 frames of 32 x 32 side by side: the "
+          "loader takes it as one texture, so frame 3 of the collect-effect shows them all squeezed together; bring "
+          "them in as frames with fliprings-art import textures/EFF_RING/eff_ring3.png --archive EFF_RING",
+          "textures/EFF_RING/index.txt: warning: its textures come in 4 sizes, eff_ring0.png 32 x 32 to "
+          "eff_ring3.png 128 x 32, and the collect-effect draws each at one size, so they jump about: frames of an "
+          "animation cut apart without composing them (a GIF's frames hold only what changed); bring the animation "
+          "in whole with fliprings-art import"},
          1},
+    });
+}
+
+// A picture of `width` x `height`: opaque gold in a centred square of
+// `visible` pixels a side, the rest clear in `clear`.
+void WriteArt(const Folder& folder, const std::string& relative, int width, int height, int visible,
+              base::Rgba clear = {0, 0, 0, 0})
+{
+    base::Image image(width, height, clear);
+    for (int y = (height - visible) / 2; y < (height + visible) / 2; ++y)
+        for (int x = (width - visible) / 2; x < (width + visible) / 2; ++x)
+            image.At(x, y) = {172, 172, 98, 255};
+    std::string error;
+    const fs::path path = folder.Path() / fs::path(relative).make_preferred();
+    fs::create_directories(path.parent_path());
+    ASSERT_TRUE(base::SavePng(path, image, error)) << error;
+}
+
+// index.txt of the ring listing `files` from the mod's first id on.
+std::string RingIndex(const std::vector<std::string>& files)
+{
+    std::string index;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        index += std::to_string(2622600 + i) + "," + files[i] + "\r\n";
+    return index;
+}
+
+TEST(CheckerFolders, ArtAsModdersHaveIt)
+{
+    const std::string frameNone = "so frame 0 of the ring sprite has no texture";
+    RunCases({
+        {"a strip dropped in whole",
+         [](const Folder& f) {
+             WriteArt(f, "textures/OBJ_RING/coin.png", 768, 64, 40);
+             f.Write("textures/OBJ_RING/index.txt", RingIndex({"coin.png"}));
+             f.Write("system/sprite.ini", "[Object]\nTextureCount=12\n");
+         },
+         {"system/sprite.ini:2: error: TextureCount: 12 is above the 1 texture that textures/OBJ_RING/index.txt "
+          "lists, so frames 1 to 11 of the ring animation have no texture; bring the art in as frames with "
+          "fliprings-art import textures/OBJ_RING/coin.png",
+          "textures/OBJ_RING/coin.png: warning: 768 x 64 looks like 12 frames of 64 x 64 side by side: the loader "
+          "takes it as one texture, so frame 0 of the ring shows them all squeezed together; bring them in as "
+          "frames with fliprings-art import textures/OBJ_RING/coin.png"},
+         2},
+        {"a GIF, a JPEG, a BMP and a DDS, whatever their names",
+         [](const Folder& f) {
+             f.Write("textures/OBJ_RING/ring0.png", "GIF89a\x10\x00\x10\x00");
+             f.Write("textures/OBJ_RING/ring1.png", "\xFF\xD8\xFF\xE0");
+             f.Write("textures/OBJ_RING/ring2.png", "BM\x36\x00");
+             f.Write("textures/OBJ_RING/ring3.png", "DDS \x7C");
+         },
+         {"textures/OBJ_RING/ring0.png: error: is a GIF picture, whatever its name says, and the loader reads PNG "
+          "files only, so frame 0 of the ring sprite has no texture; bring its frames in with fliprings-art import "
+          "textures/OBJ_RING/ring0.png",
+          "textures/OBJ_RING/ring1.png: error: is a JPEG picture, whatever its name says, and the loader reads PNG "
+          "files only, so frame 1 of the ring sprite has no texture; save it as PNG with transparency (RGBA), then "
+          "bring it in with fliprings-art import textures/OBJ_RING/ring1.png",
+          "textures/OBJ_RING/ring2.png: error: is a BMP picture, whatever its name says, and the loader reads PNG "
+          "files only, so frame 2 of the ring sprite has no texture; save it as PNG with transparency (RGBA), then "
+          "bring it in with fliprings-art import textures/OBJ_RING/ring2.png",
+          "textures/OBJ_RING/ring3.png: error: is a DDS picture, whatever its name says, and the loader reads PNG "
+          "files only, so frame 3 of the ring sprite has no texture; save it as PNG with transparency (RGBA), then "
+          "bring it in with fliprings-art import textures/OBJ_RING/ring3.png"},
+         2},
+        {"black clear pixels with linear filtering",
+         [](const Folder& f) {
+             f.Write("config.ini", "[Sprite Options]\nfilter=1\n");
+             WriteArt(f, "textures/OBJ_RING/ring2.png", 16, 16, 8);
+         },
+         {"textures/OBJ_RING/ring2.png: warning: its clear pixels are far darker than the picture's edge beside "
+          "them (black, most likely) or of another colour, and with filter=1 the card mixes their colour in: a "
+          "fringe around the ring; fliprings-art import textures/OBJ_RING/ring2.png gives clear pixels the colour "
+          "beside them"},
+         1},
+        {"black clear pixels with point filtering",
+         [](const Folder& f) { WriteArt(f, "textures/OBJ_RING/ring2.png", 16, 16, 8); }, {}, 0},
+        {"clear pixels of the art's colour with linear filtering",
+         [](const Folder& f) {
+             f.Write("config.ini", "[Sprite Options]\nfilter=1\n");
+             WriteArt(f, "textures/OBJ_RING/ring2.png", 16, 16, 8, {172, 172, 98, 0});
+         },
+         {}, 0},
+        {"ids outside the mod's block",
+         [](const Folder& f) {
+             f.Write("textures/OBJ_RING/index.txt", "2622600,ring0.png\r\n2622601,ring1.png\r\n500,ring2.png\r\n"
+                                                    "3000000,ring3.png\r\n");
+         },
+         {"textures/OBJ_RING/index.txt:3: warning: id 500 (and 1 more in this file) is outside this mod's ids, "
+          "2622600 to 2622799: the game or another mod may use it too, and then one texture is lost; number the "
+          "ring's textures from 2622600"},
+         1},
+        {"frames of a GIF taken apart without composing them",
+         [](const Folder& f) {
+             WriteArt(f, "textures/OBJ_RING/ring0.png", 59, 59, 40, {172, 172, 98, 0});
+             WriteArt(f, "textures/OBJ_RING/ring1.png", 31, 59, 20, {172, 172, 98, 0});
+             WriteArt(f, "textures/OBJ_RING/ring2.png", 5, 59, 4, {172, 172, 98, 0});
+             WriteArt(f, "textures/OBJ_RING/ring3.png", 31, 59, 20, {172, 172, 98, 0});
+         },
+         {"textures/OBJ_RING/ring0.png: warning: 59 x 59: a side that is not a power of two (16, 32, 64, 128, "
+          "256...), which older graphics cards draw badly",
+          "textures/OBJ_RING/ring1.png: warning: 31 x 59: a side that is not a power of two (16, 32, 64, 128, "
+          "256...), which older graphics cards draw badly",
+          "textures/OBJ_RING/ring1.png: warning: 31 x 59: not square, so the picture is drawn squeezed into the "
+          "square frame of the sprite",
+          "textures/OBJ_RING/ring2.png: warning: 5 x 59: a side that is not a power of two (16, 32, 64, 128, "
+          "256...), which older graphics cards draw badly",
+          "textures/OBJ_RING/ring2.png: warning: 5 x 59: not square, so the picture is drawn squeezed into the "
+          "square frame of the sprite",
+          "textures/OBJ_RING/ring3.png: warning: 31 x 59: a side that is not a power of two (16, 32, 64, 128, "
+          "256...), which older graphics cards draw badly",
+          "textures/OBJ_RING/ring3.png: warning: 31 x 59: not square, so the picture is drawn squeezed into the "
+          "square frame of the sprite",
+          "textures/OBJ_RING/index.txt: warning: its textures come in 3 sizes, ring2.png 5 x 59 to ring0.png 59 x "
+          "59, and the ring draws each at one size, so they jump about: frames of an animation cut apart without "
+          "composing them (a GIF's frames hold only what changed); bring the animation in whole with fliprings-art "
+          "import"},
+         1},
+        {"a texture over 1024",
+         [](const Folder& f) {
+             for (const char* name : {"ring0.png", "ring1.png", "ring2.png", "ring3.png"})
+                 WriteArt(f, std::string("textures/OBJ_RING/") + name, 2048, 2048, 1024, {172, 172, 98, 0});
+         },
+         {"textures/OBJ_RING/ring0.png: warning: 2048 x 2048: larger than 1024 on a side, which many graphics "
+          "cards of the game's time cannot load; 256 is plenty (fliprings-art import textures/OBJ_RING/ring0.png "
+          "makes it so)",
+          "textures/OBJ_RING/ring1.png: warning: 2048 x 2048: larger than 1024 on a side, which many graphics "
+          "cards of the game's time cannot load; 256 is plenty (fliprings-art import textures/OBJ_RING/ring1.png "
+          "makes it so)",
+          "textures/OBJ_RING/ring2.png: warning: 2048 x 2048: larger than 1024 on a side, which many graphics "
+          "cards of the game's time cannot load; 256 is plenty (fliprings-art import textures/OBJ_RING/ring2.png "
+          "makes it so)",
+          "textures/OBJ_RING/ring3.png: warning: 2048 x 2048: larger than 1024 on a side, which many graphics "
+          "cards of the game's time cannot load; 256 is plenty (fliprings-art import textures/OBJ_RING/ring3.png "
+          "makes it so)"},
+         1},
+        {"a fully clear frame",
+         [](const Folder& f) { WriteArt(f, "textures/OBJ_RING/ring1.png", 16, 16, 0); },
+         {"textures/OBJ_RING/ring1.png: warning: fully clear: not one pixel shows, so the ring vanishes while "
+          "frame 1 is shown"},
+         1},
+        {"a path with a folder in it, the file there",
+         [](const Folder& f) {
+             WriteArt(f, "textures/OBJ_RING/frames/ring0.png", 16, 16, 8, {172, 172, 98, 0});
+             f.Write("textures/OBJ_RING/index.txt",
+                     RingIndex({"frames\\ring0.png", "ring1.png", "ring2.png", "ring3.png"}));
+         },
+         {"textures/OBJ_RING/index.txt:1: error: \"frames\\ring0.png\" is a path, and the loader takes only the "
+          "name of a file in textures/OBJ_RING, so frame 0 of the ring sprite has no texture; put the file into "
+          "textures/OBJ_RING and write its name alone"},
+         2},
+        {"an accented name saved as UTF-8",
+         [](const Folder& f) {
+             fs::rename(f.Path() / "textures/OBJ_RING/ring0.png",
+                        f.Path() / "textures/OBJ_RING" / base::PathFromNarrow("r\xE9ng0.png"));
+             f.Write("textures/OBJ_RING/index.txt",
+                     RingIndex({"r\xC3\xA9ng0.png", "ring1.png", "ring2.png", "ring3.png"}));
+         },
+         {"textures/OBJ_RING/index.txt:1: error: \"r\\xC3\\xA9ng0.png\": no such file in textures/OBJ_RING, " +
+          frameNone + "; the name is written in UTF-8 (index.txt saved as UTF-8), which the loader reads as other "
+          "letters: save index.txt as ANSI (fliprings-check --fix does)"},
+         2},
+        {"a blank before the comma",
+         [](const Folder& f) {
+             f.Write("textures/OBJ_RING/index.txt", "2622600 ,ring0.png\r\n2622601,ring1.png\r\n2622602,ring2.png\r\n"
+                                                    "2622603,ring3.png\r\n");
+         },
+         {"textures/OBJ_RING/index.txt:1: error: \"2622600 ,ring0.png\" is not ID,FILE (a decimal texture id, a "
+          "comma, the PNG's file name), " + frameNone + "; the blank beside the id makes it no number to the "
+          "loader: write the id and the name with no blanks around the comma (fliprings-check --fix does)"},
+         2},
+        {"a blank after the comma",
+         [](const Folder& f) {
+             f.Write("textures/OBJ_RING/index.txt", RingIndex({" ring0.png", "ring1.png", "ring2.png", "ring3.png"}));
+         },
+         {"textures/OBJ_RING/index.txt:1: error: \" ring0.png\": no such file in textures/OBJ_RING, " + frameNone +
+          "; the blank after the comma is part of the name to the loader: write the name right after the comma "
+          "(fliprings-check --fix does)"},
+         2},
     });
 }
 

@@ -123,7 +123,10 @@ TEST(CheckerRules, IntegersThatFallBackOrWrap)
         {"beyond 64 bits", Empty, "[Object]\nTextureCount=99999999999999999999\n",
          {R"(system/sprite.ini:2: warning: TextureCount: "99999999999999999999" is out of range, so the default 4 is used)"}, 1},
         {"beyond 32 bits", Empty, "[Object]\nTextureCount=4294967297\n",
-         {"system/sprite.ini:2: warning: TextureCount: 4294967297 wraps to 1 (only its low 32 bits count)"}, 1},
+         {"system/sprite.ini:2: warning: TextureCount: 4294967297 wraps to 1 (only its low 32 bits count)",
+          "system/sprite.ini:2: warning: TextureCount: 1 is below the 4 textures that textures/OBJ_RING/index.txt "
+          "lists, so its frames 1 to 3 are never shown in the ring animation; set TextureCount=4 to show them all"},
+         1},
         {"Size beyond 16 bits", Empty, "[Object]\nSize=65552\n[Effect]\nSize=40000\n",
          {"system/sprite.ini:2: warning: Size: 65552 is used as 16 (only its low 16 bits count)",
           "system/sprite.ini:4: warning: Size: 40000 is used as -25536 (only its low 16 bits count)",

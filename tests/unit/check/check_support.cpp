@@ -14,7 +14,7 @@ std::vector<std::string> DiagnosticLines(const check::Report& report)
 {
     std::vector<std::string> lines;
     for (const check::Diagnostic& diagnostic : report.diagnostics)
-        lines.push_back(check::FormatDiagnostic("", diagnostic));
+        lines.push_back(check::FormatProblem("", diagnostic));
     return lines;
 }
 
@@ -27,6 +27,18 @@ check::Report CheckFiles(const std::optional<std::string>& config, const std::op
     if (sprite)
         folder.Write("system/sprite.ini", *sprite);
     return check::CheckModFolder(folder.InitPath());
+}
+
+std::string Printed(const std::function<void(std::FILE*)>& print)
+{
+    std::FILE* out = std::tmpfile();
+    print(out);
+    std::rewind(out);
+    std::string printed;
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        printed += static_cast<char>(c);
+    std::fclose(out);
+    return printed;
 }
 
 }  // namespace checktest

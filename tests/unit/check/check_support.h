@@ -6,7 +6,9 @@
 #include "sim/loader/loader.h"
 #include "tests/unit/check/sample_mod.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,5 +27,9 @@ std::vector<std::string> DiagnosticLines(const check::Report& report);
 // A complete mod folder (see WriteSampleMod) with the two files (null: the
 // file is absent), checked.
 check::Report CheckFiles(const std::optional<std::string>& config, const std::optional<std::string>& sprite);
+
+// What `print` writes to the stream it is handed (the way --fix and the
+// import report).
+std::string Printed(const std::function<void(std::FILE*)>& print);
 
 }  // namespace checktest

@@ -5,7 +5,7 @@
 #include "tests/unit/check/unsyncable_stream.h"
 
 #include "base/files/narrow_path.h"
-#include "check/fix.h"
+#include "check/fix_apply.h"
 
 #include <gtest/gtest.h>
 

@@ -48,8 +48,8 @@ void WriteSampleMod(const fs::path& folder, const SampleArt& art)
                   "Version=1.0.0\r\nDLLFile=fliprings.dll\r\n");
     if (!fs::exists(folder / "fliprings.dll"))
         WriteText(folder / "fliprings.dll", "a stand-in: the checker only looks for the file");
-    WriteArchive(folder, "OBJ_RING", "ring", art.ringTextures, art.side, 910000);
-    WriteArchive(folder, "EFF_RING", "eff_ring", art.effectTextures, art.side, 910100);
+    WriteArchive(folder, "OBJ_RING", "ring", art.ringTextures, art.side, 2622600);
+    WriteArchive(folder, "EFF_RING", "eff_ring", art.effectTextures, art.side, 2622700);
 }
 
 }  // namespace checktest

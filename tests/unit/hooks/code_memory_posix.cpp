@@ -49,10 +49,10 @@ std::vector<UnwritableTarget> UnwritableTargets()
 {
     std::vector<UnwritableTarget> targets;
 
-    // A page that was there and is gone.
+    // A page that was there and is gone: unmapped last, so that the view
+    // below cannot take its place.
     void* gone = mmap(nullptr, Page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     EXPECT_NE(gone, MAP_FAILED);
-    EXPECT_EQ(munmap(gone, Page), 0);
     targets.push_back({"unmapped page", reinterpret_cast<uintptr_t>(gone) + 0x10, false});
 
     targets.push_back({"null page", 0, false});
@@ -73,6 +73,7 @@ std::vector<UnwritableTarget> UnwritableTargets()
     close(reader);
     EXPECT_NE(view, MAP_FAILED);
     targets.push_back({"read-only file view", reinterpret_cast<uintptr_t>(view) + 0x20, true});
+    EXPECT_EQ(munmap(gone, Page), 0);
     return targets;
 }
 

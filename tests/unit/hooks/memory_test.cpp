@@ -54,4 +54,24 @@ TEST(Memory, BytesThatCannotBeMadeWritableAreReported)
     EXPECT_FALSE(MakeCodeWritable(page, 0)) << "an empty range is no target";
 }
 
+TEST(Memory, ReadMemoryCopiesReadableBytesAndNothingElse)
+{
+    const uint8_t bytes[8] = {0xE9, 1, 2, 3, 4, 0xFF, 0x25, 7};
+    uint8_t copy[8] = {};
+    ASSERT_TRUE(ReadMemory(bytes, copy, sizeof copy));
+    EXPECT_EQ(code_memory::Bytes(copy, 8), code_memory::Bytes(bytes, 8));
+
+    // What cannot be read is refused, and nothing is copied.
+    for (const code_memory::UnwritableTarget& target : code_memory::UnwritableTargets()) {
+        uint8_t into[5] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+        EXPECT_EQ(ReadMemory(reinterpret_cast<const void*>(target.address), into, sizeof into), target.readable)
+            << target.name;
+        if (!target.readable) {
+            EXPECT_EQ(code_memory::Bytes(into, 5), std::vector<uint8_t>(5, 0xAA)) << target.name;
+        }
+    }
+    EXPECT_FALSE(ReadMemory(bytes, copy, 0)) << "an empty range";
+    EXPECT_FALSE(ReadMemory(reinterpret_cast<const void*>(UINTPTR_MAX - 2), copy, 8)) << "a range that wraps";
+}
+
 }  // namespace

@@ -3,10 +3,10 @@
 // and dictionary reset), frames keep what they leave unchanged, and each
 // frame's delay is the one asked for; the palette keeps a few colours exact
 // and many colours near.
-#include "preview/gif.h"
-#include "base/image/png.h"
-#include "preview/palette.h"
 #include "base/image/gif.h"
+#include "base/image/png.h"
+#include "preview/gif.h"
+#include "preview/palette.h"
 
 #include <gtest/gtest.h>
 

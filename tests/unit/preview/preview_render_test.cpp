@@ -198,6 +198,41 @@ TEST(PreviewSprite, PointAndLinearFilteringLookDifferent)
     EXPECT_NE(Render(world, point).pixels, Render(world, linear).pixels);
 }
 
+// The card filters straight texels: half way between an opaque gold texel
+// and a clear one, it shows half the gold's alpha of the mean of both
+// colours. A clear black texel darkens the edge (a fringe); a clear texel of
+// the gold's own colour leaves it gold. Point filtering shows neither.
+TEST(PreviewSprite, LinearFilteringMixesTheColourOfClearTexelsInAsTheCardDoes)
+{
+    constexpr Rgba Gold{172, 172, 98, 255};
+    const struct {
+        const char* name;
+        Rgba clear;
+        uint32_t filter;
+        Rgba edge;  // over black, next to the seam of the two halves
+    } cases[] = {
+        {"black clear texels, linear", {0, 0, 0, 0}, 2, {97, 97, 55, 255}},
+        {"gold clear texels, linear", {172, 172, 98, 0}, 2, {129, 129, 74, 255}},
+        {"black clear texels, point", {0, 0, 0, 0}, 1, Gold},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image texture(16, 16, c.clear);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x)
+                texture.At(x, y) = Gold;
+        const OneTexture world(texture);
+        sim::HostEvent draw = world.Draw({}, c.filter);
+        // Scale 2: the seam between texels 7 and 8 lies at pixel 50; pixel 49's
+        // centre is a quarter texel left of it: 3/4 of texel 7, 1/4 of texel 8.
+        const Image picture = Render(world, draw);
+        const Rgba seam = picture.At(49, 50);
+        EXPECT_NEAR(seam.r, c.edge.r, 3);
+        EXPECT_NEAR(seam.g, c.edge.g, 3);
+        EXPECT_NEAR(seam.b, c.edge.b, 3);
+    }
+}
+
 TEST(PreviewSprite, TheMaterialColourTintsTheTexture)
 {
     const OneTexture world(Solid(White));

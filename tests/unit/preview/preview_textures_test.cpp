@@ -1,9 +1,9 @@
 // Where the preview's textures come from: the mod folder's PNG files when
 // it has them, numbered placeholders when it has not.
 #include "base/image/png.h"
+#include "base/mod/texture_pack.h"
 #include "preview/textures.h"
 #include "sim/loader/loader.h"
-#include "base/mod/texture_pack.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,16 @@ TEST(PreviewPng, SaysWhyAFileCannotBeUsed)
     std::string error;
     EXPECT_FALSE(base::LoadPng(folder.Path() / "text.png", image, error));
     EXPECT_NE(error.find("not a readable PNG"), std::string::npos) << error;
+    // An IDAT that claims 2^31 bytes: stb gave no reason at all for it, and
+    // the preview crashed on the null.
+    std::string claims("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\0\0\0\0"
+                       "\x80\0\0\0IDAT",
+                       41);
+    claims.resize(204800, '\0');
+    folder.Write("claims.png", claims);
+    EXPECT_FALSE(base::LoadPng(folder.Path() / "claims.png", image, error));
+    EXPECT_EQ(error, "not a readable PNG (a chunk at byte 33 claims 2147483648 bytes, more than a PNG chunk can hold "
+                     "(2147483647))");
     EXPECT_FALSE(base::LoadPng(folder.Path() / "empty.png", image, error));
     EXPECT_FALSE(base::LoadPng(folder.Path() / "none.png", image, error));
     EXPECT_EQ(error, "cannot open the file");
@@ -119,8 +129,12 @@ TEST(PreviewTextures, TheFoldersOwnFilesComeFirstPlaceholdersFillTheRest)
     EXPECT_EQ(bank.Uses().at("OBJ_RING").fromFolder, 1);
     EXPECT_EQ(bank.Uses().at("OBJ_RING").placeholders, 2);
     EXPECT_EQ(bank.Uses().at("EFF_RING").fromFolder, 1);
-    ASSERT_EQ(bank.Problems().size(), 1u);
-    EXPECT_NE(bank.Problems()[0].find("ring1.png: not a readable PNG"), std::string::npos) << bank.Problems()[0];
+    // Without an index the loader brings in nothing: the checker says so, and
+    // the preview in its words.
+    ASSERT_EQ(bank.Problems().size(), 2u);
+    EXPECT_NE(bank.Problems()[0].find("index.txt: error: not found, so the loader brings in no ring texture"),
+              std::string::npos)
+        << bank.Problems()[0];
 }
 
 }  // namespace
@@ -190,12 +204,15 @@ TEST(PreviewTextures, AnArchiveWithAnIndexIsReadThroughIt)
     });
     EXPECT_EQ(bank.Uses().at("OBJ_RING").fromFolder, 2);
     EXPECT_EQ(bank.Uses().at("OBJ_RING").placeholders, 3);
+    // What is wrong, as the checker says it (the preview's own words are the
+    // checker's), in the checker's order.
     const std::vector<std::string> expected = {
-        ":4: no comma: each line is ID,FILE; a placeholder is drawn for frame 3",
-        ":3: gone.png is not in the folder; a placeholder is drawn for frame 2",
-        " lists 4 textures: frame 4 has none; a placeholder is drawn",
+        ":3: error: \"gone.png\": no such file in ",
+        ":4: error: \"not a line\" is not ID,FILE",
+        ": warning: its textures come in 2 sizes",
+        ":1: warning: id 900000 (and 2 more in this file) is outside this mod's ids",
     };
-    ASSERT_EQ(bank.Problems().size(), expected.size());
+    ASSERT_EQ(bank.Problems().size(), expected.size() + 1) << "and EFF_RING's missing index";
     for (size_t i = 0; i < expected.size(); ++i) {
         // The file as the file system names it: on Windows, as it was asked for.
         std::string problem = bank.Problems()[i];

@@ -1,22 +1,20 @@
-#include "check/fix.h"
+#include "check/fix_plan.h"
 
+#include "base/text/fold.h"
 #include "check/checker.h"
 #include "check/encoding.h"
+#include "check/fix_lines.h"
 #include "check/paths.h"
 #include "check/text.h"
 #include "ini/ini_file.h"
 #include "ini/ini_line.h"
-#include "base/text/fold.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <set>
-#include <system_error>
 #include <utility>
 
 namespace check {
@@ -196,26 +194,6 @@ bool PlainLine(const std::string& content, std::size_t withEnd)
            content.find_first_of(std::string("\\\r\x1A\0", 4)) == std::string::npos;
 }
 
-// Each line of `text` with its number, as --fix takes them: the content
-// without its line end, and the whole line.
-template <typename Visit>
-void ForEachLine(const std::string& text, Visit visit)
-{
-    int number = 0;
-    for (std::size_t begin = 0; begin < text.size();) {
-        std::size_t end = text.find('\n', begin);
-        end = end == std::string::npos ? text.size() : end + 1;
-        const std::string line = text.substr(begin, end - begin);
-        begin = end;
-        std::size_t contentLength = line.size();
-        if (contentLength && line[contentLength - 1] == '\n')
-            --contentLength;
-        if (contentLength && line[contentLength - 1] == '\r')
-            --contentLength;
-        visit(++number, line.substr(0, contentLength), line);
-    }
-}
-
 // Sections as they stand once the headers are mended: a header that the
 // fix spells as a known section (blanks and letter case aside, an indented
 // one included) unless that section is among `kept` (whose headers it
@@ -284,85 +262,6 @@ void FixLines(FilePlan& plan, const std::string& text)
     });
 }
 
-std::string Reason()
-{
-    return std::strerror(errno ? errno : EIO);
-}
-
-bool Exists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::exists(path, error) || error;
-}
-
-// Writes `bytes` to the new file `path`; on failure nothing of it stays.
-bool WriteNew(const FileServices& services, const std::string& path, const std::string& bytes, std::string& error)
-{
-    errno = 0;
-    std::FILE* file = services.create(path.c_str());
-    if (!file) {
-        error = "could not be created (" + Reason() + ")";
-        return false;
-    }
-    const bool written = services.write(bytes.data(), bytes.size(), file) == bytes.size();
-    const int savedErrno = errno;
-    const bool closed = services.close(file) == 0;
-    if (written && closed)
-        return true;
-    errno = written ? errno : savedErrno;
-    error = "could not be written in full (" + Reason() + "; is the disk full?)";
-    std::remove(path.c_str());
-    return false;
-}
-
-bool ApplyFile(const FilePlan& plan, const FileServices& services, std::FILE* out)
-{
-    const auto fail = [&](const std::string& what) {
-        std::fprintf(out, "%s: not fixed: %s; %s is left as it was\n", plan.path.c_str(), what.c_str(),
-                     plan.path.c_str());
-        return false;
-    };
-    // Someone may have saved the file since it was read: their bytes win.
-    std::string current;
-    if (!ReadBytes(plan.path, current) || current != plan.original)
-        return fail("it changed since it was read (run fliprings-check --fix again)");
-    // An earlier copy is never overwritten.
-    std::string backup = plan.path + ".bak";
-    for (int n = 1; Exists(backup); ++n) {
-        // A name that cannot even be looked up counts as taken; give up
-        // rather than look for ever.
-        if (n > 999)
-            return fail("no free name for the copy " + plan.path + ".bak... could be found");
-        backup = plan.path + ".bak" + std::to_string(n);
-    }
-    std::string error;
-    if (!WriteNew(services, backup, plan.original, error))
-        return fail("the copy " + backup + " " + error);
-
-    const std::string temporary = plan.path + ".fliprings-check.tmp";
-    std::remove(temporary.c_str());  // left by a run that was cut short
-    if (!WriteNew(services, temporary, plan.fixed, error)) {
-        std::remove(backup.c_str());
-        return fail("the temporary file " + temporary + " " + error);
-    }
-    errno = 0;
-    if (!services.replace(temporary.c_str(), plan.path.c_str())) {
-        const std::string reason = Reason();
-        std::remove(temporary.c_str());
-        std::remove(backup.c_str());
-        return fail("the temporary file " + temporary + " could not replace it (" + reason + ")");
-    }
-    for (const FixChange& change : plan.changes) {
-        if (change.line > 0)
-            std::fprintf(out, "%s:%d: fixed: %s -> %s\n", plan.path.c_str(), change.line, change.before.c_str(),
-                         change.after.c_str());
-        else
-            std::fprintf(out, "%s: fixed: %s -> %s\n", plan.path.c_str(), change.before.c_str(), change.after.c_str());
-    }
-    std::fprintf(out, "%s: the original is kept as %s\n", plan.path.c_str(), backup.c_str());
-    return true;
-}
-
 }  // namespace
 
 bool FixPlan::HasChanges() const
@@ -373,42 +272,39 @@ bool FixPlan::HasChanges() const
     return false;
 }
 
+bool PlainText(FilePlan& file, std::string& text)
+{
+    const DetectedEncoding encoding = DetectEncoding(file.original);
+    if (!ToSingleBytes(file.original, encoding, text, file.refused)) {
+        file.refused = "the file is " + EncodingName(encoding) + ", and " + file.refused;
+        file.fixed = file.original;
+        return false;
+    }
+    if (encoding.encoding != Encoding::Plain)
+        file.changes.push_back({0, EncodingName(encoding), "plain bytes"});
+    return true;
+}
+
+FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original)
+{
+    FilePlan file{id, path, original, {}, {}, {}, {}, false};
+    if (std::string text; PlainText(file, text))
+        FixLines(file, text);
+    return file;
+}
+
 FixPlan PlanFixes(const std::string& folder)
 {
     FixPlan plan;
     for (const SettingsFileId id : {SettingsFileId::Config, SettingsFileId::Sprite}) {
-        FilePlan file{id, ShownPath(folder, id), {}, {}, {}, {}, {}};
-        if (!IsFile(file.path) || !ReadBytes(file.path, file.original))
+        const std::string path = ShownPath(folder, id);
+        std::string original;
+        if (!IsFile(path) || !ReadBytes(path, original))
             continue;
-        const DetectedEncoding encoding = DetectEncoding(file.original);
-        std::string text;
-        if (!ToSingleBytes(file.original, encoding, text, file.refused)) {
-            file.refused = "the file is " + EncodingName(encoding) + ", and " + file.refused;
-            file.fixed = file.original;
-        } else {
-            if (encoding.encoding != Encoding::Plain)
-                file.changes.push_back({0, EncodingName(encoding), "plain bytes"});
-            FixLines(file, text);
-        }
-        plan.files.push_back(std::move(file));
+        plan.files.push_back(PlanFileFix(id, path, original));
     }
+    PlanIndexFixes(folder, plan);
     return plan;
-}
-
-bool ApplyFixes(const FixPlan& plan, const FileServices& services, std::FILE* out)
-{
-    bool fixedAll = true;
-    for (const FilePlan& file : plan.files) {
-        for (const FixLeft& left : file.left)
-            std::fprintf(out, "%s:%d: not fixed: %s: %s\n", file.path.c_str(), left.line, left.text.c_str(),
-                         left.why.c_str());
-        if (!file.refused.empty()) {
-            std::fprintf(out, "%s: not fixed: %s\n", file.path.c_str(), file.refused.c_str());
-        } else if (!file.changes.empty() && !ApplyFile(file, services, out)) {
-            fixedAll = false;
-        }
-    }
-    return fixedAll;
 }
 
 }  // namespace check

@@ -1,0 +1,425 @@
+// The built fliprings-live.exe in capture mode on copies of the package's
+// folder, under Wine on the headless X display: what the real Direct3D 8
+// device drew, read back from it, against the software preview's picture of
+// the same host frame, the module's filter showing, a fringe-prone texture,
+// saves while it runs (a bigger scale, a value that stops start-up, a
+// texture deleted and restored) and modules that fault or hang in Init.
+#include "base/image/png.h"
+#include "live/session.h"
+#include "preview/picture.h"
+#include "preview/render.h"
+#include "sim/loader/loader.h"
+#include "tests/d3d8/live_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using base::Image;
+using live_program::LiveProgram;
+
+const fs::path BuiltPackageFolder = FLIPRINGS_PACKAGE_FOLDER;
+
+bool NoDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return !std::getenv("FLIPRINGS_REQUIRE_D3D8") && (!display || !*display);
+}
+
+std::string Read(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A copy of the package's folder (module, settings, art), and a folder
+// for the captured frames beside it.
+struct LiveFolder {
+    sim::ModFolder folder;
+    fs::path capture = folder.GameFolder() / "capture";
+    fs::path output = folder.GameFolder() / "live-output.txt";
+
+    explicit LiveFolder(const std::string& config = "")
+    {
+        if (!fs::is_directory(BuiltPackageFolder / "textures"))
+            throw std::runtime_error("no package folder at " + BuiltPackageFolder.string() +
+                                     ": run bash scripts/package.sh first");
+        for (const char* file : {"config.ini", "mod.ini", "system/sprite.ini", "fliprings.dll"})
+            WriteFile(Path() / fs::path(file).make_preferred(), Read(BuiltPackageFolder / file));
+        fs::copy(BuiltPackageFolder / "textures", Path() / "textures", fs::copy_options::recursive);
+        if (!config.empty())
+            WriteFile(Path() / "config.ini", config);
+    }
+    const fs::path& Path() const { return folder.Path(); }
+
+    void SetSprite(const std::string& from, const std::string& to) const
+    {
+        const fs::path file = Path() / "system" / "sprite.ini";
+        std::string text = Read(file);
+        const size_t at = text.find(from);
+        if (at == std::string::npos)
+            throw std::runtime_error("no " + from + " in sprite.ini");
+        text.replace(at, from.size(), to);
+        WriteFile(file, text);
+    }
+
+    std::unique_ptr<LiveProgram> Start(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), {folder.InitPath(), "--capture", capture.string()});
+        return std::make_unique<LiveProgram>(sim::Module::BinaryFolder() / "fliprings-live.exe", arguments, output);
+    }
+
+    Image Frame(int number) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "%05d.png", number);
+        Image image;
+        std::string error;
+        if (!base::LoadPng(capture / name, image, error))
+            throw std::runtime_error(std::string(name) + ": " + error);
+        return image;
+    }
+};
+
+// The frame of the first start given in a line "... (frame N)" that
+// follows `line` in the output; -1 when there is none.
+int FrameOfLine(const std::string& output, const std::string& line, long long* ms = nullptr)
+{
+    const std::regex pattern(line + R"([^\n]* (\d+) ms after [^\n]*\(frame (\d+),)");
+    std::smatch match;
+    if (!std::regex_search(output, match, pattern))
+        return -1;
+    if (ms)
+        *ms = std::stoll(match[1]);
+    return std::stoi(match[2]);
+}
+
+// The software preview's picture of host frame `frame` of the folder's
+// scene, and where each ring's sprite lies in it.
+struct SoftwareFrame {
+    Image picture;
+    std::vector<preview::ScreenRect> rings;
+};
+
+SoftwareFrame SoftwarePicture(const LiveFolder& folder, int frame)
+{
+    live::SessionSettings settings;
+    settings.folder = folder.folder.InitPath();
+    settings.moduleFile = sim::Module::ShippedName();
+    live::Session session(settings);
+    session.Start({});
+    if (!session.Running())
+        throw std::runtime_error("the software scene does not start");
+    session.Scene()->SeekTo(frame);
+    const preview::DrawList list = session.Scene()->Step(true, nullptr).draws;
+
+    const preview::Camera camera = preview::SceneCamera(preview::SceneWidth, preview::SceneHeight);
+    SoftwareFrame result{preview::SceneBackdrop(camera), {}};
+    preview::Rasterise(result.picture, camera, list, *session.Textures());
+    for (const preview::DrawItem& item : list) {
+        preview::ScreenRect rect;
+        if (item.kind == preview::DrawItem::Kind::Sprite &&
+            session.Textures()->ArchiveOf(item.textureList) == "OBJ_RING" && preview::SpriteRect(camera, item, rect))
+            result.rings.push_back(rect);
+    }
+    return result;
+}
+
+struct Box {
+    int left, top, right, bottom;  // pixels [left, right) x [top, bottom)
+};
+
+Box BoxOf(const preview::ScreenRect& rect, int grow = 0)
+{
+    return {static_cast<int>(std::floor(std::min(rect.left, rect.right))) - grow,
+            static_cast<int>(std::floor(std::min(rect.top, rect.bottom))) - grow,
+            static_cast<int>(std::ceil(std::max(rect.left, rect.right))) + grow,
+            static_cast<int>(std::ceil(std::max(rect.top, rect.bottom))) + grow};
+}
+
+// Mean difference per channel (0-255) of two pictures over a box.
+double MeanDifference(const Image& a, const Image& b, Box box)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = std::max(box.top, 0); y < std::min({box.bottom, a.height, b.height}); ++y)
+        for (int x = std::max(box.left, 0); x < std::min({box.right, a.width, b.width}); ++x) {
+            const base::Rgba p = a.At(x, y), q = b.At(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            count += 3;
+        }
+    return count ? sum / count : 0;
+}
+
+// Pixels of the box where `a` is darker or brighter than `b` (by more than
+// a rounding's worth).
+struct Shift {
+    int darker = 0, brighter = 0;
+};
+Shift Compare(const Image& a, const Image& b, Box box)
+{
+    Shift shift;
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, a.height); ++y)
+        for (int x = std::max(box.left, 0); x < std::min(box.right, a.width); ++x) {
+            const base::Rgba p = a.At(x, y), q = b.At(x, y);
+            const int difference = (p.r + p.g + p.b) - (q.r + q.g + q.b);
+            shift.darker += difference < -3;
+            shift.brighter += difference > 3;
+        }
+    return shift;
+}
+
+// Pixels of the box that differ clearly from the backdrop: the ring's area.
+int CoveredPixels(const Image& image, const Image& backdrop, Box box)
+{
+    int covered = 0;
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, image.height); ++y)
+        for (int x = std::max(box.left, 0); x < std::min(box.right, image.width); ++x) {
+            const base::Rgba p = image.At(x, y), q = backdrop.At(x, y);
+            covered += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+        }
+    return covered;
+}
+
+// The rings high above the floor, whose boxes hold no shadow, as the
+// camera sees their positions.
+std::vector<Box> HighRingBoxes(int halfSize)
+{
+    const preview::Camera camera = preview::SceneCamera(preview::SceneWidth, preview::SceneHeight);
+    std::vector<Box> boxes;
+    for (const preview::RingSlot& slot : preview::SceneSlots()) {
+        float x, y, depth;
+        if (slot.kind == preview::RingSlot::Kind::Ring && slot.position.y >= 12 &&
+            camera.Project(slot.position, x, y, depth))
+            boxes.push_back({static_cast<int>(x) - halfSize, static_cast<int>(y) - halfSize,
+                             static_cast<int>(x) + halfSize, static_cast<int>(y) + halfSize});
+    }
+    return boxes;
+}
+
+#define SKIP_WITHOUT_DISPLAY()                 \
+    if (NoDisplay())                           \
+    GTEST_SKIP() << "no X display"
+
+// The device's picture and the software preview's agree within a mean of
+// 2 levels (of 255) a channel over each ring's sprite (Wine's renderer on
+// Mesa gives about 0.2), where both differ from the backdrop by more.
+TEST(LiveCapture, DevicePictureMatchesTheSoftwarePreviewRingByRing)
+{
+    SKIP_WITHOUT_DISPLAY();
+    constexpr int HostFrame = 12;
+    for (const char* config : {"[Sprite Options]\nfilter=0\n", "[Sprite Options]\nfilter=1\n"}) {
+        SCOPED_TRACE(config);
+        LiveFolder folder(config);
+        auto program = folder.Start({"--frames", std::to_string(HostFrame + 1), "--every", std::to_string(HostFrame)});
+        ASSERT_EQ(program->Wait(), 0) << program->Output();
+        const Image device = folder.Frame(HostFrame);
+        const SoftwareFrame software = SoftwarePicture(folder, HostFrame);
+        const Image backdrop = preview::SceneBackdrop(preview::SceneCamera(preview::SceneWidth, preview::SceneHeight));
+        ASSERT_EQ(software.rings.size(), 6u);
+        for (const preview::ScreenRect& ring : software.rings) {
+            const Box box = BoxOf(ring);
+            SCOPED_TRACE("ring at x " + std::to_string(box.left));
+            EXPECT_GT(MeanDifference(software.picture, backdrop, box), 8);
+            EXPECT_GT(MeanDifference(device, backdrop, box), 8);
+            EXPECT_LT(MeanDifference(device, software.picture, box), 2);
+        }
+    }
+}
+
+TEST(LiveCapture, PointAndLinearFilteringDifferAtTheRingEdges)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder point("[Sprite Options]\nfilter=0\n"), linear("[Sprite Options]\nfilter=1\n");
+    for (LiveFolder* folder : {&point, &linear}) {
+        auto program = folder->Start({"--frames", "1"});
+        ASSERT_EQ(program->Wait(), 0) << program->Output();
+    }
+    const SoftwareFrame rings = SoftwarePicture(point, 0);
+    ASSERT_FALSE(rings.rings.empty());
+    for (const preview::ScreenRect& ring : rings.rings)
+        EXPECT_GT(MeanDifference(point.Frame(0), linear.Frame(0), BoxOf(ring)), 2);
+}
+
+// Every clear pixel of the package's ring textures made black: what a
+// paint program leaves when it does not bleed the art's colour out.
+void BlackenClearPixels(const fs::path& archive)
+{
+    for (const auto& entry : fs::directory_iterator(archive)) {
+        if (entry.path().extension() != ".png")
+            continue;
+        Image image;
+        std::string error;
+        ASSERT_TRUE(base::LoadPng(entry.path(), image, error)) << error;
+        for (base::Rgba& pixel : image.pixels)
+            if (pixel.a == 0)
+                pixel = {0, 0, 0, 0};
+        ASSERT_TRUE(base::SavePng(entry.path(), image, error)) << error;
+    }
+}
+
+TEST(LiveCapture, BlackClearPixelsShowADarkerEdgeAtLinearFilteringThanTheBledArt)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const std::string linearFilter = "[Sprite Options]\nfilter=1\n";
+    LiveFolder bled(linearFilter), fringed(linearFilter);
+    BlackenClearPixels(fringed.Path() / "textures" / "OBJ_RING");
+    for (LiveFolder* folder : {&bled, &fringed}) {
+        auto program = folder->Start({"--frames", "1"});
+        ASSERT_EQ(program->Wait(), 0) << program->Output();
+    }
+    const SoftwareFrame softwareBled = SoftwarePicture(bled, 0), softwareFringed = SoftwarePicture(fringed, 0);
+    ASSERT_EQ(softwareBled.rings.size(), 6u);
+    for (const preview::ScreenRect& ring : softwareBled.rings) {
+        const Box box = BoxOf(ring, 1);
+        SCOPED_TRACE("ring at x " + std::to_string(box.left));
+        const Shift live = Compare(fringed.Frame(0), bled.Frame(0), box);
+        EXPECT_GT(live.darker, 40) << "live";
+        EXPECT_LT(live.brighter * 10, live.darker) << "live";
+        const Shift software = Compare(softwareFringed.picture, softwareBled.picture, box);
+        EXPECT_GT(software.darker, 40) << "software preview";
+        EXPECT_LT(software.brighter * 10, software.darker) << "software preview";
+    }
+}
+
+// Within 2 s of the save (scripts/bench.sh gives the figures).
+constexpr long long StatedLatencyMs = 2000;
+
+TEST(LiveCapture, DoublingSpriteScaleInASaveMakesEachRingFourTimesTheArea)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    auto program = folder.Start({"--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    folder.SetSprite("SpriteScale=0.3", "SpriteScale=0.6");
+    ASSERT_TRUE(program->WaitFor("reload 1:")) << program->Output();
+    EXPECT_EQ(program->Stop(), 0);
+    const std::string output = program->Output();
+    long long ms = 0;
+    const int reloaded = FrameOfLine(output, "reload 1: system.sprite\\.ini changed", &ms);
+    ASSERT_GT(reloaded, 0) << output;
+    EXPECT_LE(ms, StatedLatencyMs) << output;
+    EXPECT_EQ(output.find("problem:"), std::string::npos) << output;
+
+    const Image backdrop = preview::SceneBackdrop(preview::SceneCamera(preview::SceneWidth, preview::SceneHeight));
+    const Image before = folder.Frame(0), after = folder.Frame(reloaded);  // host frame 0 both
+    for (const Box& box : HighRingBoxes(45)) {
+        SCOPED_TRACE("ring at x " + std::to_string(box.left));
+        const int small = CoveredPixels(before, backdrop, box), big = CoveredPixels(after, backdrop, box);
+        ASSERT_GT(small, 20);
+        const double ratio = static_cast<double>(big) / small;
+        EXPECT_GT(ratio, 3.0);
+        EXPECT_LT(ratio, 5.0);
+    }
+}
+
+TEST(LiveCapture, AValueThatStopsStartUpKeepsTheLastGoodPictureWithTheReportsWords)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    auto program = folder.Start({});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    folder.SetSprite("SpriteScale=0.3", "SpriteScale=big");
+    ASSERT_TRUE(program->WaitFor("reload 1:")) << program->Output();
+    const std::string output = program->Output();
+    const int reloaded = FrameOfLine(output, "reload 1:");
+    ASSERT_GT(reloaded, 3) << output;
+    char later[32];
+    std::snprintf(later, sizeof later, "%05d.png", reloaded + 5);
+    for (int i = 0; i < 500 && !fs::exists(folder.capture / later); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(program->Stop(), 0);
+
+    EXPECT_NE(output.find("problem: fliprings: start-up stopped: system\\sprite.ini [Object] SpriteScale=big"),
+              std::string::npos) << output;
+    EXPECT_NE(output.find("invalid stof argument"), std::string::npos) << output;
+    EXPECT_NE(output.find("the last good scene stays on show"), std::string::npos) << output;
+    // Below the problems, the scene is the last good frame's, and stays so.
+    const Box lower{0, 200, preview::SceneWidth, preview::SceneHeight};
+    const Image lastGood = folder.Frame(reloaded - 1);
+    EXPECT_EQ(MeanDifference(folder.Frame(reloaded), lastGood, lower), 0);
+    EXPECT_EQ(MeanDifference(folder.Frame(reloaded + 5), lastGood, lower), 0);
+    EXPECT_GT(MeanDifference(folder.Frame(reloaded - 3), lastGood, lower), 0) << "the scene was not moving";
+    // The problems are written over its top.
+    const Box top{0, 0, preview::SceneWidth, 30};
+    EXPECT_GT(MeanDifference(folder.Frame(reloaded), lastGood, top), 10);
+}
+
+TEST(LiveCapture, ATextureDeletedAndThenRestoredIsDrawnAgain)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    const fs::path texture = folder.Path() / "textures" / "OBJ_RING" / "ring0.png";
+    const std::string bytes = Read(texture);
+    auto program = folder.Start({"--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    fs::remove(texture);
+    ASSERT_TRUE(program->WaitFor("reload 1:")) << program->Output();
+    WriteFile(texture, bytes);
+    ASSERT_TRUE(program->WaitFor("reload 2:")) << program->Output();
+    EXPECT_EQ(program->Stop(), 0);
+    const std::string output = program->Output();
+    const size_t second = output.find("reload 2:");
+    EXPECT_NE(output.find("ring0"), std::string::npos) << output;
+    EXPECT_LT(output.find("problem:"), second) << output;
+    EXPECT_EQ(output.find("problem:", second), std::string::npos) << output;
+    const int restored = FrameOfLine(output, "reload 2:");
+    ASSERT_GT(restored, 0) << output;
+    // Host frame 0 again, with the same art: the same picture as at the start.
+    const SoftwareFrame rings = SoftwarePicture(folder, 0);
+    for (const preview::ScreenRect& ring : rings.rings)
+        EXPECT_EQ(MeanDifference(folder.Frame(restored), folder.Frame(0), BoxOf(ring)), 0);
+}
+
+TEST(LiveCapture, TheWindowSurvivesAModuleThatFaultsOrHangsInInit)
+{
+    SKIP_WITHOUT_DISPLAY();
+    struct Case {
+        const char* what;
+        bool hang;
+        const char* words;
+    };
+    for (const Case& c : {Case{"faults", false, "faulted in Init (exception 0xC0000005"},
+                          Case{"hangs", true, "did not return from Init within 4 s"}}) {
+        SCOPED_TRACE(c.what);
+        LiveFolder folder;
+        const std::string good = Read(folder.Path() / "fliprings.dll");
+        fs::copy_file(sim::Module::BinaryFolder() / "fliprings_faulting_module.dll", folder.Path() / "fliprings.dll",
+                      fs::copy_options::overwrite_existing);
+        if (c.hang)
+            WriteFile(folder.Path() / "hang", "");
+        auto program = folder.Start({"--every", "0"});
+        ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+        EXPECT_NE(program->Output().find(c.words), std::string::npos) << program->Output();
+        // The modder mends the build: the window is still there to show it.
+        WriteFile(folder.Path() / "fliprings.dll", good);
+        ASSERT_TRUE(program->WaitFor("reload 1: fliprings.dll changed")) << program->Output();
+        EXPECT_EQ(program->Stop(), 0);
+        const std::string output = program->Output();
+        EXPECT_EQ(output.find("problem:", output.find("reload 1:")), std::string::npos) << output;
+        const int mended = FrameOfLine(output, "reload 1:");
+        ASSERT_GT(mended, 0);
+        const Image backdrop = preview::SceneBackdrop(preview::SceneCamera(preview::SceneWidth, preview::SceneHeight));
+        for (const Box& box : HighRingBoxes(30))
+            EXPECT_GT(CoveredPixels(folder.Frame(mended), backdrop, box), 20) << "a ring is drawn";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "tests/d3d8/live_program.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace live_program {
+
+LiveProgram::LiveProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& output)
+    : outputFile(output)
+{
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0))
+        throw std::runtime_error("cannot make the program's input");
+    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+    const HANDLE out = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                   CREATE_ALWAYS, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot open the program's output");
+    std::string commandLine = "\"" + program.string() + "\"";
+    for (const std::string& argument : arguments)
+        commandLine += " \"" + argument + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = readEnd;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    PROCESS_INFORMATION started{};
+    const BOOL ok = CreateProcessA(program.string().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   nullptr, &startup, &started);
+    CloseHandle(readEnd);
+    CloseHandle(out);
+    if (!ok) {
+        CloseHandle(writeEnd);
+        throw std::runtime_error("cannot start " + program.string());
+    }
+    CloseHandle(started.hThread);
+    process = started.hProcess;
+    input = writeEnd;
+}
+
+LiveProgram::~LiveProgram()
+{
+    if (process && Wait(100) == -1) {
+        Stop();
+        if (Wait(10000) == -1)
+            TerminateProcess(static_cast<HANDLE>(process), 99);
+    }
+    if (input)
+        CloseHandle(static_cast<HANDLE>(input));
+    if (process)
+        CloseHandle(static_cast<HANDLE>(process));
+}
+
+std::string LiveProgram::Output() const
+{
+    std::ifstream written(outputFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(written), {});
+}
+
+bool LiveProgram::WaitFor(const std::string& text, int timeoutMs) const
+{
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+    for (;;) {
+        if (Output().find(text) != std::string::npos)
+            return true;
+        if (WaitForSingleObject(static_cast<HANDLE>(process), 0) == WAIT_OBJECT_0)
+            return Output().find(text) != std::string::npos;
+        if (GetTickCount64() >= deadline)
+            return false;
+        Sleep(20);
+    }
+}
+
+int LiveProgram::Stop()
+{
+    if (input) {
+        DWORD written = 0;
+        WriteFile(static_cast<HANDLE>(input), "\n", 1, &written, nullptr);
+        CloseHandle(static_cast<HANDLE>(input));
+        input = nullptr;
+    }
+    return Wait();
+}
+
+int LiveProgram::Wait(int timeoutMs)
+{
+    if (WaitForSingleObject(static_cast<HANDLE>(process), static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0)
+        return -1;
+    DWORD status = 0;
+    GetExitCodeProcess(static_cast<HANDLE>(process), &status);
+    return static_cast<int>(status);
+}
+
+}  // namespace live_program

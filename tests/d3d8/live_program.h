@@ -1,0 +1,37 @@
+// The built fliprings-live.exe run in capture mode as a script runs it: its
+// standard input a pipe that stays open until the test says stop, its
+// output to a file read while it runs.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace live_program {
+
+class LiveProgram {
+public:
+    LiveProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                const std::filesystem::path& output);
+    ~LiveProgram();
+    LiveProgram(const LiveProgram&) = delete;
+    LiveProgram& operator=(const LiveProgram&) = delete;
+
+    // Everything written so far.
+    std::string Output() const;
+    // Waits until the output holds `text`; false when the program ended or
+    // `timeoutMs` passed first.
+    bool WaitFor(const std::string& text, int timeoutMs = 60000) const;
+    // A line on its input, then waits for the end; the exit status.
+    int Stop();
+    // Waits for the end without a word; the exit status (-1: still running
+    // after `timeoutMs`).
+    int Wait(int timeoutMs = 60000);
+
+private:
+    void* process = nullptr;
+    void* input = nullptr;
+    std::filesystem::path outputFile;
+};
+
+}  // namespace live_program

@@ -1,0 +1,237 @@
+// The live window's scene and its starts, without the window: the package's
+// folder played on and on through the loaded module, a fresh module image
+// at every start (so Init runs again and new settings take effect), the
+// effect that plays again after retiring, the host paused, and a start
+// that fails keeping the last good scene with the checker's and the
+// module's words.
+#include "live/session.h"
+#include "sim/loader/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The package's folder as the package command leaves it (with its art).
+const fs::path BuiltPackageFolder = FLIPRINGS_PACKAGE_FOLDER;
+
+std::string Read(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A copy of the package's settings and art in a mod folder of the test's
+// own, with the module built beside the tests.
+struct LiveFolder {
+    sim::ModFolder folder;
+
+    LiveFolder()
+    {
+        if (!fs::is_directory(BuiltPackageFolder / "textures"))
+            throw std::runtime_error("no package folder at " + BuiltPackageFolder.string() +
+                                     ": run bash scripts/package.sh first");
+        for (const char* file : {"config.ini", "mod.ini", "system/sprite.ini"})
+            folder.Write(file, Read(BuiltPackageFolder / file));
+        fs::copy(BuiltPackageFolder / "textures", folder.Path() / "textures", fs::copy_options::recursive);
+        // The module the manifest names (on Linux the built one under the
+        // manifest's name, which only the checker looks at).
+        fs::copy_file(sim::Module::BinaryFolder() / sim::Module::ShippedName(), folder.Path() / "fliprings.dll");
+    }
+
+    live::SessionSettings Settings() const
+    {
+        live::SessionSettings settings;
+        settings.folder = folder.InitPath();
+        settings.moduleFile = sim::Module::ShippedName();
+        return settings;
+    }
+
+    // The package's sprite.ini with one line changed.
+    void SetSprite(const std::string& from, const std::string& to) const
+    {
+        std::string text = Read(folder.Path() / "system" / "sprite.ini");
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        folder.Write("system/sprite.ini", text);
+    }
+};
+
+struct FrameDraws {
+    std::vector<preview::DrawItem> sprites;
+    int shadows = 0;
+};
+
+// One host frame, with what the front end is shown as it is drawn.
+FrameDraws Step(live::Session& session, bool advance = true)
+{
+    FrameDraws draws;
+    session.Scene()->Step(advance, [&](const preview::DrawItem& item) {
+        if (item.kind == preview::DrawItem::Kind::Shadow)
+            ++draws.shadows;
+        else
+            draws.sprites.push_back(item);
+    });
+    return draws;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& part)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+TEST(LiveSession, ThePackageSceneRunsFrameAfterFrame)
+{
+    LiveFolder folder;
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running()) << (session.Problems().empty() ? "" : session.Problems().front());
+    EXPECT_TRUE(session.Problems().empty());
+    const FrameDraws first = Step(session);
+    // Six rings in sight (one is not), each with its shadow, and the effect.
+    EXPECT_EQ(first.sprites.size(), 7u);
+    EXPECT_EQ(first.shadows, 6);
+    EXPECT_EQ(session.Scene()->HostFrame(), 1);
+}
+
+TEST(LiveSession, TheEffectPlaysRetiresAndPlaysAgain)
+{
+    LiveFolder folder;
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+    int frame = 0;
+    while (session.Scene()->Effect().playing && frame < 600)
+        Step(session), ++frame;
+    ASSERT_FALSE(session.Scene()->Effect().playing) << "the effect never retired";
+    const size_t retiredSprites = Step(session).sprites.size();
+    EXPECT_EQ(retiredSprites, 6u) << "a retired effect is not drawn";
+    for (int i = 1; i < live::LiveScene::EffectPause; ++i)
+        Step(session);
+    EXPECT_TRUE(session.Scene()->Effect().playing);
+    EXPECT_EQ(Step(session).sprites.size(), 7u) << "the effect plays again";
+}
+
+TEST(LiveSession, PausedTheFrameAndTheEffectStay)
+{
+    LiveFolder folder;
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+    for (int i = 0; i < 5; ++i)
+        Step(session);
+    const float clock = session.Scene()->Effect().clock;
+    const int hostFrame = session.Scene()->HostFrame();
+    Step(session, false);
+    Step(session, false);
+    EXPECT_EQ(session.Scene()->HostFrame(), hostFrame);
+    EXPECT_EQ(session.Scene()->Effect().clock, clock);
+    session.Scene()->SeekTo(hostFrame - 2);
+    EXPECT_EQ(session.Scene()->HostFrame(), hostFrame - 2);
+    session.Scene()->Restart();
+    EXPECT_EQ(session.Scene()->HostFrame(), 0);
+    EXPECT_TRUE(session.Scene()->Effect().playing);
+}
+
+TEST(LiveSession, EachStartIsAFreshModuleWithTheNewSettings)
+{
+    LiveFolder folder;
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+    const FrameDraws before = Step(session);
+    ASSERT_FALSE(before.sprites.empty());
+    EXPECT_EQ(before.sprites.front().filter[0], 1u);
+    const float scale = before.sprites.front().scaleX;
+
+    folder.folder.Write("config.ini", "[Sprite Options]\nfilter=1\n");
+    folder.SetSprite("SpriteScale=0.3", "SpriteScale=0.6");
+    session.Start({"config.ini", "system/sprite.ini"});
+    ASSERT_TRUE(session.Running());
+    EXPECT_EQ(session.Reloaded(), (std::vector<std::string>{"config.ini", "system/sprite.ini"}));
+    const FrameDraws after = Step(session);
+    ASSERT_FALSE(after.sprites.empty());
+    // Init ran again: the filter and the scale are the new files'.
+    EXPECT_EQ(after.sprites.front().filter[0], 2u);
+    EXPECT_FLOAT_EQ(after.sprites.front().scaleX, 2 * scale);
+}
+
+TEST(LiveSession, AStartThatFailsKeepsTheLastGoodSceneAndSaysWhy)
+{
+    LiveFolder folder;
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+
+    folder.SetSprite("SpriteScale=0.3", "SpriteScale=big");
+    session.Start({"system/sprite.ini"});
+    EXPECT_FALSE(session.Running());
+    EXPECT_TRUE(session.HadGoodStart());
+    // The module's own report, and the checker's line for the file.
+    EXPECT_TRUE(Contains(session.Problems(), "start-up stopped")) << session.Problems().front();
+    EXPECT_TRUE(Contains(session.Problems(), "invalid stof argument"));
+    EXPECT_TRUE(Contains(session.Problems(), "sprite.ini:"));
+
+    folder.SetSprite("SpriteScale=big", "SpriteScale=0.3");
+    session.Start({"system/sprite.ini"});
+    EXPECT_TRUE(session.Running());
+    EXPECT_TRUE(session.Problems().empty());
+}
+
+TEST(LiveSession, ATextureGoneIsAProblemUntilItIsBack)
+{
+    LiveFolder folder;
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+    const fs::path texture = folder.folder.Path() / "textures" / "OBJ_RING" / "ring3.png";
+    const std::string bytes = Read(texture);
+    fs::remove(texture);
+    session.Start({"textures/OBJ_RING/ring3.png"});
+    EXPECT_FALSE(session.Running());
+    EXPECT_TRUE(Contains(session.Problems(), "ring3")) << (session.Problems().empty() ? "" : session.Problems().front());
+
+    folder.folder.Write("textures/OBJ_RING/ring3.png", bytes);
+    session.Start({"textures/OBJ_RING/ring3.png"});
+    EXPECT_TRUE(session.Running());
+    EXPECT_TRUE(session.Problems().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LiveSession, AModuleThatDoesNotLoadIsAProblemUntilItIsMended)
+{
+    LiveFolder folder;
+    live::SessionSettings settings = folder.Settings();
+    const fs::path module = folder.folder.Path() / sim::Module::ShippedName();
+    const std::string good = Read(sim::Module::BinaryFolder() / sim::Module::ShippedName());
+    folder.folder.Write(sim::Module::ShippedName(), good);
+    settings.moduleFile = module;
+    live::Session session(settings);
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+
+    // A build being written: what is there so far is no module yet.
+    folder.folder.Write(sim::Module::ShippedName(), std::string(4096, '\0'));
+    session.Start({sim::Module::ShippedName()});
+    EXPECT_FALSE(session.Running());
+    EXPECT_EQ(session.Scene(), nullptr);
+    EXPECT_TRUE(Contains(session.Problems(), "The scene cannot start: cannot load")) << session.Problems().back();
+
+    folder.folder.Write(sim::Module::ShippedName(), good);
+    session.Start({sim::Module::ShippedName()});
+    EXPECT_TRUE(session.Running());
+    EXPECT_EQ(Step(session).sprites.size(), 7u);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+# The built art program as a modder uses it: the three coin forms, each
+# dropped on a copy of the program that stands in a mod folder named with an
+# accent, as Explorer passes a dropped path (whole, absolute, with its
+# spaces, as the only argument), from another folder; and each imported by
+# command into a second mod folder. Every result must pass the checker.
+#   ART, MAKER (make_sample_mod), COINS (make_coins), EMULATOR (empty on
+#   Linux), WORK
+cmake_policy(SET CMP0007 NEW)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/plain)
+execute_process(COMMAND ${EMULATOR} ${COINS} plain WORKING_DIRECTORY ${WORK} RESULT_VARIABLE made ERROR_VARIABLE err)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "make_coins failed: ${err}")
+endif()
+# The art where a modder keeps it: names with blanks and accents.
+set(art "${WORK}/Mes dessins é")
+file(MAKE_DIRECTORY "${art}")
+file(RENAME "${WORK}/plain/coin strip.png" "${art}/pièce bande.png")
+file(RENAME "${WORK}/plain/coin.gif" "${art}/pièce animée.gif")
+file(RENAME "${WORK}/plain/coin frames" "${art}/pièce images")
+
+get_filename_component(program_name ${ART} NAME)
+# The path of the dropped file as the program's argument: Windows's own form
+# under Wine, where Z: is the root.
+function(dropped_form path out)
+  if(EMULATOR)
+    string(REPLACE "/" "\\" path "Z:${path}")
+  endif()
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+function(expect_imported mod what output status count increment)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what}: exit status ${status}\n${output}")
+  endif()
+  file(READ "${mod}/textures/OBJ_RING/index.txt" index)
+  # One line a frame, each ".png" CR LF (a text read drops the CR: count the bytes).
+  file(READ "${mod}/textures/OBJ_RING/index.txt" hex HEX)
+  string(REGEX MATCHALL "2e706e670d0a" ends "${hex}")
+  list(LENGTH ends lines)
+  file(READ "${mod}/system/sprite.ini" sprite)
+  if(NOT lines EQUAL ${count} OR NOT index MATCHES "^2622600,ring0.png\n" OR NOT sprite MATCHES "TextureCount=${count}")
+    message(FATAL_ERROR "${what}: not ${count} frames imported (${lines})\n${index}\n${sprite}\n${output}")
+  endif()
+  if(increment AND NOT sprite MATCHES "\nFrameIncrement=${increment}\n")
+    message(FATAL_ERROR "${what}: FrameIncrement is not ${increment}\n${sprite}\n${output}")
+  endif()
+  if(NOT output MATCHES "The checker on the mod folder now:" OR NOT output MATCHES "No problems found")
+    message(FATAL_ERROR "${what}: the checker's verdict is not clean\n${output}")
+  endif()
+endfunction()
+
+# A mod folder, made under a plain name (make_sample_mod takes plain names
+# only) and then moved where it belongs.
+function(make_mod mod)
+  set(plain "${WORK}/plain-mod")
+  file(REMOVE_RECURSE "${plain}")
+  file(WRITE "${plain}/config.ini" "[Sprite Options]\r\nfilter=1\r\n")
+  file(WRITE "${plain}/system/sprite.ini" "[Object]\r\nTextureCount=4\r\n")
+  execute_process(COMMAND ${EMULATOR} ${MAKER} plain-mod WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE made ERROR_VARIABLE err)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "make_sample_mod failed: ${err}")
+  endif()
+  get_filename_component(parent "${mod}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  file(RENAME "${plain}" "${mod}")
+endfunction()
+
+foreach(source "pièce bande.png|12|" "pièce animée.gif|12|6" "pièce images|12|")
+  string(REPLACE "|" ";" source "${source}")
+  list(GET source 0 name)
+  list(GET source 1 count)
+  list(GET source 2 increment)
+
+  # Dropped on the program in the mod folder; started elsewhere.
+  set(mod "${WORK}/Jérôme/mods/${name} mod")
+  make_mod("${mod}")
+  file(COPY ${ART} DESTINATION "${mod}")
+  dropped_form("${art}/${name}" dropped)
+  execute_process(COMMAND ${EMULATOR} "${mod}/${program_name}" "${dropped}" INPUT_FILE /dev/null
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect_imported("${mod}" "${name} dropped" "${out}${err}" ${status} ${count} "${increment}")
+
+  # By command, into the mod folder given.
+  set(mod "${WORK}/command/${name}")
+  make_mod("${mod}")
+  execute_process(COMMAND ${EMULATOR} ${ART} import "${art}/${name}" "${mod}" INPUT_FILE /dev/null
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect_imported("${mod}" "${name} by command" "${out}${err}" ${status} ${count} "${increment}")
+endforeach()

@@ -1,0 +1,432 @@
+// fliprings-art import: each form of art a modder has becomes an archive the
+// checker passes, frames in the order the names count, clean edges under
+// linear filtering, settings written as --fix writes them, earlier textures
+// kept, and a failure at any step losing nothing.
+#include "art/frame_sources.h"
+#include "art/frame_timing.h"
+#include "art/import.h"
+#include "check/checker.h"
+#include "check/fix_apply.h"
+#include "base/image/png.h"
+#include "tests/unit/art/coin_art.h"
+#include "tests/unit/art/filtering_error.h"
+#include "tests/unit/check/check_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using checktest::Printed;
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// What differs between two snapshots, in short: the names only.
+std::string Differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b)
+{
+    std::string differences;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes)
+            differences += (b.count(name) ? "changed " : "only before ") + name + "\n";
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name))
+            differences += "only after " + name + "\n";
+    return differences;
+}
+
+// Every file below `folder` with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files[fs::relative(entry.path(), folder).generic_string()] =
+            entry.is_regular_file() ? Read(entry.path()) : "(folder)";
+    return files;
+}
+
+// A mod folder as the package leaves it, with a sprite.ini of the player's own.
+const std::string SpriteIni =
+    "; my rings\r\n[Object]\r\nSize=20\r\nTextureCount=4 ; four frames\r\nFrameIncrement=2\r\n\r\n[Effect]\r\n"
+    "TextureCount=4\r\n";
+
+struct Mod {
+    checktest::TempModFolder folder;
+    fs::path sources;
+
+    Mod()
+    {
+        checktest::WriteSampleMod(folder.Path());
+        folder.Write("config.ini", "[Sprite Options]\r\nfilter=1\r\n");
+        folder.Write("system/sprite.ini", SpriteIni);
+        sources = folder.GameFolder() / "art";
+        fs::create_directories(sources);
+    }
+
+    int Import(art::ImportOptions options, std::string& printed,
+               const check::FileServices& services = check::SystemFileServices())
+    {
+        options.modFolder = folder.InitPath();
+        int status = -1;
+        printed = Printed([&](std::FILE* out) { status = art::Import(options, services, out); });
+        return status;
+    }
+
+    std::vector<base::Image> Textures(const std::string& archive = "OBJ_RING") const
+    {
+        std::vector<base::Image> textures;
+        const fs::path directory = folder.Path() / "textures" / archive;
+        const std::string index = Read(directory / "index.txt");
+        for (std::size_t begin = 0; begin < index.size();) {
+            const std::size_t end = index.find("\r\n", begin);
+            const std::string line = index.substr(begin, end - begin);
+            begin = end + 2;
+            base::Image image;
+            std::string error;
+            EXPECT_TRUE(base::LoadPng(directory / line.substr(line.find(',') + 1), image, error))
+                << error;
+            textures.push_back(image);
+        }
+        return textures;
+    }
+};
+
+struct SourceCase {
+    const char* name;
+    std::function<fs::path(const fs::path& sources)> make;
+    int side;  // of each texture
+    const char* frameIncrement;  // what the import sets, or null
+};
+
+const SourceCase Sources[] = {
+    {"Strip",
+     [](const fs::path& sources) {
+         std::string error;
+         EXPECT_TRUE(base::SavePng(sources / "coin strip.png", arttest::CoinStrip(), error));
+         return sources / "coin strip.png";
+     },
+     64, nullptr},
+    {"GifWithPartialFrames",
+     [](const fs::path& sources) {
+         WriteBytes(sources / "coin.gif", arttest::CoinGif());
+         return sources / "coin.gif";
+     },
+     64, "6"},
+    {"FolderOfNumberedFrames",
+     [](const fs::path& sources) {
+         arttest::WriteCoinFolder(sources / "coin");
+         return sources / "coin";
+     },
+     128, nullptr},
+};
+
+class ImportSource : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(ImportSource, BecomesAnArchiveTheCheckerPasses)
+{
+    Mod mod;
+    art::ImportOptions options;
+    options.source = GetParam().make(mod.sources);
+    std::string printed;
+    ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+
+    const check::Report report = check::CheckModFolder(mod.folder.InitPath());
+    EXPECT_EQ(checktest::DiagnosticLines(report), std::vector<std::string>{}) << printed;
+
+    const std::vector<base::Image> textures = mod.Textures();
+    ASSERT_EQ(textures.size(), static_cast<std::size_t>(arttest::CoinFrames));
+    for (int frame = 0; frame < arttest::CoinFrames; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const base::Image& texture = textures[frame];
+        ASSERT_EQ(texture.width, GetParam().side);
+        ASSERT_EQ(texture.height, GetParam().side);
+        // The coin as drawn, at its own width: no frame keeps an earlier,
+        // wider coin behind it, none is cut or stretched.
+        const int drawn = arttest::VisibleColumns(arttest::CoinFrame(frame, GetParam().side == 128 ? 100 : 64));
+        EXPECT_NEAR(arttest::VisibleColumns(texture), drawn, 1);
+        EXPECT_LT(arttest::WorstFilteringError(texture), arttest::CleanEdges);
+    }
+
+    const std::string sprite = Read(mod.folder.Path() / "system/sprite.ini");
+    EXPECT_NE(sprite.find("\r\nTextureCount=12 ; four frames\r\n"), std::string::npos) << sprite;
+    if (GetParam().frameIncrement) {
+        EXPECT_NE(sprite.find(std::string("\r\nFrameIncrement=") + GetParam().frameIncrement + "\r\n"),
+                  std::string::npos)
+            << sprite;
+    }
+    EXPECT_NE(printed.find("The checker on the mod folder now:"), std::string::npos) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Coin, ImportSource, testing::ValuesIn(Sources),
+                         [](const testing::TestParamInfo<SourceCase>& info) { return info.param.name; });
+
+TEST(ImportFrames, NumberedNamesInTheOrderTheyCount)
+{
+    const struct {
+        const char* a;
+        const char* b;
+    } before[] = {
+        {"coin_2.png", "coin_10.png"}, {"coin_01.png", "coin_2.png"},  {"coin_9.png", "coin_10.png"},
+        {"Coin_3.png", "coin_4.png"},  {"a1b2.png", "a1b10.png"},     {"coin.png", "coin_1.png"},
+        {"frame 99", "frame 100"},     {"x007", "x8"},
+    };
+    for (const auto& c : before) {
+        EXPECT_TRUE(art::NaturalLess(c.a, c.b)) << c.a << " before " << c.b;
+        EXPECT_FALSE(art::NaturalLess(c.b, c.a)) << c.b << " after " << c.a;
+    }
+
+    checktest::TempModFolder folder;
+    for (const char* name : {"coin_10.png", "coin_2.png", "coin_1.png", "notes.txt", "coin_11.PNG"})
+        folder.Write(std::string("frames/") + name, "x");
+    std::vector<std::string> names;
+    for (const fs::path& file : art::FrameFiles(folder.Path() / "frames"))
+        names.push_back(file.filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"coin_1.png", "coin_2.png", "coin_10.png", "coin_11.PNG"}));
+}
+
+TEST(ImportFrames, StripCutAsSquaresOfItsHeightOrAsToldAndRefusedWhenUneven)
+{
+    std::vector<base::Image> frames;
+    std::string error;
+    ASSERT_TRUE(art::CutFrames(arttest::CoinStrip(), {}, frames, error)) << error;
+    EXPECT_EQ(frames.size(), 12u);
+    ASSERT_TRUE(art::CutFrames(base::Image(96, 64), {32, 32}, frames, error)) << error;
+    EXPECT_EQ(frames.size(), 6u) << "a grid of 3 by 2";
+    EXPECT_FALSE(art::CutFrames(base::Image(100, 64), {}, frames, error));
+    EXPECT_EQ(error, "100x64 is no whole number of frames of 64x64: give the size of one frame with --frame WxH");
+}
+
+TEST(ImportPreparation, LargeFramesScaledDownWithAlphaSmallOnesNeverUpUnlessAsked)
+{
+    // Opaque red beside clear green: a plain average would turn the edge
+    // brown; weighted by alpha it stays red.
+    base::Image big(600, 300, {0, 255, 0, 0});
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 301; ++x)
+            big.At(x, y) = {255, 0, 0, 255};
+    art::Prepared prepared = art::PrepareFrames({big}, {});
+    ASSERT_EQ(prepared.textures[0].width, 256) << "the limit";
+    EXPECT_EQ(prepared.scaledWidth, 256);
+    EXPECT_EQ(prepared.scaledHeight, 128);
+    for (const base::Rgba& p : prepared.textures[0].pixels)
+        ASSERT_TRUE(p.r == 255 && p.g == 0 && p.b == 0) << "every pixel red, the clear ones too";
+
+    prepared = art::PrepareFrames({base::Image(40, 30, {9, 9, 9, 255})}, {});
+    EXPECT_EQ(prepared.textures[0].width, 64);
+    EXPECT_EQ(prepared.scaledWidth, 40) << "kept as it is";
+    prepared = art::PrepareFrames({base::Image(40, 30, {9, 9, 9, 255})}, {128});
+    EXPECT_EQ(prepared.textures[0].width, 128);
+    EXPECT_EQ(prepared.scaledWidth, 128) << "scaled up, asked for";
+    EXPECT_EQ(prepared.scaledHeight, 96);
+
+    prepared = art::PrepareFrames({base::Image(16, 16, {9, 9, 9, 255}), base::Image(16, 16)}, {});
+    EXPECT_EQ(prepared.warnings,
+              std::vector<std::string>{"frame 1 is fully clear: the sprite vanishes while it is shown"});
+}
+
+TEST(ImportTiming, FrameIncrementKeepsTheGifsSpeed)
+{
+    const struct {
+        std::vector<int> delays;
+        int frameIncrement;
+        double errorPercent;
+    } cases[] = {
+        {{100, 100}, 6, 0},          // 1/10 s is 6 host frames exactly
+        {{40, 40, 40}, 2, -16.67},   // 2.4 host frames: 2, played faster
+        {{70}, 4, -4.76},            // 4.2
+        {{0, 0}, 6, 0},              // viewers play 0 as 1/10 s
+        {{10}, 6, 0},
+        {{20, 180}, 6, 0},           // the mean
+    };
+    for (const auto& c : cases) {
+        const art::GifTiming timing = art::ChooseFrameIncrement(c.delays);
+        EXPECT_EQ(timing.frameIncrement, c.frameIncrement) << c.delays.front();
+        EXPECT_NEAR(timing.errorPercent, c.errorPercent, 0.01) << c.delays.front();
+    }
+    EXPECT_EQ(art::DescribeTiming(art::ChooseFrameIncrement({40})),
+              "FrameIncrement=2: each frame is shown for 2 host frames, 33.3 ms at 60 a second; the GIF shows one "
+              "every 40.0 ms, so the game plays it 16.7% faster");
+}
+
+TEST(ImportSettings, OnlyTheLinesThatCountChangeAndTheCopyIsTheOriginal)
+{
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"set", SpriteIni,
+         "; my rings\r\n[Object]\r\nSize=20\r\nTextureCount=12 ; four frames\r\nFrameIncrement=6\r\n\r\n[Effect]\r\n"
+         "TextureCount=4\r\n"},
+        {"the last line of two is the one read", "[Object]\nTextureCount=3\nTextureCount=5\n",
+         "[Object]\nTextureCount=3\nTextureCount=12\nFrameIncrement=6\n"},
+        {"keys added to the section", "[Effect]\r\nSize=9\r\n[Object]\r\nSize=20\r\n\r\n",
+         "[Effect]\r\nSize=9\r\n[Object]\r\nSize=20\r\nTextureCount=12\r\nFrameIncrement=6\r\n\r\n"},
+        {"section added", "[Effect]\r\nSize=9", "[Effect]\r\nSize=9\r\n[Object]\r\nTextureCount=12\r\nFrameIncrement=6\r\n"},
+        {"a key of another section stays", "[Effect]\r\nTextureCount=4\r\n",
+         "[Effect]\r\nTextureCount=4\r\n[Object]\r\nTextureCount=12\r\nFrameIncrement=6\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mod mod;
+        mod.folder.Write("system/sprite.ini", c.before);
+        WriteBytes(mod.sources / "coin.gif", arttest::CoinGif());
+        art::ImportOptions options;
+        options.source = mod.sources / "coin.gif";
+        std::string printed;
+        ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+        EXPECT_EQ(Read(mod.folder.Path() / "system/sprite.ini"), c.after);
+        EXPECT_EQ(Read(mod.folder.Path() / "system/sprite.ini.bak"), c.before) << "the copy, byte for byte";
+    }
+
+    Mod mod;
+    fs::remove(mod.folder.Path() / "system/sprite.ini");
+    art::ImportOptions options;
+    options.source = mod.sources / "strip.png";
+    std::string error;
+    ASSERT_TRUE(base::SavePng(options.source, arttest::CoinStrip(), error));
+    std::string printed;
+    ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+    EXPECT_EQ(Read(mod.folder.Path() / "system/sprite.ini"), "[Object]\r\nTextureCount=12\r\n") << "made";
+    EXPECT_FALSE(fs::exists(mod.folder.Path() / "system/sprite.ini.bak"));
+}
+
+TEST(ImportArchive, WhatStoodThereBeforeIsKeptInANumberedBackup)
+{
+    Mod mod;
+    const fs::path archive = mod.folder.Path() / "textures" / "OBJ_RING";
+    const std::map<std::string, std::string> first = Snapshot(archive);
+    mod.folder.Write("textures/OBJ_RING/notes.txt", "mine");
+    arttest::WriteCoinFolder(mod.sources / "coin");
+    art::ImportOptions options;
+    options.source = mod.sources / "coin";
+    std::string printed;
+    ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+    const std::map<std::string, std::string> imported = Snapshot(archive);
+    ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+
+    std::map<std::string, std::string> kept = first;
+    kept["notes.txt"] = "mine";
+    EXPECT_EQ(Snapshot(mod.folder.Path() / "backup" / "OBJ_RING.1"), kept);
+    EXPECT_EQ(Snapshot(mod.folder.Path() / "backup" / "OBJ_RING.2"), imported) << "the second import's backup";
+    EXPECT_EQ(Snapshot(archive), imported);
+    EXPECT_NE(printed.find("What stood there before is kept in "), std::string::npos) << printed;
+}
+
+// Services that fail the n-th step of any kind (create, write, close,
+// replace); 0 fails none and counts them.
+int failAt = 0;
+int steps = 0;
+bool Fails()
+{
+    if (++steps != failAt)
+        return false;
+    errno = ENOSPC;
+    return true;
+}
+std::FILE* CountedCreate(const char* path)
+{
+    return Fails() ? nullptr : check::SystemFileServices().create(path);
+}
+std::size_t CountedWrite(const void* bytes, std::size_t size, std::FILE* file)
+{
+    return Fails() ? check::SystemFileServices().write(bytes, size / 2, file)
+                   : check::SystemFileServices().write(bytes, size, file);
+}
+int CountedClose(std::FILE* file)
+{
+    const int closed = check::SystemFileServices().close(file);
+    return Fails() ? EOF : closed;
+}
+bool CountedReplace(const char* from, const char* to)
+{
+    return !Fails() && check::SystemFileServices().replace(from, to);
+}
+
+TEST(ImportArchive, AFailureAtAnyWriteStepLeavesEverythingAsItWas)
+{
+    const check::FileServices services{CountedCreate, CountedWrite, CountedClose, CountedReplace};
+    int total = 0;
+    {
+        Mod mod;
+        WriteBytes(mod.sources / "coin.gif", arttest::CoinGif());
+        art::ImportOptions options;
+        options.source = mod.sources / "coin.gif";
+        std::string printed;
+        failAt = 0;
+        steps = 0;
+        ASSERT_EQ(mod.Import(options, printed, services), 0) << printed;
+        total = steps;
+    }
+    ASSERT_GT(total, 3 * 13 + 4) << "every texture, index.txt, the copy and the replace";
+    for (failAt = 1; failAt <= total; ++failAt) {
+        SCOPED_TRACE("step " + std::to_string(failAt));
+        Mod mod;
+        WriteBytes(mod.sources / "coin.gif", arttest::CoinGif());
+        const std::map<std::string, std::string> before = Snapshot(mod.folder.Path());
+        art::ImportOptions options;
+        options.source = mod.sources / "coin.gif";
+        std::string printed;
+        steps = 0;
+        EXPECT_EQ(mod.Import(options, printed, services), 1) << printed;
+        EXPECT_NE(printed.find("fliprings-art: nothing imported: "), std::string::npos) << printed;
+        EXPECT_EQ(Differences(before, Snapshot(mod.folder.Path())), "");
+    }
+    failAt = 0;
+}
+
+TEST(ImportArchive, RefusedWithAReasonAndNothingWritten)
+{
+    const struct {
+        const char* name;
+        std::function<void(Mod&, art::ImportOptions&)> make;
+        const char* says;
+    } cases[] = {
+        {"no such source", [](Mod& mod, art::ImportOptions& o) { o.source = mod.sources / "gone.png"; },
+         "gone.png: no such file or folder"},
+        {"not a mod folder", [](Mod& mod, art::ImportOptions& o) {
+             fs::remove(mod.folder.Path() / "mod.ini");
+             o.source = mod.sources;
+         }, "holds no mod.ini, so it is no mod folder"},
+        {"empty folder", [](Mod& mod, art::ImportOptions& o) { o.source = mod.sources; }, "holds no pictures"},
+        {"uneven strip", [](Mod& mod, art::ImportOptions& o) {
+             std::string error;
+             base::SavePng(mod.sources / "odd.png", base::Image(100, 64), error);
+             o.source = mod.sources / "odd.png";
+         }, "odd.png: 100x64 is no whole number of frames of 64x64"},
+        {"not a picture", [](Mod& mod, art::ImportOptions& o) {
+             WriteBytes(mod.sources / "coin.png", {'n', 'o', 'p', 'e'});
+             o.source = mod.sources / "coin.png";
+         }, "coin.png: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mod mod;
+        art::ImportOptions options;
+        c.make(mod, options);
+        const std::map<std::string, std::string> before = Snapshot(mod.folder.Path());
+        std::string printed;
+        EXPECT_EQ(mod.Import(options, printed), 1);
+        EXPECT_EQ(printed.rfind("fliprings-art: nothing imported: ", 0), 0u) << printed;
+        EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
+        EXPECT_EQ(Differences(before, Snapshot(mod.folder.Path())), "");
+    }
+}
+
+}  // namespace

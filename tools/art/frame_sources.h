@@ -1,0 +1,34 @@
+// Where an imported animation's frames come from: one picture holding them
+// side by side (a strip, or rows of them), an animated GIF, or a folder of
+// numbered pictures.
+#pragma once
+
+#include "base/image/image.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace art {
+
+struct FrameSize {
+    int width = 0, height = 0;
+};
+
+// "64x64" (or "64X64") as a frame size; false when it is not one.
+bool ParseFrameSize(const std::string& text, FrameSize& size);
+
+// The frames of a picture laid out in rows of `size`, left to right and then
+// top to bottom. Without a size, square frames as high as the picture. False,
+// with a reason, when the picture is no whole number of such frames.
+bool CutFrames(const base::Image& sheet, FrameSize size, std::vector<base::Image>& frames, std::string& error);
+
+// Numbered names in the order a person counts them: "coin_2" before
+// "coin_10", the digits read as numbers, the rest compared letter case aside.
+bool NaturalLess(const std::string& a, const std::string& b);
+
+// The pictures of `folder` (by extension: PNG and what the decoder reads
+// besides) in natural order of their names.
+std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folder);
+
+}  // namespace art

@@ -1,0 +1,61 @@
+// fliprings-check --fix, its plan: what to write instead of each settings
+// file so that the module reads what the user meant, for the mistakes whose
+// meaning is plain, every other byte left as it was (and the index.txt
+// files beside the archives likewise). Text to text: nothing
+// here writes (fix_apply.h writes).
+#pragma once
+
+#include "check/settings_schema.h"
+
+#include <string>
+#include <vector>
+
+namespace check {
+
+struct FixChange {
+    int line;            // 1-based; 0 for the file as a whole (its encoding)
+    std::string before;  // as shown to the user
+    std::string after;
+};
+
+// A line that looks mendable but whose mended form would mean something the
+// user may not have meant.
+struct FixLeft {
+    int line;
+    std::string text;  // as shown to the user
+    std::string why;
+};
+
+struct FilePlan {
+    SettingsFileId id;
+    std::string path;      // as shown: the folder as given, then the file
+    std::string original;  // the file's bytes
+    std::string fixed;     // what to write instead
+    std::vector<FixChange> changes;  // none: the file stays as it is
+    std::string refused;   // why its encoding cannot be mended; empty when it can
+    std::vector<FixLeft> left;  // left as they are, and why
+    bool absent = false;   // no such file yet: it is made, with no copy to keep
+};
+
+struct FixPlan {
+    std::vector<FilePlan> files;  // the settings files that exist, then the index.txt files to mend
+    bool HasChanges() const;
+};
+
+// The text of `file`'s original as single bytes, a change of encoding noted
+// among its changes. False when a character has no single-byte form: the
+// file is then refused, its fixed bytes its original ones.
+bool PlainText(FilePlan& file, std::string& text);
+
+// The plan for one file's bytes, `path` as it is shown.
+FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original);
+
+// What --fix would change in `folder`, without changing anything: the
+// settings files, then the archives' index.txt files.
+FixPlan PlanFixes(const std::string& folder);
+
+// The index.txt files' part of the plan: their encoding, blanks around the
+// comma or at a line's end, and names in UTF-8 that the folder holds in ANSI.
+void PlanIndexFixes(const std::string& folder, FixPlan& plan);
+
+}  // namespace check

@@ -1,0 +1,127 @@
+#include "live/folder_watch.h"
+
+#include "base/text/fold.h"
+#include "live/file_stamp.h"
+
+#include <algorithm>
+#include <set>
+#include <system_error>
+
+namespace live {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LowerName(const fs::path& path)
+{
+    return base::FoldCase(path.filename().string());
+}
+
+void Stamp(const fs::path& folder, const fs::path& file, FolderStamps& stamps)
+{
+    FileStamp stamp;
+    if (!StampOf(file, stamp.size, stamp.writeTime))
+        return;
+    stamp.name = file.lexically_relative(folder).make_preferred().string();
+    stamps.push_back(std::move(stamp));
+}
+
+// The entries of `directory`, files or folders; none when it cannot be read.
+std::vector<fs::path> Entries(const fs::path& directory, bool folders)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (folders ? it->is_directory(kind) : it->is_regular_file(kind))
+            found.push_back(it->path());
+    }
+    return found;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+FolderStamps StampFolder(const fs::path& folder, const std::string& moduleName)
+{
+    FolderStamps stamps;
+    const std::string module = base::FoldCase(moduleName);
+    for (const fs::path& file : Entries(folder, false)) {
+        const std::string name = LowerName(file);
+        if (name == "config.ini" || name == "mod.ini" || name == module)
+            Stamp(folder, file, stamps);
+    }
+    for (const fs::path& directory : Entries(folder, true)) {
+        const std::string name = LowerName(directory);
+        if (name == "system") {
+            for (const fs::path& file : Entries(directory, false))
+                if (LowerName(file) == "sprite.ini")
+                    Stamp(folder, file, stamps);
+        } else if (name == "textures") {
+            for (const fs::path& archive : Entries(directory, true))
+                for (const fs::path& file : Entries(archive, false)) {
+                    const std::string fileName = LowerName(file);
+                    if (fileName == "index.txt" || EndsWith(fileName, ".png"))
+                        Stamp(folder, file, stamps);
+                }
+        }
+    }
+    std::sort(stamps.begin(), stamps.end(),
+              [](const FileStamp& a, const FileStamp& b) { return a.name < b.name; });
+    return stamps;
+}
+
+std::vector<std::string> ChangedFiles(const FolderStamps& before, const FolderStamps& after)
+{
+    std::vector<std::string> changed;
+    auto b = before.begin(), a = after.begin();
+    while (b != before.end() || a != after.end()) {
+        if (a == after.end() || (b != before.end() && b->name < a->name)) {
+            changed.push_back((b++)->name);  // gone
+        } else if (b == before.end() || a->name < b->name) {
+            changed.push_back((a++)->name);  // new
+        } else {
+            if (!(*a == *b))
+                changed.push_back(a->name);
+            ++a, ++b;
+        }
+    }
+    return changed;
+}
+
+ChangeCoalescer::ChangeCoalescer(FolderStamps baseline, int64_t quietMs) : last(std::move(baseline)), quiet(quietMs)
+{
+}
+
+void ChangeCoalescer::Look(const FolderStamps& stamps, int64_t nowMs)
+{
+    const std::vector<std::string> now = ChangedFiles(last, stamps);
+    if (now.empty())
+        return;
+    if (changed.empty())
+        firstSeen = nowMs;
+    lastSeen = nowMs;
+    std::set<std::string> all(changed.begin(), changed.end());
+    all.insert(now.begin(), now.end());
+    changed.assign(all.begin(), all.end());
+    last = stamps;
+}
+
+bool ChangeCoalescer::Due(int64_t nowMs) const
+{
+    return !changed.empty() && nowMs - lastSeen >= quiet;
+}
+
+ChangeCoalescer::Batch ChangeCoalescer::Take()
+{
+    Batch batch{std::move(changed), firstSeen};
+    changed.clear();
+    return batch;
+}
+
+}  // namespace live

@@ -1,0 +1,85 @@
+// The live window's Direct3D 8 device (Windows only): the device on the
+// window, the art as textures, the scene drawn into a picture of its own and
+// that picture shown, zoomed or not, with the words over it.
+#pragma once
+
+#include "base/image/image.h"
+#include "sim/d3d8/real_device.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace live {
+
+// A vertex already on the screen: position in pixels, 1/depth for
+// perspective-correct texturing, colour (ARGB), texture coordinates.
+struct ScreenVertex {
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u, v;
+};
+
+class LiveDevice {
+public:
+    // The back buffer is `width` x `height`: the scene (`sceneHeight` rows)
+    // and the status line below it.
+    LiveDevice(void* window, int width, int height, int sceneHeight);
+    ~LiveDevice();
+    LiveDevice(const LiveDevice&) = delete;
+    LiveDevice& operator=(const LiveDevice&) = delete;
+
+    // The IDirect3DDevice8, as the host hands it to the module.
+    void* Device() const { return device.Device(); }
+    const sim::RealDevice& Real() const { return device; }
+
+    // A texture made from `image` as the game's loader makes one: the
+    // picture's pixels as they are, straight alpha, one level. Kept by
+    // the image's address until Forget.
+    void* TextureOf(const base::Image& image);
+    void ForgetTextures();
+
+    // The scene's picture: drawing goes there between BeginScene and
+    // EndScene; the picture keeps what was drawn until the next BeginScene.
+    void BeginScene();
+    // `picture` pixel for pixel from the top left corner (uploaded once
+    // while the same picture is given).
+    void DrawBackdrop(const base::Image& picture);
+    // Sprites: the filter states are left as they are, set by whoever draws.
+    void DrawQuad(void* texture, const ScreenVertex (&strip)[4]);
+    // With the filter given (1 point, 2 linear), put back afterwards.
+    void DrawQuad(void* texture, const ScreenVertex (&strip)[4], uint32_t filter);
+    void EndScene();
+
+    // The back buffer: the scene's picture (zoomed `zoom` times about the
+    // point given, sampled nearest), then `overlay` over the scene's top
+    // and `status` under it; then shown.
+    void Show(int zoom, float centreX, float centreY, const base::Image* overlay, const base::Image& status);
+    // The back buffer as last composed, read back from the device.
+    base::Image ReadBack();
+    void Present();
+
+    uint32_t Filter() const;  // stage 0 magnification, as the device holds it
+
+private:
+    struct Dynamic {
+        void* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    void Upload(Dynamic& target, const base::Image& image);
+    void DrawPicture(void* texture, float x, float y, float width, float height, float u0, float v0, float u1,
+                     float v1);
+    void SetDrawingStates(bool blend);
+
+    sim::RealDevice device;
+    int width, height, sceneHeight;
+    void* sceneTexture = nullptr;  // the render target
+    void* sceneSurface = nullptr;
+    void* backBuffer = nullptr;
+    int sceneTextureWidth = 0, sceneTextureHeight = 0;
+    Dynamic overlayTexture, statusTexture, backdropTexture;
+    const base::Image* backdropShown = nullptr;
+    std::map<const base::Image*, void*> textures;
+};
+
+}  // namespace live

@@ -1,0 +1,77 @@
+// The preview's scene played on and on, one host frame at a time, as the
+// live window shows it: the preview's scene player, with the collected
+// ring's effect playing again a moment after it retires, a pause, a step
+// back, and the module's Init guarded so that a modder's build that faults
+// or hangs there leaves the window up.
+//
+// Each start is a new scene player, so a fresh copy of the module in a
+// folder of its own (Init runs once per loaded module) and a host laid
+// anew, which overwrites every redirection the previous image wrote. The
+// previous player, its host and its module go first: one simulated host
+// exists at a time, and nothing runs between the two.
+#pragma once
+
+#include "live/init_guard.h"
+#include "preview/scene_player.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace live {
+
+struct SceneOptions {
+    int rings = 0;        // 0: the preview's row; otherwise a field of this many
+    uint32_t device = 0;  // the Direct3D 8 device the host hands the module; 0: the simulator's own
+    int initTimeoutMs = 4000;
+    std::function<void()> whileInitRuns;  // called every few ms while Init runs
+};
+
+// How far the collected ring's effect has got.
+struct EffectState {
+    bool playing = true;
+    float clock = 0;     // the entity's clock, as the module advances it
+    int restartsIn = 0;  // once retired: host frames until it plays again
+};
+
+class LiveScene {
+public:
+    // Starts the module `moduleFile` with the settings of `folder` (a narrow
+    // path, as the loader gives it), `previous` given up first.
+    LiveScene(const std::string& folder, const std::filesystem::path& moduleFile, SceneOptions options,
+              std::unique_ptr<LiveScene> previous);
+
+    // True when Init returned without a start-up report.
+    bool Started() const { return started; }
+    // What the module said when it stopped at start-up, one line; empty when none.
+    const std::string& StartupReport() const { return player->StartupReport(); }
+    // Why Init did not come back, when it did not ("faulted in Init (...)").
+    const std::string& InitFailure() const { return initFailure; }
+    const std::vector<preview::Archive>& Archives() const { return player->Archives(); }
+
+    // One host frame (see preview::StepOptions): `onDraw` sees each shadow
+    // and each sprite as the host draws it. With `advance` false the host is
+    // paused.
+    preview::SceneFrame Step(bool advance, const std::function<void(const preview::DrawItem&)>& onDraw);
+    // Back to host frame 0, the effect about to play.
+    void Restart();
+    // Plays to `frame` (from the start when it lies behind) without showing.
+    void SeekTo(int frame);
+
+    int HostFrame() const { return hostFrame; }
+    EffectState Effect() const;
+
+    // The host frames between the effect's retiring and its playing again.
+    static constexpr int EffectPause = 40;
+
+private:
+    std::unique_ptr<preview::ScenePlayer> player;
+    bool started = false;
+    std::string initFailure;
+    int hostFrame = 0;
+    int effectRestartsIn = 0;
+};
+
+}  // namespace live

@@ -1,0 +1,57 @@
+// What the live window writes over its picture: the problems that keep the
+// last good scene on show, in the checker's and the module's own words, and
+// the status line under the scene.
+#pragma once
+
+#include "check/checker.h"
+#include "live/live_scene.h"
+#include "base/image/image.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace live {
+
+// What went wrong with the files as saved, one problem a line: the checker's
+// errors ("system\sprite.ini:12: error: ...", which say where start-up
+// stops, and name the art the loader cannot use in the words the texture
+// bank has too), the module's own start-up report, and a module that
+// faulted or hung in Init. Empty when the scene starts and runs.
+struct StartProblems {
+    const check::Report* report = nullptr;
+    std::string folderShown;         // the folder as the checker names it
+    std::string startupReport;       // the module's, as it said it
+    std::string moduleName;          // for a module that did not return
+    std::string initFailure;         // DescribeOutcome's words
+};
+std::vector<std::string> ProblemLines(const StartProblems& problems);
+
+// Lines cut at word boundaries to at most `width` pixels of the preview's
+// font at scale 1; a cut line goes on indented.
+std::vector<std::string> WrapToWidth(const std::vector<std::string>& lines, int width);
+
+// The box over the scene: a title saying the last good scene stays, then
+// the problems. Transparent outside the box; `width` wide, as tall as it needs.
+base::Image ProblemPicture(const std::vector<std::string>& problems, int width);
+
+struct StatusInfo {
+    int hostFrame = 0;
+    bool paused = false;
+    std::string ringTexture;    // the ring's texture this frame; empty when none was drawn
+    std::string effectTexture;
+    EffectState effect;
+    uint32_t filter = 0;        // stage 0 magnification as the sprites were drawn
+    bool windowFilter = false;  // F: the window's choice, not the file's
+    int zoom = 1;
+    std::vector<std::string> reloaded;  // the files of the latest start
+    bool broken = false;        // the scene on show is the last good one
+};
+// "frame 123  ring ring3.png  effect eff_ring2.png (playing) ..."
+std::string StatusText(const StatusInfo& status);
+base::Image StatusPicture(const std::string& text, int width, int height);
+
+// "point", "linear", or the value.
+std::string FilterName(uint32_t filter);
+
+}  // namespace live

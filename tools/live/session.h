@@ -1,0 +1,60 @@
+// The live window's work apart from the window: the scene started from the
+// folder's files as they are, started again from every save, and what went
+// wrong with a start. A start that fails (a setting that stops start-up, a
+// picture that does not read, a module that faults) leaves no scene
+// running: the window keeps the last good picture and shows the problems.
+#pragma once
+
+#include "check/checker.h"
+#include "live/live_scene.h"
+#include "preview/textures.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace live {
+
+struct SessionSettings {
+    std::string folder;                // narrow, as the user gave it
+    std::filesystem::path moduleFile;  // a path, or a name found beside this program
+    SceneOptions scene;
+};
+
+class Session {
+public:
+    explicit Session(SessionSettings settings);
+
+    // Starts the scene from the files as they are now; `changed` names the
+    // files that changed since the last start (none at the first).
+    void Start(std::vector<std::string> changed);
+
+    // The latest start works: its scene plays.
+    bool Running() const { return running; }
+    // Some start has worked, so there is a good picture to keep.
+    bool HadGoodStart() const { return hadGoodStart; }
+    // The problems of the latest start, one a line (see ProblemLines).
+    const std::vector<std::string>& Problems() const { return problems; }
+    const std::vector<std::string>& Reloaded() const { return reloaded; }
+    int Starts() const { return starts; }
+
+    // The scene of the latest start, and the art it draws with; null
+    // before the first start and after a start that could not load the
+    // module.
+    LiveScene* Scene() { return scene.get(); }
+    preview::TextureBank* Textures() { return textures.get(); }
+    const SessionSettings& Settings() const { return settings; }
+
+private:
+    SessionSettings settings;
+    std::unique_ptr<LiveScene> scene;
+    std::unique_ptr<preview::TextureBank> textures;
+    std::vector<std::string> problems;
+    std::vector<std::string> reloaded;
+    bool running = false;
+    bool hadGoodStart = false;
+    int starts = 0;
+};
+
+}  // namespace live
