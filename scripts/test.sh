@@ -35,16 +35,18 @@ FLIPRINGS_REQUIRE_D3D8=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" ba
   trap stop_wineserver EXIT
   ctest --test-dir build -j "$0" --output-on-failure --no-tests=error "$@"' "$jobs" "$@" || status=$?
 
-# The Windows tests once more (all but the real Direct3D device's, which need
-# the display), with the temporary folder at a path whose accents only the
-# ANSI code page holds: every test folder, the files in it and the programs
-# run there then live below it, as a player's mod folder may. Wine gives a
+# The Windows tests once more, on a display of their own (the live window's
+# captures and the real device included), with the temporary folder at a
+# path whose accents only the ANSI code page holds: every test folder, the
+# files in it and the programs run there then live below it, as a player's
+# mod folder may. Wine gives a
 # program started from here the Windows environment of the prefix's registry
 # (HKCU\Environment), not this shell's TEMP, so a prefix of its own holds
 # that setting.
 accented_temp='C:\Temp dé Sónic'
 echo "test: the Windows tests once more, with TEMP at $accented_temp"
-WINEPREFIX="$PWD/build/wineprefix-accented" bash -c '
+WINEPREFIX="$PWD/build/wineprefix-accented" FLIPRINGS_REQUIRE_D3D8=1 \
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   temp=$1
   shift
   source scripts/wine-prefix.sh
@@ -59,6 +61,6 @@ WINEPREFIX="$PWD/build/wineprefix-accented" bash -c '
     echo "test: Wine shows TEMP as \"$seen\", not as set" >&2
     exit 1
   fi
-  ctest --test-dir build/windows-i686 -j "$0" -E "RealDevice" --output-on-failure --no-tests=error "$@"' \
+  ctest --test-dir build/windows-i686 -j "$0" --output-on-failure --no-tests=error "$@"' \
   "$jobs" "$accented_temp" "$@" || status=$?
 exit "$status"

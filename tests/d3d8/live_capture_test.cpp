@@ -4,6 +4,7 @@
 // the same host frame, the module's filter showing, a fringe-prone texture,
 // saves while it runs (a bigger scale, a value that stops start-up, a
 // texture deleted and restored) and modules that fault or hang in Init.
+#include "base/files/narrow_path.h"
 #include "base/image/png.h"
 #include "live/session.h"
 #include "preview/picture.h"
@@ -81,7 +82,8 @@ struct LiveFolder {
 
     std::unique_ptr<LiveProgram> Start(std::vector<std::string> arguments) const
     {
-        arguments.insert(arguments.begin(), {folder.InitPath(), "--capture", capture.string()});
+        // A narrow argument, as a script would give it.
+        arguments.insert(arguments.begin(), {folder.InitPath(), "--capture", base::NarrowName(capture)});
         return std::make_unique<LiveProgram>(sim::Module::BinaryFolder() / "fliprings-live.exe", arguments, output);
     }
 
