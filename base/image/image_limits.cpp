@@ -31,6 +31,7 @@ bool DecodeWalked(const unsigned char* data, std::size_t size, Image& image, std
         error = "the file is larger than 2 GB";
         return false;
     }
+    ForgetDecoderReason();
     int width = 0, height = 0, inFile = 0;
     unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &inFile, 4);
     if (pixels == nullptr) {

@@ -19,3 +19,11 @@
 #include <stb_image_write.h>
 
 static_assert(STBI_MAX_DIMENSIONS == base::MostImageSide);
+
+namespace base {
+
+// Forgets stb's reason for an earlier failure, so that a failure it gives
+// no reason of its own for is never explained by another file's.
+void ForgetDecoderReason();
+
+}  // namespace base

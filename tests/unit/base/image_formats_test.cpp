@@ -130,7 +130,8 @@ TEST(ImageFormats, HostileFilesAreRefusedInWords)
     const std::string rle = EncodeTga(Sample(), TgaKind::Rle32);
     const std::string mapped = EncodeTga(Sample(), TgaKind::Mapped8);
     const std::string jpeg = picturetest::EncodeJpeg(Blocks());
-    const std::size_t dqt = Segment(jpeg, 0xDB), sof = Segment(jpeg, 0xC0);
+    const std::size_t dqt = Segment(jpeg, 0xDB), sof = Segment(jpeg, 0xC0), dht = Segment(jpeg, 0xC4),
+                      sos = Segment(jpeg, 0xDA);
     const struct {
         const char* name;
         Decode decode;
@@ -184,6 +185,12 @@ TEST(ImageFormats, HostileFilesAreRefusedInWords)
          "come before any frame header (SOF)"},
         {"JPEG junk between segments", base::DecodeJpeg, Patched(jpeg, dqt, 0x41, 1),
          "should begin a segment (FF) but is 41"},
+        {"JPEG Huffman table of too many codes", base::DecodeJpeg, Patched(jpeg, dht + 5 + 15, 255, 1),
+         "codes in one table (at most 256)"},
+        {"JPEG scan with a table never defined", base::DecodeJpeg, Patched(jpeg, sos + 6, 0x33, 1),
+         "uses DC Huffman table 3, which is not defined before it"},
+        {"JPEG quantisation table past its segment", base::DecodeJpeg, BigEndianAt(jpeg, dqt + 2, 40),
+         "hold a table of 65 bytes with 38 left in the segment"},
         {"JPEG only its start", base::DecodeJpeg, jpeg.substr(0, 3), "before its end mark"},
     };
     for (const auto& c : cases) {
