@@ -196,27 +196,11 @@ bool DecodePng(std::string_view bytes, Image& image, std::string& error, int* ch
         error = "unknown image type";  // stb's own words, which the checker has always shown
         return false;
     }
-    if (bytes.size() > 0x7FFFFFFF) {
-        error = "the file is larger than 2 GB";
-        return false;
-    }
     if (error = UnsafeChunk(data, bytes.size()); !error.empty())
         return false;
     if (error = PaletteProblem(data, bytes.size()); !error.empty())
         return false;
-    int width = 0, height = 0, inFile = 0;
-    unsigned char* pixels =
-        stbi_load_from_memory(data, static_cast<int>(bytes.size()), &width, &height, &inFile, 4);
-    if (pixels == nullptr) {
-        error = DecoderReason(stbi_failure_reason());
-        return false;
-    }
-    image = Image(width, height);
-    std::memcpy(image.pixels.data(), pixels, image.pixels.size() * sizeof(Rgba));
-    stbi_image_free(pixels);
-    if (channels)
-        *channels = inFile;
-    return true;
+    return DecodeWalked(data, bytes.size(), image, error, channels);
 }
 
 bool LoadPng(const std::filesystem::path& file, Image& image, std::string& error)

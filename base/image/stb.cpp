@@ -9,3 +9,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "base/image/stb.h"
+
+void base::ForgetDecoderReason()
+{
+    stbi__g_failure_reason = nullptr;
+}

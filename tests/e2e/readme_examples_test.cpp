@@ -8,6 +8,7 @@
 #include "tests/e2e/ring_world.h"
 #include "tests/e2e/run_program.h"
 #include "tests/unit/art/coin_art.h"
+#include "tests/unit/base/picture_files.h"
 
 #include "base/files/narrow_path.h"
 #include "ini/ini_file.h"
@@ -375,6 +376,12 @@ void WriteCoins(const sim::ModFolder& folder)
     const std::vector<uint8_t> gif = arttest::CoinGif();
     folder.Write("coin.gif", std::string(gif.begin(), gif.end()));
     arttest::WriteCoinFolder(folder.Path() / "coin");
+    // The same frames as a camera or a paint program saves them: JPEGs on
+    // white, numbered without leading zeros.
+    std::filesystem::create_directories(folder.Path() / "photos");
+    for (int frame = 0; frame < arttest::CoinFrames; ++frame)
+        folder.Write("photos/frame" + std::to_string(frame + 1) + ".jpg",
+                     picturetest::EncodeJpeg(arttest::CoinFrame(frame, 100, {255, 255, 255, 255})));
 }
 
 TEST(ReadmeChecker, PrintsWhatIsShownWithTheExitStatusShown)

@@ -10,6 +10,8 @@ const FuzzTarget Targets[] = {
     {"png", "a PNG texture, through the guarded decode, as the preview loads it and the checker checks it",
      CheckPngInput},
     {"gif", "an animated GIF, through the guarded decode, as the art import reads its frames", CheckGifInput},
+    {"picture", "a JPEG, BMP or TGA frame, through the guarded decodes, as the art import reads it",
+     CheckPictureInput},
 };
 
 }  // namespace

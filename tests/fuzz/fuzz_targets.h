@@ -30,3 +30,4 @@ std::string CheckFolderInput(const uint8_t* data, std::size_t size);
 std::string CheckFixInput(const uint8_t* data, std::size_t size);
 std::string CheckPngInput(const uint8_t* data, std::size_t size);
 std::string CheckGifInput(const uint8_t* data, std::size_t size);
+std::string CheckPictureInput(const uint8_t* data, std::size_t size);

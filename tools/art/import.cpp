@@ -7,9 +7,12 @@
 #include "check/setting_edit.h"
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
+#include "base/image/bmp.h"
 #include "base/image/gif.h"
+#include "base/image/jpeg.h"
 #include "base/image/png.h"
 #include "base/image/sniff.h"
+#include "base/image/tga.h"
 #include "base/mod/mod_folder.h"
 
 #include <system_error>
@@ -29,6 +32,16 @@ std::string SizeText(int width, int height)
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+// A TGA has no mark of its own: its header, or failing that its name, says
+// it is one.
+bool TakenForTga(const fs::path& file, const std::string& bytes)
+{
+    std::string extension = Shown(file.extension());
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return base::LooksLikeTga(bytes) || extension == ".tga";
+}
+
 // A picture file's one frame (a GIF's first), whatever its name says.
 bool DecodePicture(const fs::path& file, base::Image& image, std::string& error)
 {
@@ -46,9 +59,18 @@ bool DecodePicture(const fs::path& file, base::Image& image, std::string& error)
         decoded = base::DecodeGif(bytes, gif, error);
         if (decoded)
             image = std::move(gif.frames.front());
+    } else if (format == base::FileFormat::Jpeg) {
+        decoded = base::DecodeJpeg(bytes, image, error);
+    } else if (format == base::FileFormat::Bmp) {
+        decoded = base::DecodeBmp(bytes, image, error);
+    } else if (format == base::FileFormat::Other && TakenForTga(file, bytes)) {
+        decoded = base::DecodeTga(bytes, image, error);
     } else {
-        error = std::string("a ") + base::FormatName(format) + " file, which this program does not read: save it "
-                "as PNG (with transparency) first";
+        error = (format == base::FileFormat::Other ? std::string("no picture this program reads (PNG, GIF, JPEG, "
+                                                                  "BMP or TGA)")
+                                                      : std::string("a ") + base::FormatName(format) +
+                                                            " file, which this program does not read") +
+                ": save it as PNG (with transparency) first";
     }
     if (!decoded)
         error = Shown(file.filename()) + ": " + error;
@@ -113,7 +135,8 @@ bool ReadSource(const ImportOptions& options, SourceFrames& source, std::string&
     if (fs::is_directory(path, failure)) {
         const std::vector<fs::path> files = FrameFiles(path);
         if (files.empty()) {
-            error = Shown(path) + " holds no pictures (PNG files named in frame order: coin_1.png, coin_2.png...)";
+            error = Shown(path) + " holds no pictures (PNG, JPEG, BMP or TGA files named in frame order: "
+                    "coin_1.png, coin_2.png...)";
             return false;
         }
         for (const fs::path& file : files) {

@@ -10,6 +10,7 @@
 #include "base/image/png.h"
 #include "tests/unit/art/coin_art.h"
 #include "tests/unit/art/filtering_error.h"
+#include "tests/unit/base/picture_files.h"
 #include "tests/unit/check/check_support.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +33,14 @@ std::string Read(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    WriteBytes(path, std::string(bytes.begin(), bytes.end()));
 }
 
 // What differs between two snapshots, in short: the names only.
@@ -128,6 +133,18 @@ const SourceCase Sources[] = {
          return sources / "coin.gif";
      },
      64, "6"},
+    {"BmpStrip",
+     [](const fs::path& sources) {
+         WriteBytes(sources / "coin strip.bmp", EncodeBmp(arttest::CoinStrip(), picturetest::BmpKind::Rgba32));
+         return sources / "coin strip.bmp";
+     },
+     64, nullptr},
+    {"TgaStrip",
+     [](const fs::path& sources) {
+         WriteBytes(sources / "coin strip.tga", EncodeTga(arttest::CoinStrip(), picturetest::TgaKind::Rle32));
+         return sources / "coin strip.tga";
+     },
+     64, nullptr},
     {"FolderOfNumberedFrames",
      [](const fs::path& sources) {
          arttest::WriteCoinFolder(sources / "coin");
@@ -198,6 +215,60 @@ TEST(ImportFrames, NumberedNamesInTheOrderTheyCount)
     for (const fs::path& file : art::FrameFiles(folder.Path() / "frames"))
         names.push_back(file.filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{"coin_1.png", "coin_2.png", "coin_10.png", "coin_11.PNG"}));
+}
+
+// How many of the picture's columns hold a pixel far from opaque white.
+int ColumnsUnlikeWhite(const base::Image& image)
+{
+    int columns = 0;
+    for (int x = 0; x < image.width; ++x) {
+        bool unlike = false;
+        for (int y = 0; y < image.height && !unlike; ++y) {
+            const base::Rgba p = image.At(x, y);
+            unlike = p.a >= 128 && 765 - p.r - p.g - p.b > 120;
+        }
+        columns += unlike;
+    }
+    return columns;
+}
+
+TEST(ImportFrames, AFolderOfPngJpegBmpAndTgaFramesInTheOrderTheyCount)
+{
+    Mod mod;
+    const fs::path folder = mod.sources / "coin";
+    fs::create_directories(folder);
+    for (int frame = 0; frame < arttest::CoinFrames; ++frame) {
+        const base::Image picture = arttest::CoinFrame(frame, 100);
+        const fs::path name = folder / ("coin_" + std::to_string(frame + 1));
+        std::string error;
+        switch (frame % 4) {
+        case 0: ASSERT_TRUE(base::SavePng(fs::path(name).concat(".png"), picture, error)) << error; break;
+        case 1: WriteBytes(fs::path(name).concat(".bmp"), EncodeBmp(picture, picturetest::BmpKind::Rgba32)); break;
+        case 2: WriteBytes(fs::path(name).concat(".tga"), EncodeTga(picture, picturetest::TgaKind::Rgba32)); break;
+        default: {
+            base::Image onWhite = arttest::CoinFrame(frame, 100, {255, 255, 255, 255});
+            WriteBytes(fs::path(name).concat(".jpg"), picturetest::EncodeJpeg(onWhite));
+        }
+        }
+    }
+    art::ImportOptions options;
+    options.source = folder;
+    std::string printed;
+    ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+    EXPECT_NE(printed.find("coin_1.png to coin_12.jpg"), std::string::npos) << printed;
+    EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(mod.folder.InitPath())), std::vector<std::string>{});
+
+    const std::vector<base::Image> textures = mod.Textures();
+    ASSERT_EQ(textures.size(), static_cast<std::size_t>(arttest::CoinFrames));
+    for (int frame = 0; frame < arttest::CoinFrames; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_EQ(textures[frame].width, 128);
+        const int drawn = arttest::VisibleColumns(arttest::CoinFrame(frame, 100));
+        if (frame % 4 == 3)
+            EXPECT_NEAR(ColumnsUnlikeWhite(textures[frame]), drawn, 3);
+        else
+            EXPECT_NEAR(arttest::VisibleColumns(textures[frame]), drawn, 1);
+    }
 }
 
 TEST(ImportFrames, StripCutAsSquaresOfItsHeightOrAsToldAndRefusedWhenUneven)
@@ -411,9 +482,32 @@ TEST(ImportArchive, RefusedWithAReasonAndNothingWritten)
              o.source = mod.sources / "odd.png";
          }, "odd.png: 100x64 is no whole number of frames of 64x64"},
         {"not a picture", [](Mod& mod, art::ImportOptions& o) {
-             WriteBytes(mod.sources / "coin.png", {'n', 'o', 'p', 'e'});
+             WriteBytes(mod.sources / "coin.png", std::string("nope"));
              o.source = mod.sources / "coin.png";
-         }, "coin.png: "},
+         }, "coin.png: no picture this program reads (PNG, GIF, JPEG, BMP or TGA): save it as PNG"},
+        {"a DDS", [](Mod& mod, art::ImportOptions& o) {
+             WriteBytes(mod.sources / "coin.dds", std::string("DDS |") + std::string(124, '\0'));
+             o.source = mod.sources / "coin.dds";
+         }, "coin.dds: a DDS file, which this program does not read: save it as PNG"},
+        {"a hostile BMP frame in a folder", [](Mod& mod, art::ImportOptions& o) {
+             std::string error;
+             fs::create_directories(mod.sources / "coin");
+             base::SavePng(mod.sources / "coin" / "coin_1.png", arttest::CoinFrame(0, 64), error);
+             WriteBytes(mod.sources / "coin" / "coin_2.bmp",
+                        picturetest::Patched(EncodeBmp(arttest::CoinFrame(1, 64), picturetest::BmpKind::Rgb24), 10,
+                                             1u << 30));
+             o.source = mod.sources / "coin";
+         }, "coin_2.bmp: its pixels are said to start at byte 1073741824; the file has 12342 bytes"},
+        {"a truncated JPEG", [](Mod& mod, art::ImportOptions& o) {
+             const std::string jpeg = picturetest::EncodeJpeg(arttest::CoinFrame(0, 64, {255, 255, 255, 255}));
+             WriteBytes(mod.sources / "coin.jpg", jpeg.substr(0, jpeg.size() - 2));
+             o.source = mod.sources / "coin.jpg";
+         }, "coin.jpg: the file ends at byte"},
+        {"a TGA of no pixels", [](Mod& mod, art::ImportOptions& o) {
+             WriteBytes(mod.sources / "coin.tga",
+                        picturetest::Patched(EncodeTga(arttest::CoinStrip(), picturetest::TgaKind::Rgba32), 12, 0, 2));
+             o.source = mod.sources / "coin.tga";
+         }, "coin.tga: 0 x 64 pixels: a picture with no pixels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
