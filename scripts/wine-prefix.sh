@@ -19,8 +19,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 # The server must not inherit our pipes, or whatever reads them never ends.
-# It daemonises itself once it is ready, so later Wine starts find it.
-setsid wineserver -p </dev/null >/dev/null 2>&1
+# It daemonises itself once it is ready, so later Wine starts find it. One
+# may be running already for this prefix (left by an earlier script or run
+# by hand): it then refuses to start a second and exits 2, which is no error.
+setsid wineserver -p </dev/null >/dev/null 2>&1 || true
 stop_wineserver() { wineserver -k </dev/null >/dev/null 2>&1 || true; }
 # Wine's service processes start with the first program and then live as long
 # as the server: start them now, so they don't inherit a test runner's pipes.
