@@ -8,11 +8,11 @@ namespace desktop {
 
 namespace {
 
-const OptionSpec* Spec(const Tool& tool, const std::string& option)
+const ToolOption* FindOption(const Tool& tool, const std::string& option)
 {
-    for (const OptionSpec& spec : tool.options)
-        if (option == spec.name)
-            return &spec;
+    for (const ToolOption& known : tool.options)
+        if (option == known.name)
+            return &known;
     return nullptr;
 }
 
@@ -66,11 +66,11 @@ bool ReadCommandLine(const Tool& tool, const std::vector<std::filesystem::path>&
             std::printf("%s %s\n", tool.name, FLIPRINGS_VERSION);
             status = 0;
             return false;
-        } else if (const OptionSpec* spec = Spec(tool, argument)) {
+        } else if (const ToolOption* known = FindOption(tool, argument)) {
             CommandLine::Given given{argument, {}};
-            if (spec->valueName) {
+            if (known->valueName) {
                 if (i + 1 >= arguments.size()) {
-                    status = Refuse(tool, argument + " needs " + spec->valueName);
+                    status = Refuse(tool, argument + " needs " + known->valueName);
                     return false;
                 }
                 given.value = arguments[++i];

@@ -10,7 +10,7 @@
 
 namespace desktop {
 
-struct OptionSpec {
+struct ToolOption {
     const char* name;       // "--fix", "-o"
     const char* valueName;  // "FILE" when it takes the next argument; null when it takes none
 };
@@ -18,7 +18,7 @@ struct OptionSpec {
 struct Tool {
     const char* name;   // "fliprings-check"
     const char* usage;  // the text --help prints, "usage: ..." first
-    std::vector<OptionSpec> options;
+    std::vector<ToolOption> options;
     int mostOperands = 1;
 };
 
