@@ -1,5 +1,7 @@
 #include "sim/loader/loader.h"
 
+#include "base/files/scratch_stream.h"
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -68,7 +70,7 @@ struct StartupReports::State {
 StartupReports::StartupReports() : state(new State)
 {
     std::fflush(stderr);
-    state->capture = std::tmpfile();
+    state->capture = base::OpenScratchStream();
     if (!state->capture)
         throw std::runtime_error("cannot capture stderr");
     state->savedStderr = dup(2);

@@ -8,6 +8,7 @@
 #include "tests/fuzz/fuzz_targets.h"
 
 #include "base/files/narrow_path.h"
+#include "base/files/scratch_stream.h"
 #include "base/text/encoding.h"
 #include "base/text/fold.h"
 #include "check/fix_apply.h"
@@ -193,7 +194,7 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
     fuzz::WriteFolderFiles(folder, fuzz::SplitFolderInput({reinterpret_cast<const char*>(data), size}));
     const check::FixPlan plan = check::PlanFixes(folder.InitPath());
     const Snapshot before = TakeSnapshot(folder.Path());
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = base::OpenScratchStream();
     if (!out)
         return {};
     const bool applied = check::ApplyFixes(plan, check::SystemFileServices(), out);

@@ -5,6 +5,7 @@
 #include "tests/fuzz/folder_input.h"
 #include "tests/fuzz/fuzz_targets.h"
 
+#include "base/files/scratch_stream.h"
 #include "check/checker.h"
 #include "check/text.h"
 #include "entry/options.h"
@@ -119,7 +120,7 @@ std::string CheckFolderInput(const uint8_t* data, std::size_t size)
         return "start-up stops, yet no finding is an error";
 
     // Printed as a user sees it, for whatever the formatting does.
-    if (std::FILE* out = std::tmpfile()) {
+    if (std::FILE* out = base::OpenScratchStream()) {
         check::PrintReport(out, shownFolder, report);
         std::fclose(out);
     }

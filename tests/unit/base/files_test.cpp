@@ -3,6 +3,7 @@
 #include "base/files/find.h"
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
+#include "base/files/scratch_stream.h"
 #include "base/files/write.h"
 #include "base/text/fold.h"
 #include "base/text/hex.h"
@@ -10,9 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -83,6 +89,39 @@ TEST(BaseFiles, AWholeFileIsWrittenAndReadBack)
     EXPECT_FALSE(base::WriteWholeFile(folder.Path() / "no" / "such" / "x", bytes, error));
     EXPECT_EQ(error, "cannot create the file");
     EXPECT_FALSE(base::ReadBytes(folder.Path() / "none", back));
+}
+
+TEST(BaseFiles, ScratchStreamsAreEachTheirOwnBinaryFileAndGoWhenClosed)
+{
+    // Under Windows the files are named for this process; elsewhere they have no name.
+#if defined(_WIN32)
+    const std::string ours = "fliprings-scratch-" + std::to_string(GetCurrentProcessId()) + "-";
+#else
+    const std::string ours = "fliprings-scratch-";
+#endif
+    const auto leftOver = [&] {
+        int found = 0;
+        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+            found += entry.path().filename().string().rfind(ours, 0) == 0;
+        return found;
+    };
+    const int before = leftOver();
+    std::vector<std::FILE*> streams;
+    for (int i = 0; i < 40; ++i) {
+        std::FILE* stream = base::OpenScratchStream();
+        ASSERT_NE(stream, nullptr) << i;
+        const std::string bytes = "\r\n\x1A" + std::to_string(i);
+        std::fwrite(bytes.data(), 1, bytes.size(), stream);
+        streams.push_back(stream);
+    }
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        std::rewind(streams[i]);
+        char back[16] = {};
+        const std::size_t got = std::fread(back, 1, sizeof back, streams[i]);
+        EXPECT_EQ(std::string(back, got), "\r\n\x1A" + std::to_string(i)) << "no text-mode change, no other stream's bytes";
+        std::fclose(streams[i]);
+    }
+    EXPECT_EQ(leftOver(), before);
 }
 
 TEST(BaseFiles, PlainNamesNarrowExactly)

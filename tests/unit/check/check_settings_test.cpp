@@ -2,6 +2,7 @@
 // from; the options agree with what the module itself sets.
 #include "tests/unit/check/check_support.h"
 
+#include "base/files/scratch_stream.h"
 #include "check/text.h"
 #include "entry/options.h"
 #include "ini/ini_file.h"
@@ -165,7 +166,7 @@ TEST(CheckerSettings, PrintedReport)
     folder.Write("system/sprite.ini", "[Object]\nTextureCount=12\nSpriteScale=big\n");
     const check::Report report = check::CheckModFolder(folder.InitPath());
 
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = base::OpenScratchStream();
     ASSERT_NE(out, nullptr);
     check::PrintReport(out, "mods/fliprings", report);
     std::rewind(out);

@@ -1,6 +1,9 @@
 #include "tests/unit/check/check_support.h"
 
+#include "base/files/scratch_stream.h"
 #include "check/paths.h"
+
+#include <stdexcept>
 
 namespace checktest {
 
@@ -31,7 +34,9 @@ check::Report CheckFiles(const std::optional<std::string>& config, const std::op
 
 std::string Printed(const std::function<void(std::FILE*)>& print)
 {
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = base::OpenScratchStream();
+    if (!out)
+        throw std::runtime_error("no scratch file for the printed text");
     print(out);
     std::rewind(out);
     std::string printed;

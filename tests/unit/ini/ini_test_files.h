@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/files/narrow_path.h"
+#include "base/files/scratch_stream.h"
 #include "ini/ini_file.h"
 
 #include <atomic>
@@ -67,7 +68,7 @@ inline IniFile ReadIni(std::string_view bytes)
 // An open stream (binary on every platform) holding `bytes`; the caller closes it.
 inline std::FILE* StreamOf(std::string_view bytes)
 {
-    std::FILE* stream = std::tmpfile();
+    std::FILE* stream = base::OpenScratchStream();
     if (!stream)
         throw std::runtime_error("no temporary file");
     std::fwrite(bytes.data(), 1, bytes.size(), stream);

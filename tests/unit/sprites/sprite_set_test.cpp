@@ -1,5 +1,6 @@
 // LoadSpriteSet against a settings file in memory, and the records as loaded;
 // builds that stop, with memory made to run out where a test says.
+#include "base/files/scratch_stream.h"
 #include "ini/ini_file.h"
 #include "platform/report.h"
 #include "sprites/sprite_set.h"
@@ -18,7 +19,7 @@ using allocation_gate::Gate;
 
 IniFile FileHolding(const std::string& text)
 {
-    std::FILE* stream = std::tmpfile();
+    std::FILE* stream = base::OpenScratchStream();
     if (!stream)
         throw std::runtime_error("no temporary file");
     std::fwrite(text.data(), 1, text.size(), stream);
