@@ -1,5 +1,6 @@
 #include "base/files/find.h"
 
+#include "base/files/find_exact.h"
 #include "base/files/narrow_path.h"
 #include "base/text/fold.h"
 
@@ -28,6 +29,11 @@ fs::path FindEntry(const fs::path& folder, const std::string& name, EntryKind ki
 {
     std::error_code error;
     const fs::path base = folder.empty() ? fs::path(".") : folder;
+    // The exact spelling is asked of the system at once: a folder read
+    // entry by entry costs a millisecond under Wine, and a texture archive
+    // looks up each of its files.
+    if (IsExactEntry(base, name, kind))
+        return folder.empty() ? PathFromNarrow(name) : base / PathFromNarrow(name);
     const std::string wanted = FoldCase(name);
     fs::path found;
     for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {

@@ -337,7 +337,9 @@ TEST(LiveCapture, AValueThatStopsStartUpKeepsTheLastGoodPictureWithTheReportsWor
     LiveFolder folder;
     auto program = folder.Start({});
     ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A few good frames first, however slowly a loaded machine draws them.
+    for (int i = 0; i < 500 && !fs::exists(folder.capture / "00005.png"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     folder.SetSprite("SpriteScale=0.3", "SpriteScale=big");
     ASSERT_TRUE(program->WaitFor("reload 1:")) << program->Output();
     const std::string output = program->Output();

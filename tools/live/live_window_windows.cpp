@@ -462,15 +462,22 @@ int LiveRun::Loop()
         stepBy = 0;
         const bool firstOfStart = reportDue;
         DrawFrame(advance);
-        if (capture && (firstOfStart || (options.every > 0 && frame % options.every == 0))) {
-            const fs::path file = base::PathFromNarrow(options.captureFolder) / FrameFile(frame);
-            if (!base::SavePng(file, device->ReadBack(), error))
-                std::printf("capture: %s: %s\n", base::NarrowName(file).c_str(), error.c_str());
-        }
+        // The back buffer is read before it is shown, and its file written
+        // after: a start's figure counts until its frame is on screen, not
+        // the capture's PNG encoding.
+        const bool captured = capture && (firstOfStart || (options.every > 0 && frame % options.every == 0));
+        base::Image picture;
+        if (captured)
+            picture = device->ReadBack();
         if (screenshot)
             Screenshot();
         device->Present();
         Report(frame, NowMs());
+        if (captured) {
+            const fs::path file = base::PathFromNarrow(options.captureFolder) / FrameFile(frame);
+            if (!base::SavePng(file, picture, error))
+                std::printf("capture: %s: %s\n", base::NarrowName(file).c_str(), error.c_str());
+        }
         ++frame;
         if (capture && options.frames > 0 && frame >= options.frames)
             break;

@@ -142,15 +142,34 @@ Image Placeholder(PlaceholderKind kind, int number)
 TextureBank::TextureBank(std::string modFolder, std::vector<Archive> registered)
     : folder(std::move(modFolder)), archives(std::move(registered))
 {
-    // What is wrong with the art, as the checker says it: the preview reads
-    // the same files by the same rule, so a texture it cannot use is one the
-    // checker names, in the same words (the mod-folder model's art problems,
-    // which the checker reports among its own).
+}
+
+// What is wrong with the art, as the checker says it: the preview reads the
+// same files by the same rule, so a texture it cannot use is one the checker
+// names, in the same words (the mod-folder model's art problems, which the
+// checker reports among its own).
+void TextureBank::LookAtArt() const
+{
+    if (artLookedAt)
+        return;
+    artLookedAt = true;
     const std::string shown = folder == "." ? "" : folder;
     for (const base::Problem& problem : base::ArtProblems(shown)) {
         problems.push_back(base::FormatProblem(shown, problem));
         unusable = unusable || problem.severity == base::Severity::Error;
     }
+}
+
+const std::vector<std::string>& TextureBank::Problems() const
+{
+    LookAtArt();
+    return problems;
+}
+
+bool TextureBank::Unusable() const
+{
+    LookAtArt();
+    return unusable;
 }
 
 std::string TextureBank::ArchiveOf(uint32_t textureList) const

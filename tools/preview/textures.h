@@ -43,10 +43,12 @@ public:
     };
     // Per archive name, how the textures asked for so far were found.
     const std::map<std::string, Use>& Uses() const { return uses; }
-    // What the checker says about the art, in its words, one line each.
-    const std::vector<std::string>& Problems() const { return problems; }
+    // What the checker says about the art, in its words, one line each;
+    // looked at when first asked (the live window has the checker's report
+    // already, and would read every picture twice over).
+    const std::vector<std::string>& Problems() const;
     // The checker names a texture the loader cannot use.
-    bool Unusable() const { return unusable; }
+    bool Unusable() const;
 
 private:
     // The archive's folder, and its index when it has one.
@@ -65,8 +67,10 @@ private:
     std::vector<Archive> archives;
     std::map<std::string, Image> cache;  // by archive and name
     std::map<std::string, Use> uses;
-    std::vector<std::string> problems;
-    bool unusable = false;
+    void LookAtArt() const;
+    mutable bool artLookedAt = false;
+    mutable std::vector<std::string> problems;
+    mutable bool unusable = false;
 };
 
 }  // namespace preview

@@ -63,6 +63,9 @@ TEST(BaseFiles, AnEntryIsFoundInAnyLetterCaseOfTheKindAskedFor)
     EXPECT_TRUE(base::FindEntry(archive, "frames", base::EntryKind::File).empty());
     EXPECT_EQ(base::FindEntry(archive, "frames", base::EntryKind::Folder).filename(), "Frames");
     EXPECT_TRUE(base::FindEntry(archive, "ring1.png").empty());
+    // Names Windows itself would match to Ring0.PNG, which index.txt does not name.
+    EXPECT_TRUE(base::FindEntry(archive, "Ring0.PNG.").empty());
+    EXPECT_TRUE(base::FindEntry(archive, "Ring?.PNG").empty());
     EXPECT_TRUE(base::FindEntry(archive / "none", "ring0.png").empty());
     EXPECT_TRUE(base::FindBelow(folder.Path(), "textures/EFF_RING/index.txt").empty());
 }
