@@ -13,6 +13,7 @@
 // (system code), which a display path must not reach. A figure over its
 // target is printed as such; the exit status says only whether the
 // measurement ran (0) or could not (2).
+#include "base/files/narrow_path.h"
 #include "bench/startup_cost.h"
 #include "bench/step_counter_windows.h"
 #include "sim/host/bare_host.h"
@@ -58,8 +59,8 @@ struct Bench {
 
     explicit Bench(const std::filesystem::path& folder) : module(folder / "fliprings.dll")
     {
-        loader.resolvedPath = (folder / "system" / "sprite.ini").string();
-        module.Init(folder.string(), loader);
+        loader.resolvedPath = base::NarrowName(folder / "system" / "sprite.ini");
+        module.Init(base::NarrowName(folder), loader);
         ring = &host.PlaceRing(12.0f, 5.0f, -12.0f);
         effect = &host.NewEntity({3.0f, 8.0f, -4.0f});
     }

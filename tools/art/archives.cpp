@@ -2,6 +2,7 @@
 
 #include "art/ring.h"
 #include "art/sparkle.h"
+#include "base/files/narrow_path.h"
 #include "base/files/write.h"
 #include "base/image/png.h"
 #include "base/mod/mod_folder.h"
@@ -46,14 +47,14 @@ bool WriteArchive(const std::filesystem::path& modFolder, const ArtArchive& arch
     std::filesystem::remove_all(folder, failure);
     std::filesystem::create_directories(folder, failure);
     if (failure) {
-        error = "cannot make " + folder.string() + ": " + failure.message();
+        error = "cannot make " + base::NarrowName(folder) + ": " + failure.message();
         return false;
     }
     const auto write = [&](const std::filesystem::path& file, const std::string& bytes) {
         std::string why;
         if (base::WriteWholeFile(file, bytes, why))
             return true;
-        error = "cannot write " + file.string();
+        error = "cannot write " + base::NarrowName(file);
         return false;
     };
     for (int frame = 0; frame < archive.frames; ++frame)

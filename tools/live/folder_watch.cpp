@@ -1,5 +1,6 @@
 #include "live/folder_watch.h"
 
+#include "base/files/narrow_path.h"
 #include "base/text/fold.h"
 #include "live/file_stamp.h"
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 std::string LowerName(const fs::path& path)
 {
-    return base::FoldCase(path.filename().string());
+    return base::FoldCase(base::NarrowName(path.filename()));
 }
 
 void Stamp(const fs::path& folder, const fs::path& file, FolderStamps& stamps)
@@ -23,7 +24,7 @@ void Stamp(const fs::path& folder, const fs::path& file, FolderStamps& stamps)
     FileStamp stamp;
     if (!StampOf(file, stamp.size, stamp.writeTime))
         return;
-    stamp.name = file.lexically_relative(folder).make_preferred().string();
+    stamp.name = base::NarrowName(file.lexically_relative(folder).make_preferred());
     stamps.push_back(std::move(stamp));
 }
 

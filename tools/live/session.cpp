@@ -1,5 +1,6 @@
 #include "live/session.h"
 
+#include "base/files/narrow_path.h"
 #include "live/overlay.h"
 
 namespace live {
@@ -44,7 +45,7 @@ void Session::Start(std::vector<std::string> changed)
     found.report = &report;
     found.folderShown = settings.folder;
     found.startupReport = scene->StartupReport();
-    found.moduleName = settings.moduleFile.filename().string();
+    found.moduleName = base::NarrowName(settings.moduleFile.filename());
     found.initFailure = scene->InitFailure();
     problems = ProblemLines(found);
     running = scene->Started() && problems.empty();

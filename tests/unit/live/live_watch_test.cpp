@@ -54,6 +54,16 @@ TEST(LiveWatch, StampsTheFilesTheSceneReadsInAnyLetterCase)
     EXPECT_EQ(Names(live::StampFolder(folder.root, "fliprings.dll")), sorted);
 }
 
+TEST(LiveWatch, NamesAreSpelledAsTheConsoleShowsThem)
+{
+    TempFolder folder;
+    const std::string accented = "textures/OBJ_RING/anneau\xE9.png";  // "anneaué.png" in the ANSI code page
+    folder.Write(accented, "x");
+    EXPECT_EQ(Names(live::StampFolder(folder.root, "fliprings.dll")),
+              std::vector<std::string>{"textures" + std::string(1, fs::path::preferred_separator) + "OBJ_RING" +
+                                       std::string(1, fs::path::preferred_separator) + "anneau\xE9.png"});
+}
+
 TEST(LiveWatch, ChangedFilesAreTheNewTheGoneAndTheDifferent)
 {
     auto stamp = [](const char* name, uintmax_t size, int64_t time) { return live::FileStamp{name, size, time}; };
