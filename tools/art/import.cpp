@@ -57,6 +57,13 @@ bool DecodePicture(const fs::path& file, base::Image& image, std::string& error)
     } else if (format == base::FileFormat::Gif) {
         base::GifFrames gif;
         decoded = base::DecodeGif(bytes, gif, error);
+        // A folder's pictures are one frame each: taking the first of an
+        // animation would make a still of it without a word.
+        if (decoded && gif.frames.size() > 1) {
+            error = "an animated GIF of " + std::to_string(gif.frames.size()) +
+                    " frames, and each picture of a folder is one frame: import the GIF itself";
+            decoded = false;
+        }
         if (decoded)
             image = std::move(gif.frames.front());
     } else if (format == base::FileFormat::Jpeg) {
@@ -196,9 +203,18 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
     const fs::path mod = options.modFolder.empty() ? fs::path(".") : base::PathFromNarrow(options.modFolder);
     const std::string shownMod = options.modFolder.empty() ? "the current folder" : options.modFolder;
     std::error_code failure;
+    if (options.dropped && !fs::is_regular_file(mod / base::ManifestFile, failure))
+        return refuse("the folder fliprings-art stands in, " + Shown(fs::absolute(mod, failure)) +
+                      ", holds no mod.ini, so it is no mod folder: put fliprings-art.exe into the mod folder, "
+                      "beside mod.ini and fliprings.dll, and drop the art on it there");
     if (!fs::is_regular_file(mod / base::ManifestFile, failure))
         return refuse(shownMod + " holds no mod.ini, so it is no mod folder: give the folder that holds "
                                  "mod.ini and fliprings.dll");
+    // Its own pictures (the preview's, the live window's screenshots) are
+    // no art of the modder's.
+    if (fs::equivalent(options.source, mod, failure))
+        return refuse(Shown(options.source) + " is the mod folder itself: import the art (a strip, an animated "
+                                              "GIF or a folder of frames), not the folder it goes into");
 
     SourceFrames source;
     std::string error;

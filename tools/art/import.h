@@ -21,6 +21,7 @@ struct ImportOptions {
     FrameSize frame;                   // 0 by 0: square frames of the picture's height
     Preparation preparation;
     std::string modFolder;             // as the checker takes it; empty: the current folder
+    bool dropped = false;              // dropped on the program, which stands in the mod folder
 };
 
 // The frames of `source`, as the game will show them, and a GIF's delays.

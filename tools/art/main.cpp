@@ -4,6 +4,7 @@
 #include "art/archives.h"
 #include "art/import.h"
 #include "base/files/narrow_path.h"
+#include "base/mod/mod_folder.h"
 #include "desktop/command_line.h"
 #include "desktop/desktop.h"
 
@@ -60,6 +61,17 @@ int Draw(const std::filesystem::path& folder)
     return 0;
 }
 
+// The module takes its folder as a narrow path: a folder the code page
+// cannot hold is said in the checker's and the preview's words, and gets no
+// art that the game would never find. True when it was said.
+bool Unplain(const std::filesystem::path& folder)
+{
+    const std::string word = base::UnplainFolderWord(folder);
+    if (!word.empty())
+        std::printf("fliprings-art: nothing imported: %s\n", word.c_str());
+    return !word.empty();
+}
+
 // "import SOURCE [MODFOLDER]" with its options.
 int ImportCommand(const desktop::CommandLine& line)
 {
@@ -67,6 +79,8 @@ int ImportCommand(const desktop::CommandLine& line)
     if (line.operands.size() < 2)
         return Wrong("import wants a SOURCE");
     options.source = line.operands[1];
+    if (Unplain(line.operands.size() > 2 ? line.operands[2] : "."))
+        return 1;
     if (line.operands.size() > 2)
         options.modFolder = base::NarrowName(line.operands[2]);
     if (line.Has("--archive")) {
@@ -98,8 +112,9 @@ int Dropped(const std::filesystem::path& argument)
     art::ImportOptions options;
     std::error_code error;
     options.source = std::filesystem::absolute(argument, error);
+    options.dropped = true;
     desktop::GoToOwnFolder();
-    const int status = art::Import(options, check::SystemFileServices(), stdout);
+    const int status = Unplain(".") ? 1 : art::Import(options, check::SystemFileServices(), stdout);
     if (doubleClicked)
         desktop::WaitForEnter();
     return status;

@@ -106,7 +106,7 @@ Prepared PrepareFrames(const std::vector<base::Image>& frames, const Preparation
     // One scale for every frame, so that they stay in step with each other.
     const int target = preparation.size ? preparation.size : std::min(longest, DefaultTextureLimit);
     const double scale = preparation.size || longest > DefaultTextureLimit ? static_cast<double>(target) / longest : 1.0;
-    const int side = preparation.size ? preparation.size : PowerOfTwoAtLeast(target);
+    const int side = preparation.size ? preparation.size : std::max(SmallestTexture, PowerOfTwoAtLeast(target));
 
     for (std::size_t index = 0; index < frames.size(); ++index) {
         const base::Image& frame = frames[index];

@@ -12,10 +12,13 @@
 namespace art {
 
 inline constexpr int DefaultTextureLimit = 256;
+// The smallest texture made without --size: older graphics cards draw
+// smaller ones badly, and README.txt promises 16 to 256.
+inline constexpr int SmallestTexture = 16;
 
 struct Preparation {
     // 0: frames larger than DefaultTextureLimit are scaled down to it and
-    // smaller ones keep their size. A power of two: every texture is this
+    // smaller ones keep their size (on a texture of SmallestTexture at least). A power of two: every texture is this
     // big, and frames are scaled to fill it, up or down (asked for).
     int size = 0;
 };

@@ -60,8 +60,12 @@ FilePlan PlanSettings(const std::string& folder, SettingsFileId file, const std:
     std::vector<Line> lines = SplitLines(text);
     // New lines end as the file's first line does; CR LF, as Notepad saves, in a new file.
     const std::string newline = lines.empty() || lines.front().end.empty() ? "\r\n" : lines.front().end;
-    if (!lines.empty() && lines.back().end.empty())
-        lines.back().end = newline;
+    // A last line without its end gets one only when a line comes after it.
+    const auto insert = [&](int at, const std::string& content) {
+        if (at == static_cast<int>(lines.size()) && !lines.empty() && lines.back().end.empty())
+            lines.back().end = newline;
+        lines.insert(lines.begin() + at, {content, newline});
+    };
 
     for (const auto& [key, value] : values) {
         // The module takes the last line of the section that sets the key.
@@ -91,10 +95,10 @@ FilePlan PlanSettings(const std::string& folder, SettingsFileId file, const std:
             continue;
         }
         if (sectionStart < 0) {
-            lines.push_back({"[" + section + "]", newline});
-            sectionEnd = static_cast<int>(lines.size()) - 1;
+            sectionEnd = static_cast<int>(lines.size());
+            insert(sectionEnd, "[" + section + "]");
         }
-        lines.insert(lines.begin() + sectionEnd + 1, {wanted, newline});
+        insert(sectionEnd + 1, wanted);
         plan.changes.push_back({sectionEnd + 2, "(no " + key + " line in [" + section + "])", Show(wanted)});
     }
     for (const Line& line : lines)

@@ -6,6 +6,7 @@
 #   ART, MAKER (make_sample_mod), COINS (make_coins), EMULATOR (empty on
 #   Linux), WORK
 cmake_policy(SET CMP0007 NEW)
+cmake_policy(SET CMP0054 NEW)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/plain)
 execute_process(COMMAND ${EMULATOR} ${COINS} plain WORKING_DIRECTORY ${WORK} RESULT_VARIABLE made ERROR_VARIABLE err)
@@ -89,3 +90,45 @@ foreach(source "pièce bande.png|12|" "pièce animée.gif|12|6" "pièce images|1
     WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   expect_imported("${mod}" "${name} by command" "${out}${err}" ${status} ${count} "${increment}")
 endforeach()
+
+# Dropped on the program where it stands outside any mod folder: said so,
+# with what to do, and nothing written.
+set(loose "${WORK}/Downloads")
+file(REMOVE_RECURSE "${loose}")
+file(COPY ${ART} DESTINATION "${loose}")
+dropped_form("${art}/pièce animée.gif" dropped)
+execute_process(COMMAND ${EMULATOR} "${loose}/${program_name}" "${dropped}" INPUT_FILE /dev/null
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(GLOB left RELATIVE "${loose}" "${loose}/*")
+if(NOT status EQUAL 1 OR NOT out MATCHES "holds no mod.ini, so it is no mod folder: put fliprings-art.exe into the mod folder"
+   OR NOT left STREQUAL "${program_name}")
+  message(FATAL_ERROR "dropped outside a mod folder: exit status ${status}, left ${left}\n${out}${err}")
+endif()
+
+# A mod folder whose name the ANSI code page cannot hold (Wine's is 1252):
+# the module would not find its settings there, so the import refuses in the
+# checker's words, dropped or by command, and changes nothing.
+if(EMULATOR)
+  set(mod "${WORK}/Jérôme/mods/rysunki ł")
+  make_mod("${mod}")
+  file(COPY ${ART} DESTINATION "${mod}")
+  file(READ "${mod}/system/sprite.ini" sprite_before)
+  file(GLOB_RECURSE before RELATIVE "${mod}" "${mod}/*")
+  dropped_form("${art}/pièce animée.gif" dropped)
+  foreach(how dropping command)
+    if(how STREQUAL "dropping")
+      set(command "${mod}/${program_name}" "${dropped}")
+    else()
+      dropped_form("${mod}" folder)
+      set(command ${ART} import "${dropped}" "${folder}")
+    endif()
+    execute_process(COMMAND ${EMULATOR} ${command} INPUT_FILE /dev/null
+      WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    file(GLOB_RECURSE after RELATIVE "${mod}" "${mod}/*")
+    file(READ "${mod}/system/sprite.ini" sprite_after)
+    if(NOT status EQUAL 1 OR NOT out MATCHES "nothing imported: the mod folder .* has a character in its path that the system's ANSI code page cannot hold"
+       OR NOT after STREQUAL before OR NOT sprite_after STREQUAL sprite_before)
+      message(FATAL_ERROR "${how} into a folder the code page cannot hold: exit status ${status}\n${out}${err}")
+    endif()
+  endforeach()
+endif()

@@ -306,6 +306,15 @@ TEST(ImportPreparation, LargeFramesScaledDownWithAlphaSmallOnesNeverUpUnlessAske
     EXPECT_EQ(prepared.scaledWidth, 128) << "scaled up, asked for";
     EXPECT_EQ(prepared.scaledHeight, 96);
 
+    for (const int tiny : {1, 4, 9}) {
+        prepared = art::PrepareFrames({base::Image(tiny, tiny, {9, 9, 9, 255})}, {});
+        EXPECT_EQ(prepared.textures[0].width, 16) << tiny << ": the smallest texture, the frame in its middle";
+        EXPECT_EQ(prepared.scaledWidth, tiny);
+        EXPECT_EQ(prepared.textures[0].At(7, 7).a, 255) << tiny;
+    }
+    prepared = art::PrepareFrames({base::Image(40, 30, {9, 9, 9, 255})}, {8});
+    EXPECT_EQ(prepared.textures[0].width, 8) << "asked for";
+
     prepared = art::PrepareFrames({base::Image(16, 16, {9, 9, 9, 255}), base::Image(16, 16)}, {});
     EXPECT_EQ(prepared.warnings,
               std::vector<std::string>{"frame 1 is fully clear: the sprite vanishes while it is shown"});
@@ -352,6 +361,8 @@ TEST(ImportSettings, OnlyTheLinesThatCountChangeAndTheCopyIsTheOriginal)
         {"section added", "[Effect]\r\nSize=9", "[Effect]\r\nSize=9\r\n[Object]\r\nTextureCount=12\r\nFrameIncrement=6\r\n"},
         {"a key of another section stays", "[Effect]\r\nTextureCount=4\r\n",
          "[Effect]\r\nTextureCount=4\r\n[Object]\r\nTextureCount=12\r\nFrameIncrement=6\r\n"},
+        {"a last line without its end keeps it so", "[Object]\nTextureCount=3\n[Effect]\nSize=9",
+         "[Object]\nTextureCount=12\nFrameIncrement=6\n[Effect]\nSize=9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -503,6 +514,25 @@ TEST(ImportArchive, RefusedWithAReasonAndNothingWritten)
              WriteBytes(mod.sources / "coin.jpg", jpeg.substr(0, jpeg.size() - 2));
              o.source = mod.sources / "coin.jpg";
          }, "coin.jpg: the file ends at byte"},
+        {"the mod folder itself, which holds the preview's pictures", [](Mod& mod, art::ImportOptions& o) {
+             std::string error;
+             base::SavePng(mod.folder.Path() / "preview.png", arttest::CoinFrame(0, 64), error);
+             o.source = mod.folder.Path() / "textures" / "..";
+         }, "is the mod folder itself: import the art (a strip, an animated GIF or a folder of frames), not the "
+            "folder it goes into"},
+        {"an animated GIF among a folder's frames", [](Mod& mod, art::ImportOptions& o) {
+             fs::create_directories(mod.sources / "coin");
+             WriteBytes(mod.sources / "coin" / "coin.gif", arttest::CoinGif());
+             o.source = mod.sources / "coin";
+         }, "coin.gif: an animated GIF of 12 frames, and each picture of a folder is one frame: import the GIF "
+            "itself"},
+        {"dropped on a program outside any mod folder", [](Mod& mod, art::ImportOptions& o) {
+             fs::remove(mod.folder.Path() / "mod.ini");
+             WriteBytes(mod.sources / "coin.gif", arttest::CoinGif());
+             o.source = mod.sources / "coin.gif";
+             o.dropped = true;
+         }, ", holds no mod.ini, so it is no mod folder: put fliprings-art.exe into the mod folder, beside mod.ini "
+            "and fliprings.dll, and drop the art on it there"},
         {"a TGA of no pixels", [](Mod& mod, art::ImportOptions& o) {
              WriteBytes(mod.sources / "coin.tga",
                         picturetest::Patched(EncodeTga(arttest::CoinStrip(), picturetest::TgaKind::Rgba32), 12, 0, 2));
