@@ -36,8 +36,11 @@ const char Usage[] =
     "Exit status: 0 done, 1 nothing done (the reason is printed) or the checker finds an\n"
     "error in the result, 2 wrong arguments.\n";
 
-// "import SOURCE MODFOLDER" is the most a command line holds.
-const desktop::Tool Tool{"fliprings-art", Usage, {{"--archive", "ARCHIVE"}, {"--frame", "WxH"}, {"--size", "N"}}, 3};
+// "import SOURCE MODFOLDER" is the most a command holds; Explorer passes
+// every file dropped at once, so the count is told apart below.
+constexpr int MostCommandOperands = 3;
+const desktop::Tool Tool{
+    "fliprings-art", Usage, {{"--archive", "ARCHIVE"}, {"--frame", "WxH"}, {"--size", "N"}}, 1 << 20};
 
 int Wrong(const std::string& why)
 {
@@ -78,6 +81,8 @@ int ImportCommand(const desktop::CommandLine& line)
     art::ImportOptions options;
     if (line.operands.size() < 2)
         return Wrong("import wants a SOURCE");
+    if (line.operands.size() > MostCommandOperands)
+        return Wrong("too many arguments");
     options.source = line.operands[1];
     if (Unplain(line.operands.size() > 2 ? line.operands[2] : "."))
         return 1;
@@ -140,8 +145,17 @@ int main(int argc, char** argv)
     }
     if (line.operands.size() == 1)
         return Dropped(line.operands[0]);
-    if (line.operands.size() > 1)
-        return Wrong("one mod folder only");
+    if (line.operands.size() > 1) {
+        // Frames selected in Explorer and dropped together arrive one an
+        // argument: said in a window that stays open to be read.
+        const bool doubleClicked = desktop::DoubleClicked();
+        const int status = Wrong(std::to_string(line.operands.size()) +
+                                 " files or folders at once: put the frames into one folder and drop that folder "
+                                 "on the program, or drop one strip or one GIF");
+        if (doubleClicked)
+            desktop::WaitForEnter();
+        return status;
+    }
     // Double-clicked with nothing dropped on it: say how it is used.
     if (desktop::DoubleClicked()) {
         std::printf("Drop a strip of frames (one PNG), an animated GIF or a folder of numbered frames on\n"

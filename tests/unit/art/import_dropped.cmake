@@ -105,6 +105,19 @@ if(NOT status EQUAL 1 OR NOT out MATCHES "holds no mod.ini, so it is no mod fold
   message(FATAL_ERROR "dropped outside a mod folder: exit status ${status}, left ${left}\n${out}${err}")
 endif()
 
+# Frames selected together and dropped at once: one argument each, and the
+# program says to put them into a folder.
+set(frames)
+foreach(n 01 02 03 04 05)
+  dropped_form("${art}/pièce images/coin_${n}.png" frame)
+  list(APPEND frames "${frame}")
+endforeach()
+execute_process(COMMAND ${EMULATOR} "${loose}/${program_name}" ${frames} INPUT_FILE /dev/null
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 2 OR NOT err MATCHES "^fliprings-art: 5 files or folders at once: put the frames into one folder")
+  message(FATAL_ERROR "five frames dropped at once: exit status ${status}\n${out}${err}")
+endif()
+
 # A mod folder whose name the ANSI code page cannot hold (Wine's is 1252):
 # the module would not find its settings there, so the import refuses in the
 # checker's words, dropped or by command, and changes nothing.
