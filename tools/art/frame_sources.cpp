@@ -54,7 +54,7 @@ bool ParseFrameSize(const std::string& text, FrameSize& size)
 bool CutFrames(const base::Image& sheet, FrameSize size, std::vector<base::Image>& frames, std::string& error)
 {
     if (size.width == 0)
-        size = {sheet.height, sheet.height};
+        size = {std::min(sheet.width, sheet.height), std::min(sheet.width, sheet.height)};
     const std::string sheetSize = std::to_string(sheet.width) + "x" + std::to_string(sheet.height);
     const std::string frameSize = std::to_string(size.width) + "x" + std::to_string(size.height);
     if (size.width <= 0 || size.height <= 0 || sheet.width % size.width != 0 || sheet.height % size.height != 0) {

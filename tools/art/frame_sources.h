@@ -19,7 +19,8 @@ struct FrameSize {
 bool ParseFrameSize(const std::string& text, FrameSize& size);
 
 // The frames of a picture laid out in rows of `size`, left to right and then
-// top to bottom. Without a size, square frames as high as the picture. False,
+// top to bottom. Without a size, square frames of its shorter side (a strip
+// side by side or a column one above the other, as the checker sees one). False,
 // with a reason, when the picture is no whole number of such frames.
 bool CutFrames(const base::Image& sheet, FrameSize size, std::vector<base::Image>& frames, std::string& error);
 

@@ -18,7 +18,7 @@ namespace art {
 struct ImportOptions {
     std::filesystem::path source;
     std::string archive = "OBJ_RING";  // or "EFF_RING"
-    FrameSize frame;                   // 0 by 0: square frames of the picture's height
+    FrameSize frame;                   // 0 by 0: square frames of the picture's shorter side
     Preparation preparation;
     std::string modFolder;             // as the checker takes it; empty: the current folder
     bool dropped = false;              // dropped on the program, which stands in the mod folder

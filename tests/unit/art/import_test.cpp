@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -271,7 +272,7 @@ TEST(ImportFrames, AFolderOfPngJpegBmpAndTgaFramesInTheOrderTheyCount)
     }
 }
 
-TEST(ImportFrames, StripCutAsSquaresOfItsHeightOrAsToldAndRefusedWhenUneven)
+TEST(ImportFrames, StripOrColumnCutAsSquaresOfItsShorterSideOrAsToldAndRefusedWhenUneven)
 {
     std::vector<base::Image> frames;
     std::string error;
@@ -281,6 +282,45 @@ TEST(ImportFrames, StripCutAsSquaresOfItsHeightOrAsToldAndRefusedWhenUneven)
     EXPECT_EQ(frames.size(), 6u) << "a grid of 3 by 2";
     EXPECT_FALSE(art::CutFrames(base::Image(100, 64), {}, frames, error));
     EXPECT_EQ(error, "100x64 is no whole number of frames of 64x64: give the size of one frame with --frame WxH");
+    ASSERT_TRUE(art::CutFrames(base::Image(64, 768), {}, frames, error)) << error;
+    EXPECT_EQ(frames.size(), 12u) << "a column, as the checker sees one";
+    EXPECT_FALSE(art::CutFrames(base::Image(64, 100), {}, frames, error));
+    EXPECT_EQ(error, "64x100 is no whole number of frames of 64x64: give the size of one frame with --frame WxH");
+}
+
+// The checker's remedy for a strip or column dropped in whole, run as it
+// stands, gives an archive it passes.
+TEST(ImportFrames, TheCheckersRemedyForAStripOrColumnWorks)
+{
+    for (const bool column : {false, true}) {
+        SCOPED_TRACE(column ? "column" : "strip");
+        Mod mod;
+        const base::Image strip = arttest::CoinStrip();
+        base::Image picture = strip;
+        if (column) {
+            picture = base::Image(strip.height, strip.width);
+            for (int y = 0; y < strip.height; ++y)
+                for (int x = 0; x < strip.width; ++x)
+                    picture.At(y, x) = strip.At(x, y);
+        }
+        std::string error;
+        ASSERT_TRUE(base::SavePng(mod.folder.Path() / "textures/OBJ_RING/ring0.png", picture, error)) << error;
+        const std::vector<std::string> lines = checktest::DiagnosticLines(check::CheckModFolder(mod.folder.InitPath()));
+        const std::string remedy = "bring them in as frames with fliprings-art import ";
+        std::string source;
+        for (const std::string& line : lines)
+            if (line.find(remedy) != std::string::npos)
+                source = line.substr(line.find(remedy) + remedy.size());
+        ASSERT_FALSE(source.empty()) << testing::PrintToString(lines);
+        std::replace(source.begin(), source.end(), '\\', '/');
+        art::ImportOptions options;
+        options.source = mod.folder.Path() / source;
+        std::string printed;
+        ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+        EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(mod.folder.InitPath())), std::vector<std::string>{})
+            << printed;
+        EXPECT_EQ(mod.Textures().size(), 12u);
+    }
 }
 
 TEST(ImportPreparation, LargeFramesScaledDownWithAlphaSmallOnesNeverUpUnlessAsked)
