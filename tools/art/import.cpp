@@ -152,7 +152,9 @@ bool ReadSource(const ImportOptions& options, SourceFrames& source, std::string&
                 return false;
             source.frames.push_back(std::move(image));
         }
-        source.described = "the " + std::to_string(files.size()) + " pictures of " + Shown(path.filename()) +
+        // "coin\" names the folder coin, as "coin" does.
+        source.described = "the " + std::to_string(files.size()) + " pictures of " +
+                           Shown((path / "").parent_path().filename()) +
                            ", " + Shown(files.front().filename()) + " to " + Shown(files.back().filename());
         return true;
     }

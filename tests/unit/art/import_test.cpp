@@ -253,10 +253,10 @@ TEST(ImportFrames, AFolderOfPngJpegBmpAndTgaFramesInTheOrderTheyCount)
         }
     }
     art::ImportOptions options;
-    options.source = folder;
+    options.source = folder / "";  // as typed with a separator at its end
     std::string printed;
     ASSERT_EQ(mod.Import(options, printed), 0) << printed;
-    EXPECT_NE(printed.find("coin_1.png to coin_12.jpg"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Read the 12 pictures of coin, coin_1.png to coin_12.jpg."), std::string::npos) << printed;
     EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(mod.folder.InitPath())), std::vector<std::string>{});
 
     const std::vector<base::Image> textures = mod.Textures();
