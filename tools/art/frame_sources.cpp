@@ -1,6 +1,8 @@
 #include "art/frame_sources.h"
 
 #include "base/files/narrow_path.h"
+#include "base/files/read.h"
+#include "base/mod/texture_pack.h"
 
 #include <algorithm>
 #include <cctype>
@@ -105,8 +107,20 @@ bool NaturalLess(const std::string& a, const std::string& b)
     return a < b;  // names that differ only in letter case or zeros: a fixed order still
 }
 
-std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folder)
+std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folder, bool* listed)
 {
+    if (listed)
+        *listed = false;
+    std::string index;
+    if (base::ReadBytes(folder / "index.txt", index)) {
+        const base::TexturePack pack = base::ParseTexturePack(index);
+        std::vector<std::filesystem::path> frames = base::BindTexturePack(folder, pack);
+        if (!frames.empty() && std::find(frames.begin(), frames.end(), std::filesystem::path()) == frames.end()) {
+            if (listed)
+                *listed = true;
+            return frames;
+        }
+    }
     static const char* const Pictures[] = {".png", ".gif", ".jpg", ".jpeg", ".bmp", ".tga", ".psd"};
     std::vector<std::filesystem::path> files;
     std::error_code error;

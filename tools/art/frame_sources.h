@@ -29,7 +29,10 @@ bool CutFrames(const base::Image& sheet, FrameSize size, std::vector<base::Image
 bool NaturalLess(const std::string& a, const std::string& b);
 
 // The pictures of `folder` (by extension: PNG and what the decoder reads
-// besides) in natural order of their names.
-std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folder);
+// besides) in natural order of their names; or, for an archive's folder
+// (this mod's own, another's), whose index.txt lists pictures that are all
+// there, the files in the order of its lines, as the loader takes them, a
+// file listed twice taken twice. `listed`, when given, says which it was.
+std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folder, bool* listed = nullptr);
 
 }  // namespace art

@@ -140,7 +140,8 @@ bool ReadSource(const ImportOptions& options, SourceFrames& source, std::string&
     std::error_code failure;
     const fs::path& path = options.source;
     if (fs::is_directory(path, failure)) {
-        const std::vector<fs::path> files = FrameFiles(path);
+        bool listed = false;
+        const std::vector<fs::path> files = FrameFiles(path, &listed);
         if (files.empty()) {
             error = Shown(path) + " holds no pictures (PNG, JPEG, BMP or TGA files named in frame order: "
                     "coin_1.png, coin_2.png...)";
@@ -155,7 +156,8 @@ bool ReadSource(const ImportOptions& options, SourceFrames& source, std::string&
         // "coin\" names the folder coin, as "coin" does.
         source.described = "the " + std::to_string(files.size()) + " pictures of " +
                            Shown((path / "").parent_path().filename()) +
-                           ", " + Shown(files.front().filename()) + " to " + Shown(files.back().filename());
+                           ", " + Shown(files.front().filename()) + " to " + Shown(files.back().filename()) +
+                           (listed ? " in the order of its index.txt" : "");
         return true;
     }
     std::string bytes;

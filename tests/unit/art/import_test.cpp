@@ -218,6 +218,39 @@ TEST(ImportFrames, NumberedNamesInTheOrderTheyCount)
     EXPECT_EQ(names, (std::vector<std::string>{"coin_1.png", "coin_2.png", "coin_10.png", "coin_11.PNG"}));
 }
 
+TEST(ImportFrames, AnArchiveFolderInTheOrderOfItsIndexAsTheLoaderTakesIt)
+{
+    const struct {
+        const char* index;
+        std::vector<uint8_t> reds;  // of the textures, in frame order: 255 for a.png, 0 for b.png
+        bool listed;
+    } cases[] = {
+        {"2622600,b.png\r\n2622601,a.png\r\n2622602,b.png\r\n", {0, 255, 0}, true},
+        {"2622600,A.PNG\r\n\r\n2622601,b.png\r\n", {255, 0}, true},  // found as Windows finds it
+        {"2622600,b.png\r\n2622601,gone.png\r\n", {255, 0}, false},    // not all there: by name
+        {"", {255, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        Mod mod;
+        const fs::path folder = mod.sources / "OBJ_RING";
+        fs::create_directories(folder);
+        std::string error;
+        ASSERT_TRUE(base::SavePng(folder / "a.png", base::Image(16, 16, {255, 0, 0, 255}), error));
+        ASSERT_TRUE(base::SavePng(folder / "b.png", base::Image(16, 16, {0, 0, 255, 255}), error));
+        WriteBytes(folder / "index.txt", std::string(c.index));
+        art::ImportOptions options;
+        options.source = folder;
+        std::string printed;
+        ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+        std::vector<uint8_t> reds;
+        for (const base::Image& texture : mod.Textures())
+            reds.push_back(texture.At(8, 8).r);
+        EXPECT_EQ(reds, c.reds) << printed;
+        EXPECT_EQ(printed.find("in the order of its index.txt") != std::string::npos, c.listed) << printed;
+    }
+}
+
 // How many of the picture's columns hold a pixel far from opaque white.
 int ColumnsUnlikeWhite(const base::Image& image)
 {
