@@ -249,6 +249,9 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
         base::FindShownBelow(options.modFolder, base::ArchiveFolder(info->name));
     const fs::path folder = textures / archive->name;
     const fs::path incoming = textures / (std::string(archive->name) + ".importing");
+    if (existing && fs::exists(mod / "backup", failure) && !fs::is_directory(mod / "backup", failure))
+        return refuse(check::JoinShown(options.modFolder, "backup") + " is a file, where a folder is to keep what "
+                      "stands in " + *existing + ": rename or move that file");
     fs::remove_all(incoming, failure);  // left by an import that was cut short
     if (!WriteTextures(incoming, *archive, prepared.textures, services, error)) {
         fs::remove_all(incoming, failure);

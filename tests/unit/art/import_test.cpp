@@ -606,6 +606,11 @@ TEST(ImportArchive, RefusedWithAReasonAndNothingWritten)
              o.dropped = true;
          }, ", holds no mod.ini, so it is no mod folder: put fliprings-art.exe into the mod folder, beside mod.ini "
             "and fliprings.dll, and drop the art on it there"},
+        {"a file where the backups go", [](Mod& mod, art::ImportOptions& o) {
+             mod.folder.Write("backup", "my notes");
+             arttest::WriteCoinFolder(mod.sources / "coin");
+             o.source = mod.sources / "coin";
+         }, "backup is a file, where a folder is to keep what stands in "},
         {"a TGA of no pixels", [](Mod& mod, art::ImportOptions& o) {
              WriteBytes(mod.sources / "coin.tga",
                         picturetest::Patched(EncodeTga(arttest::CoinStrip(), picturetest::TgaKind::Rgba32), 12, 0, 2));
