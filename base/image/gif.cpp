@@ -3,6 +3,7 @@
 #include "base/image/image_limits.h"
 #include "base/image/stb.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,12 +11,21 @@ namespace base {
 
 namespace {
 
+// Where one picture of the file stands: its own bytes, and the graphic
+// control block in force for it (the last one before it, as stb keeps it).
+struct FramePlace {
+    std::size_t begin = 0, end = 0;            // the picture's header to its last data block
+    std::size_t controlBegin = 0, controlEnd = 0;  // empty when none came before it
+    int x = 0, y = 0, width = 0, height = 0;
+    int disposal = 0;                          // how it is put away before the next: 2 cleared, 3 restored
+};
+
 struct Walk {
     const unsigned char* data;
     std::size_t size;
     std::size_t at = 0;
     std::string error;
-    std::vector<std::size_t> restoresToPrevious;  // where the flags of such a graphic control block are
+    std::vector<FramePlace> places;
 
     std::size_t Left() const { return size - at; }
     int Word(std::size_t offset) const { return data[offset] | data[offset + 1] << 8; }
@@ -65,6 +75,7 @@ struct Walk {
 int CountFrames(Walk& walk, int width, int height)
 {
     int frames = 0;
+    FramePlace control;  // the graphic control block in force
     for (;;) {
         if (!walk.Need(1, "the block"))
             return 0;
@@ -84,11 +95,16 @@ int CountFrames(Walk& walk, int width, int height)
                 const std::size_t length = walk.data[walk.at + 2];
                 if (!walk.Need(3 + length, "a graphic control block"))
                     return 0;
-                if (length == 4 && ((walk.data[walk.at + 3] >> 2) & 7) == 3)
-                    walk.restoresToPrevious.push_back(walk.at + 3);
+                const std::size_t begin = walk.at;
+                if (length == 4)
+                    control.disposal = (walk.data[walk.at + 3] >> 2) & 7;
                 walk.at += 3 + length;
                 if (length == 4 && !walk.SubBlocks())
                     return 0;
+                if (length == 4) {
+                    control.controlBegin = begin;
+                    control.controlEnd = walk.at;
+                }
                 continue;
             }
             if (walk.at += 2, !walk.SubBlocks())
@@ -102,10 +118,18 @@ int CountFrames(Walk& walk, int width, int height)
         }
         if (!walk.Need(11, "a picture's header"))
             return 0;
+        FramePlace place = control;
+        place.begin = walk.at;
+        place.x = walk.Word(walk.at + 1);
+        place.y = walk.Word(walk.at + 3);
+        place.width = walk.Word(walk.at + 5);
+        place.height = walk.Word(walk.at + 7);
         const int flags = walk.data[walk.at + 9];
         walk.at += 10;
         if (!walk.ColourTable(flags) || !walk.Need(1, "a picture") || (++walk.at, !walk.SubBlocks()))
             return 0;
+        place.end = walk.at;
+        walk.places.push_back(place);
         ++frames;
         const long long frameBytes = 4LL * width * height;
         // stb keeps two whole pictures and a byte a pixel besides the frames.
@@ -150,37 +174,53 @@ bool DecodeGif(std::string_view bytes, GifFrames& gif, std::string& error)
         error = walk.error;
         return false;
     }
-    // Debian's stb restores a frame to the one before it from memory before
-    // its own buffer (from the third frame on): such a frame is put away to
-    // the background instead, as stb does itself when there is no frame to
-    // go back to.
-    std::string patched;
-    const unsigned char* input = walk.data;
-    if (!walk.restoresToPrevious.empty()) {
-        patched.assign(bytes.data(), bytes.size());
-        for (const std::size_t flags : walk.restoresToPrevious)
-            patched[flags] = static_cast<char>((walk.data[flags] & ~0x1C) | 2 << 2);
-        input = reinterpret_cast<const unsigned char*>(patched.data());
-    }
-    int* delays = nullptr;
-    int decodedWidth = 0, decodedHeight = 0, count = 0, channels = 0;
-    unsigned char* data = stbi_load_gif_from_memory(input, static_cast<int>(bytes.size()), &delays,
-                                                    &decodedWidth, &decodedHeight, &count, &channels, 4);
-    if (data == nullptr) {
-        error = DecoderReason(stbi_failure_reason());
-        return false;
-    }
+    // Each picture is decoded by itself, on a clear screen, and the frames
+    // are composed here: stb puts a picture away with disposal 2 ("restore
+    // to background") by putting back what stood there before it, so a
+    // frame kept under it showed through where the picture was to be
+    // cleared, and Debian's stb restores a disposal 3 frame from memory
+    // before its own buffer.
+    const std::size_t screenBytes = 13 + ((walk.data[10] & 0x80) ? 3u << ((walk.data[10] & 7) + 1) : 0u);
+    Image canvas(width, height);
     gif.frames.clear();
     gif.delaysMs.clear();
-    const size_t frameBytes = static_cast<size_t>(decodedWidth) * decodedHeight * sizeof(Rgba);
-    for (int i = 0; i < count; ++i) {
-        Image frame(decodedWidth, decodedHeight);
-        std::memcpy(frame.pixels.data(), data + frameBytes * static_cast<size_t>(i), frameBytes);
-        gif.frames.push_back(std::move(frame));
-        gif.delaysMs.push_back(delays ? delays[i] : 0);
+    for (const FramePlace& place : walk.places) {
+        std::string one(bytes.substr(0, screenBytes));
+        // stb gives the pixels a first picture leaves the background's
+        // colour: only the file's own first picture gets it.
+        if (&place != &walk.places.front())
+            one[11] = 0;
+        one.append(bytes.substr(place.controlBegin, place.controlEnd - place.controlBegin));
+        one.append(bytes.substr(place.begin, place.end - place.begin));
+        one.push_back('\x3B');
+        int* delays = nullptr;
+        int decodedWidth = 0, decodedHeight = 0, count = 0, channels = 0;
+        unsigned char* data = stbi_load_gif_from_memory(reinterpret_cast<const unsigned char*>(one.data()),
+                                                        static_cast<int>(one.size()), &delays, &decodedWidth,
+                                                        &decodedHeight, &count, &channels, 4);
+        if (data == nullptr || count < 1 || decodedWidth != width || decodedHeight != height) {
+            error = DecoderReason(data == nullptr ? stbi_failure_reason() : nullptr);
+            stbi_image_free(data);
+            stbi_image_free(delays);
+            return false;
+        }
+        const Image before = place.disposal == 3 ? canvas : Image();
+        // A GIF's pixel is drawn or left: stb leaves the ones not drawn clear.
+        for (std::size_t i = 0; i < canvas.pixels.size(); ++i) {
+            const unsigned char* p = data + 4 * i;
+            if (p[3] != 0)
+                canvas.pixels[i] = {p[0], p[1], p[2], p[3]};
+        }
+        gif.frames.push_back(canvas);
+        gif.delaysMs.push_back(delays ? delays[0] : 0);
+        stbi_image_free(data);
+        stbi_image_free(delays);
+        if (place.disposal == 2 || place.disposal == 3) {
+            for (int y = place.y; y < std::min(height, place.y + place.height); ++y)
+                for (int x = place.x; x < std::min(width, place.x + place.width); ++x)
+                    canvas.At(x, y) = place.disposal == 2 ? Rgba{0, 0, 0, 0} : before.At(x, y);
+        }
     }
-    stbi_image_free(data);
-    stbi_image_free(delays);
     return true;
 }
 

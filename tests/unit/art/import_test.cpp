@@ -8,6 +8,7 @@
 #include "check/checker.h"
 #include "check/fix_apply.h"
 #include "base/image/png.h"
+#include "preview/gif.h"
 #include "tests/unit/art/coin_art.h"
 #include "tests/unit/art/filtering_error.h"
 #include "tests/unit/base/picture_files.h"
@@ -248,6 +249,56 @@ TEST(ImportFrames, AnArchiveFolderInTheOrderOfItsIndexAsTheLoaderTakesIt)
             reds.push_back(texture.At(8, 8).r);
         EXPECT_EQ(reds, c.reds) << printed;
         EXPECT_EQ(printed.find("in the order of its index.txt") != std::string::npos, c.listed) << printed;
+    }
+}
+
+// A 16 x 16 GIF of filled boxes, one a picture, each put away as its
+// disposal says; colour 0 is clear, 1 gold, 2 red, 3 blue.
+struct GifBox {
+    int x, y, side, colour, disposal;
+};
+std::string BoxGif(const std::vector<GifBox>& boxes)
+{
+    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a', 16, 0, 16, 0, 0xF1, 0, 0};
+    out.insert(out.end(), {0, 0, 0, 172, 172, 98, 255, 0, 0, 0, 0, 255});
+    for (const GifBox& box : boxes) {
+        out.insert(out.end(), {0x21, 0xF9, 4, static_cast<uint8_t>(box.disposal << 2 | 1), 10, 0, 0, 0});
+        out.insert(out.end(), {0x2C, static_cast<uint8_t>(box.x), 0, static_cast<uint8_t>(box.y), 0,
+                               static_cast<uint8_t>(box.side), 0, static_cast<uint8_t>(box.side), 0, 0});
+        preview::AppendLzw(out, std::vector<uint8_t>(static_cast<std::size_t>(box.side) * box.side,
+                                                     static_cast<uint8_t>(box.colour)));
+    }
+    out.push_back(0x3B);
+    return std::string(out.begin(), out.end());
+}
+
+TEST(ImportFrames, AGifsPicturesPutAwayAsItsDisposalSays)
+{
+    // Gold kept over the whole screen, a red box at the top right put away
+    // as the case says, then a blue one at the bottom left: what the third
+    // frame shows where the red box was.
+    const struct {
+        int disposal;
+        base::Rgba after;
+    } cases[] = {
+        {1, {255, 0, 0, 255}},     // left as it is
+        {2, {0, 0, 0, 0}},         // cleared to the background, clear as viewers show it
+        {3, {172, 172, 98, 255}},  // restored to the gold before it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("disposal " + std::to_string(c.disposal));
+        Mod mod;
+        WriteBytes(mod.sources / "boxes.gif", BoxGif({{0, 0, 16, 1, 1}, {8, 0, 8, 2, c.disposal}, {0, 12, 4, 3, 1}}));
+        art::ImportOptions options;
+        options.source = mod.sources / "boxes.gif";
+        art::SourceFrames source;
+        std::string error;
+        ASSERT_TRUE(art::ReadSource(options, source, error)) << error;
+        ASSERT_EQ(source.frames.size(), 3u);
+        EXPECT_EQ(source.frames[1].At(12, 4), (base::Rgba{255, 0, 0, 255}));
+        EXPECT_EQ(source.frames[2].At(12, 4), c.after);
+        EXPECT_EQ(source.frames[2].At(2, 2), (base::Rgba{172, 172, 98, 255})) << "the gold outside the box";
+        EXPECT_EQ(source.frames[2].At(1, 13), (base::Rgba{0, 0, 255, 255}));
     }
 }
 
