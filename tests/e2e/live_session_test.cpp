@@ -4,6 +4,7 @@
 // effect that plays again after retiring, the host paused, and a start
 // that fails keeping the last good scene with the checker's and the
 // module's words.
+#include "base/files/narrow_path.h"
 #include "live/session.h"
 #include "sim/loader/loader.h"
 
@@ -221,17 +222,34 @@ TEST(LiveSession, AModuleThatDoesNotLoadIsAProblemUntilItIsMended)
     session.Start({});
     ASSERT_TRUE(session.Running());
 
-    // A build being written: what is there so far is no module yet.
-    folder.folder.Write(sim::Module::ShippedName(), std::string(4096, '\0'));
-    session.Start({sim::Module::ShippedName()});
-    EXPECT_FALSE(session.Running());
-    EXPECT_EQ(session.Scene(), nullptr);
-    EXPECT_TRUE(Contains(session.Problems(), "The scene cannot start: cannot load")) << session.Problems().back();
+    // The words name the modder's own file, never the copy in the temporary
+    // folder that the scene loads.
+    struct Case {
+        const char* what;
+        bool removed;
+        const char* words;
+    };
+    for (const Case& c : {Case{"a build being written: what is there so far is no module yet", false, "cannot load "},
+                          Case{"the module deleted before the new build is copied in", true, "cannot read "}}) {
+        SCOPED_TRACE(c.what);
+        if (c.removed)
+            fs::remove(module);
+        else
+            folder.folder.Write(sim::Module::ShippedName(), std::string(4096, '\0'));
+        session.Start({sim::Module::ShippedName()});
+        EXPECT_FALSE(session.Running());
+        EXPECT_EQ(session.Scene(), nullptr);
+        ASSERT_FALSE(session.Problems().empty());
+        const std::string& said = session.Problems().back();
+        EXPECT_NE(said.find(std::string("The scene cannot start: ") + c.words + base::NarrowName(module) + ": "),
+                  std::string::npos) << said;
+        EXPECT_EQ(said.find("fliprings-preview-"), std::string::npos) << said;
 
-    folder.folder.Write(sim::Module::ShippedName(), good);
-    session.Start({sim::Module::ShippedName()});
-    EXPECT_TRUE(session.Running());
-    EXPECT_EQ(Step(session).sprites.size(), 7u);
+        folder.folder.Write(sim::Module::ShippedName(), good);
+        session.Start({sim::Module::ShippedName()});
+        EXPECT_TRUE(session.Running());
+        EXPECT_EQ(Step(session).sprites.size(), 7u);
+    }
 }
 
 }  // namespace
