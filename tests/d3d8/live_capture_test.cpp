@@ -3,7 +3,8 @@
 // device drew, read back from it, against the software preview's picture of
 // the same host frame, the module's filter showing, a fringe-prone texture,
 // saves while it runs (a bigger scale, a value that stops start-up, a
-// texture deleted and restored) and modules that fault or hang in Init.
+// texture deleted and restored) and modules that fault or hang in Init or
+// have none.
 #include "base/files/narrow_path.h"
 #include "base/image/png.h"
 #include "live/session.h"
@@ -397,15 +398,19 @@ TEST(LiveCapture, TheWindowSurvivesAModuleThatFaultsOrHangsInInit)
     SKIP_WITHOUT_DISPLAY();
     struct Case {
         const char* what;
+        const char* module;
         bool hang;
         const char* words;
     };
-    for (const Case& c : {Case{"faults", false, "faulted in Init (exception 0xC0000005"},
-                          Case{"hangs", true, "did not return from Init within 4 s"}}) {
+    for (const Case& c : {Case{"faults", "fliprings_faulting_module.dll", false, "faulted in Init (exception 0xC0000005"},
+                          Case{"hangs", "fliprings_faulting_module.dll", true, "did not return from Init within 4 s"},
+                          // Another mod's module, or an Init exported under a
+                          // decorated name (Init@8, a C++ name).
+                          Case{"has no Init", "other_mod.dll", false, "exports no Init"}}) {
         SCOPED_TRACE(c.what);
         LiveFolder folder;
         const std::string good = Read(folder.Path() / "fliprings.dll");
-        fs::copy_file(sim::Module::BinaryFolder() / "fliprings_faulting_module.dll", folder.Path() / "fliprings.dll",
+        fs::copy_file(sim::Module::BinaryFolder() / c.module, folder.Path() / "fliprings.dll",
                       fs::copy_options::overwrite_existing);
         if (c.hang)
             WriteFile(folder.Path() / "hang", "");
