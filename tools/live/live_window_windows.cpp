@@ -216,6 +216,7 @@ private:
     bool reportDue = false;
     int64_t changeSeenMs = 0;
     std::vector<std::string> shownProblems;
+    bool problemsOverGoodScene = false;
     base::Image problemPicture;
 };
 
@@ -331,9 +332,11 @@ void LiveRun::DrawFrame(bool advance)
         });
         device->EndScene();
     }
-    if (session->Problems() != shownProblems) {
+    if (session->Problems() != shownProblems || session->HadGoodStart() != problemsOverGoodScene) {
         shownProblems = session->Problems();
-        problemPicture = shownProblems.empty() ? base::Image() : ProblemPicture(shownProblems, Width);
+        problemsOverGoodScene = session->HadGoodStart();
+        problemPicture =
+            shownProblems.empty() ? base::Image() : ProblemPicture(shownProblems, Width, problemsOverGoodScene);
     }
     // A start that failed shows the last good frame's state with its picture.
     if (playing) {
