@@ -205,6 +205,7 @@ private:
     bool otherFilter = false;
     int zoom = 1;
     bool screenshot = false;
+    bool captureFailed = false;
 
     // This frame's findings, for the status line.
     std::string ringTexture, effectTexture;
@@ -478,8 +479,10 @@ int LiveRun::Loop()
         Report(frame, NowMs());
         if (captured) {
             const fs::path file = base::PathFromNarrow(options.captureFolder) / FrameFile(frame);
-            if (!base::SavePng(file, picture, error))
+            if (!base::SavePng(file, picture, error)) {
                 std::printf("capture: %s: %s\n", base::NarrowName(file).c_str(), error.c_str());
+                captureFailed = true;
+            }
         }
         ++frame;
         if (capture && options.frames > 0 && frame >= options.frames)
@@ -499,7 +502,8 @@ int LiveRun::Loop()
     std::printf("stopped after %d frames in %lld ms: %.2f ms a frame\n", frame, elapsed,
                 frame ? static_cast<double>(elapsed) / frame : 0.0);
     std::fflush(stdout);
-    return 0;
+    // A script reads the frames: one that is not there is a failed run.
+    return captureFailed ? 1 : 0;
 }
 
 }  // namespace
