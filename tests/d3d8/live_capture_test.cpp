@@ -409,6 +409,43 @@ TEST(LiveCapture, ATextureDeletedAndThenRestoredIsDrawnAgain)
         EXPECT_EQ(MeanDifference(folder.Frame(restored), folder.Frame(0), BoxOf(ring)), 0);
 }
 
+// Sixteen ring frames of 4096 x 4096, each within what the tools read (the
+// checker only warns): 1 GiB of pictures, and Direct3D's copies of them do
+// not fit beside it in the 32-bit program. The device's failure is a
+// problem of the start, said in its words, and the window stays.
+TEST(LiveCapture, ArtTooLargeForTheDeviceKeepsTheLastGoodSceneAndSaysSo)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    const fs::path rings = folder.Path() / "textures" / "OBJ_RING", staging = folder.Path() / "staging";
+    fs::copy(rings, folder.Path() / "rings-before", fs::copy_options::recursive);
+    const std::string large = base::EncodePng(Image(4096, 4096, {230, 160, 40, 255}));
+    fs::create_directories(staging);
+    auto program = folder.Start({"--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    // Saved all at once, as an import does.
+    for (int i = 0; i < 16; ++i)
+        WriteFile(staging / ("ring" + std::to_string(i) + ".png"), large);
+    for (int i = 0; i < 16; ++i)
+        fs::rename(staging / ("ring" + std::to_string(i) + ".png"), rings / ("ring" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(program->WaitFor("reload 1:")) << program->Output();
+    for (const auto& entry : fs::directory_iterator(folder.Path() / "rings-before"))
+        WriteFile(rings / entry.path().filename(), Read(entry.path()));
+    ASSERT_TRUE(program->WaitFor("reload 2:", 120000)) << program->Output();
+    EXPECT_EQ(program->Stop(), 0);
+    const std::string output = program->Output();
+    const size_t first = output.find("reload 1:"), second = output.find("reload 2:");
+    const size_t said = output.find("(4096 x 4096): Direct3D could not make a texture of it (", first);
+    EXPECT_LT(said, second) << output;
+    EXPECT_LT(output.find("the last good scene stays on show", first), second) << output;
+    EXPECT_EQ(output.find("problem:", second), std::string::npos) << output;
+    const int mended = FrameOfLine(output, "reload 2:");
+    ASSERT_GT(mended, 0) << output;
+    const Image backdrop = preview::SceneBackdrop(preview::SceneCamera(preview::SceneWidth, preview::SceneHeight));
+    for (const Box& box : HighRingBoxes(30))
+        EXPECT_GT(CoveredPixels(folder.Frame(mended), backdrop, box), 20) << "a ring is drawn";
+}
+
 TEST(LiveCapture, TheWindowSurvivesAModuleThatFaultsOrHangsInInit)
 {
     SKIP_WITHOUT_DISPLAY();

@@ -185,6 +185,7 @@ private:
     void DrawShadow(const preview::DrawItem& shadow);
     void DrawSprite(const preview::DrawItem& sprite);
     void Key(WPARAM key);
+    void StartScene(std::vector<std::string> changed);
     void Reload(const ChangeCoalescer::Batch& batch);
     void Report(int frame, int64_t nowMs);
     void Screenshot();
@@ -277,7 +278,8 @@ void LiveRun::DrawShadow(const preview::DrawItem& shadow)
         // interpolated with perspective.
         strip[i] = {x - 0.5f, y - 0.5f, 0.5f, 1 / depth, 0xFFFFFFFF, uv[i][0], uv[i][1]};
     }
-    device->DrawQuad(device->TextureOf(shadowDisc), strip, sim::FilterLinear);
+    if (void* disc = device->TextureOf(shadowDisc))
+        device->DrawQuad(disc, strip, sim::FilterLinear);
 }
 
 void LiveRun::DrawSprite(const preview::DrawItem& sprite)
@@ -299,6 +301,8 @@ void LiveRun::DrawSprite(const preview::DrawItem& sprite)
                                    {left, bottom, 0.5f, 1, colour, u0, v1},
                                    {right, bottom, 0.5f, 1, colour, u1, v1}};
     void* handle = device->TextureOf(texture);
+    if (!handle)
+        return;  // the device could not make it: the start said so
     // The filter the module's draw pass set on this very device (without
     // the pass on the device, the simulator's record of it).
     const uint32_t file = options.noModulePass ? sprite.filter[0] : device->Filter();
@@ -389,11 +393,26 @@ void LiveRun::Key(WPARAM key)
     }
 }
 
-void LiveRun::Reload(const ChangeCoalescer::Batch& batch)
+void LiveRun::StartScene(std::vector<std::string> changed)
 {
     device->ForgetTextures();
-    session->Start(batch.files);
+    session->Start(std::move(changed));
+    // Every texture made now: one the device cannot make (large art, out
+    // of memory) is a problem of this start, and the last good picture
+    // stays, rather than a scene with sprites missing.
+    session->ForEachTexture([this](const std::string& archive, const std::string& name, const base::Image& image) {
+        std::string error;
+        if (!device->TextureOf(image, &error))
+            session->FailStart(archive + " " + name + " (" + std::to_string(image.width) + " x " +
+                               std::to_string(image.height) + "): Direct3D could not make a texture of it (" + error +
+                               "); the art takes less memory at 256 a side, which is plenty");
+    });
     reportDue = true;
+}
+
+void LiveRun::Reload(const ChangeCoalescer::Batch& batch)
+{
+    StartScene(batch.files);
     changeSeenMs = batch.firstSeenMs;
 }
 
@@ -437,8 +456,7 @@ int LiveRun::Loop()
     ChangeNotification notification(folder);
     ChangeCoalescer changes(StampFolder(folder, moduleName));
     changeSeenMs = NowMs();
-    session->Start({});
-    reportDue = true;
+    StartScene({});
     if (capture)
         WatchStandardInput();
 
