@@ -187,6 +187,44 @@ TEST(LiveSession, AStartThatFailsKeepsTheLastGoodSceneAndSaysWhy)
     EXPECT_TRUE(session.Problems().empty());
 }
 
+// What the window does at each start: every texture of the start visited
+// once, and one the device cannot make failing the start after the fact.
+TEST(LiveSession, EachTextureIsVisitedAndAFailureFoundAfterTheStartFailsIt)
+{
+    LiveFolder folder;
+    {
+        // Failed at the very first start: there is no good picture yet.
+        live::Session fresh(folder.Settings());
+        fresh.Start({});
+        fresh.FailStart("OBJ_RING ring3: Direct3D could not make a texture of it");
+        EXPECT_FALSE(fresh.Running());
+        EXPECT_FALSE(fresh.HadGoodStart());
+    }  // one scene, so one simulated host, at a time
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+    std::vector<std::string> seen;
+    session.ForEachTexture([&](const std::string& archive, const std::string& name, const base::Image& image) {
+        EXPECT_GT(image.width, 0) << name;
+        seen.push_back(archive + " " + name);
+    });
+    ASSERT_EQ(seen.size(), 24u);
+    EXPECT_TRUE(Contains(seen, "OBJ_RING ring15"));
+    EXPECT_TRUE(Contains(seen, "EFF_RING eff_ring7"));
+
+    // The first start made good, the next failed by the device: the first
+    // one's picture is the last good one.
+    session.Start({"textures/OBJ_RING/ring3.png"});
+    ASSERT_TRUE(session.Running());
+    session.FailStart("OBJ_RING ring3 (4096 x 4096): Direct3D could not make a texture of it");
+    EXPECT_FALSE(session.Running());
+    EXPECT_TRUE(session.HadGoodStart());
+    EXPECT_TRUE(Contains(session.Problems(), "Direct3D could not make"));
+    session.Start({"textures/OBJ_RING/ring3.png"});
+    EXPECT_TRUE(session.Running());
+    EXPECT_TRUE(session.Problems().empty());
+}
+
 TEST(LiveSession, ATextureGoneIsAProblemUntilItIsBack)
 {
     LiveFolder folder;
