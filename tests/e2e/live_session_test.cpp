@@ -225,6 +225,28 @@ TEST(LiveSession, EachTextureIsVisitedAndAFailureFoundAfterTheStartFailsIt)
     EXPECT_TRUE(session.Problems().empty());
 }
 
+// The mod folder renamed away while the window runs, and back: one line
+// that says so, not the checker's word for each of its files.
+TEST(LiveSession, TheFolderGoneIsOneProblemUntilItIsBack)
+{
+    LiveFolder folder;
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+    const fs::path away = folder.folder.Path().string() + "-away";
+    fs::rename(folder.folder.Path(), away);
+    session.Start({"config.ini", "mod.ini"});
+    EXPECT_FALSE(session.Running());
+    EXPECT_TRUE(session.HadGoodStart());
+    ASSERT_EQ(session.Problems().size(), 1u) << session.Problems().front();
+    EXPECT_NE(session.Problems().front().find(folder.folder.InitPath() + " is not a folder now"), std::string::npos)
+        << session.Problems().front();
+    fs::rename(away, folder.folder.Path());
+    session.Start({"config.ini", "mod.ini"});
+    EXPECT_TRUE(session.Running());
+    EXPECT_TRUE(session.Problems().empty());
+}
+
 TEST(LiveSession, ATextureGoneIsAProblemUntilItIsBack)
 {
     LiveFolder folder;

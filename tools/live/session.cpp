@@ -3,7 +3,9 @@
 #include "base/files/narrow_path.h"
 #include "live/overlay.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace live {
 
@@ -14,6 +16,18 @@ void Session::Start(std::vector<std::string> changed)
     ++starts;
     hadGoodStartBefore = hadGoodStart;
     reloaded = std::move(changed);
+    // The folder moved away (renamed, or deleted to be restored): the
+    // checker would name each of its files as missing, which is not what
+    // the modder has to mend.
+    std::error_code error;
+    if (!std::filesystem::is_directory(base::PathFromNarrow(settings.folder), error)) {
+        textures.reset();
+        scene.reset();
+        problems = {"The scene cannot start: " + settings.folder +
+                    " is not a folder now (renamed, moved or deleted?); it starts again when the folder is back."};
+        running = false;
+        return;
+    }
     // The checker reads the files first, as the user would run it: its
     // words are the ones the window shows.
     const check::Report report = check::CheckModFolder(settings.folder);
