@@ -409,6 +409,25 @@ TEST(LiveCapture, ATextureDeletedAndThenRestoredIsDrawnAgain)
         EXPECT_EQ(MeanDifference(folder.Frame(restored), folder.Frame(0), BoxOf(ring)), 0);
 }
 
+// Started on a folder without its own module, the window runs the one
+// beside the program; the modder's build copied in later is the one that
+// runs from then on (here a build that faults in Init, which the
+// program's own module does not).
+TEST(LiveCapture, AModuleCopiedIntoTheFolderLaterIsTheOneThatRuns)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    fs::remove(folder.Path() / "fliprings.dll");
+    auto program = folder.Start({"--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    fs::copy_file(sim::Module::BinaryFolder() / "fliprings_faulting_module.dll", folder.Path() / "fliprings.dll");
+    ASSERT_TRUE(program->WaitFor("reload 1: fliprings.dll changed")) << program->Output();
+    EXPECT_EQ(program->Stop(), 0);
+    const std::string output = program->Output();
+    EXPECT_NE(output.find("faulted in Init (exception 0xC0000005", output.find("reload 1:")), std::string::npos)
+        << output;
+}
+
 // Sixteen ring frames of 4096 x 4096, each within what the tools read (the
 // checker only warns): 1 GiB of pictures, and Direct3D's copies of them do
 // not fit beside it in the 32-bit program. The device's failure is a

@@ -233,7 +233,8 @@ TEST(LiveSession, TheFolderGoneIsOneProblemUntilItIsBack)
     live::Session session(folder.Settings());
     session.Start({});
     ASSERT_TRUE(session.Running());
-    const fs::path away = folder.folder.Path().string() + "-away";
+    fs::path away = folder.folder.Path();
+    away += "-away";
     fs::rename(folder.folder.Path(), away);
     session.Start({"config.ini", "mod.ini"});
     EXPECT_FALSE(session.Running());

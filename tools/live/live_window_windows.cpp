@@ -396,6 +396,9 @@ void LiveRun::Key(WPARAM key)
 void LiveRun::StartScene(std::vector<std::string> changed)
 {
     device->ForgetTextures();
+    // The folder's own module when it has one, as at the first start: one
+    // copied in later is the modder's build, and the one to show.
+    session->UseModule(preview::ModuleFor(options.folder));
     session->Start(std::move(changed));
     // Every texture made now: one the device cannot make (large art, out
     // of memory) is a problem of this start, and the last good picture

@@ -40,6 +40,10 @@ public:
     const std::vector<std::string>& Reloaded() const { return reloaded; }
     int Starts() const { return starts; }
 
+    // The module of the next starts (the folder's own one may come or go
+    // while the window runs).
+    void UseModule(std::filesystem::path file) { settings.moduleFile = std::move(file); }
+
     // A problem that whoever draws the start found after it (the device
     // cannot make a texture of the art): the start counts as failed, so the
     // last good picture, if any, stays.
