@@ -129,7 +129,8 @@ public:
     static const char* ProbeName();    // the probe build of the module
 
 private:
-    void Load();
+    // Loads `file`; a failure names `shown`, the file the user knows.
+    void Load(const std::filesystem::path& shown);
 
     void* handle = nullptr;
     std::filesystem::path file;

@@ -4,6 +4,8 @@
 #include "src/platform/abi.h"
 
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -55,16 +57,51 @@ Module::Module(const std::filesystem::path& fileName, const std::filesystem::pat
     // A name is looked up beside the binary; a path is taken as it is.
     const std::filesystem::path source = BinaryFolder() / fileName;
     file = folder / source.filename();
-    std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
-    Load();
+    // The words name the file the user has, not the copy: a copy's path in
+    // the temporary folder tells a modder nothing.
+    std::error_code error;
+    if (!std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing, error))
+        throw std::runtime_error("cannot read " + base::NarrowName(source) + ": " + error.message());
+    Load(source);
 }
 
 Module::Module(const std::filesystem::path& moduleFile) : file(moduleFile)
 {
-    Load();
+    Load(file);
 }
 
-void Module::Load()
+namespace {
+
+#if defined(_WIN32)
+// Why the system refused the module, in words a modder can act on.
+std::string LoadFailure(const std::filesystem::path&)
+{
+    const DWORD code = GetLastError();
+    switch (code) {
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_FILE_INVALID:
+        return "it is no 32-bit Windows module (a build half written, or one for another system)";
+    case ERROR_MOD_NOT_FOUND: return "a DLL it needs is missing";
+    case ERROR_DLL_INIT_FAILED: return "its own start-up code failed";
+    default: return "system error " + std::to_string(code);
+    }
+}
+#else
+std::string LoadFailure(const std::filesystem::path& loaded)
+{
+    const char* said = dlerror();
+    std::string reason = said ? said : "the system gave no reason";
+    // The system's words start with the path it loaded: the copy's.
+    const std::string prefix = loaded.string() + ": ";
+    if (reason.compare(0, prefix.size(), prefix) == 0)
+        reason.erase(0, prefix.size());
+    return reason;
+}
+#endif
+
+}  // namespace
+
+void Module::Load(const std::filesystem::path& shown)
 {
 #if defined(_WIN32)
     handle = LoadLibraryW(file.c_str());
@@ -72,7 +109,7 @@ void Module::Load()
     handle = dlopen(file.string().c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
     if (!handle)
-        throw std::runtime_error("cannot load " + base::NarrowName(file));
+        throw std::runtime_error("cannot load " + base::NarrowName(shown) + ": " + LoadFailure(file));
 }
 
 Module::~Module()

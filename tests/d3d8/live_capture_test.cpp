@@ -3,7 +3,8 @@
 // device drew, read back from it, against the software preview's picture of
 // the same host frame, the module's filter showing, a fringe-prone texture,
 // saves while it runs (a bigger scale, a value that stops start-up, a
-// texture deleted and restored) and modules that fault or hang in Init.
+// texture deleted and restored) and modules that fault or hang in Init or
+// have none.
 #include "base/files/narrow_path.h"
 #include "base/image/png.h"
 #include "live/session.h"
@@ -300,6 +301,22 @@ TEST(LiveCapture, BlackClearPixelsShowADarkerEdgeAtLinearFilteringThanTheBledArt
     }
 }
 
+// A script reads the frames it asked for: one that could not be written is
+// said, and the run does not end as a success.
+TEST(LiveCapture, AFrameThatCannotBeWrittenFailsTheRun)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    fs::create_directories(folder.capture / "00000.png");  // a folder where the first frame goes
+    auto program = folder.Start({"--frames", "2"});
+    EXPECT_EQ(program->Wait(), 1) << program->Output();
+    const std::string output = program->Output();
+    EXPECT_NE(output.find("capture: " + base::NarrowName(folder.capture / "00000.png") + ": cannot create the file"),
+              std::string::npos) << output;
+    EXPECT_NE(output.find("stopped after 2 frames"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(folder.capture / "00001.png"));
+}
+
 // Within 2 s of the save (scripts/bench.sh gives the figures).
 constexpr long long StatedLatencyMs = 2000;
 
@@ -392,20 +409,80 @@ TEST(LiveCapture, ATextureDeletedAndThenRestoredIsDrawnAgain)
         EXPECT_EQ(MeanDifference(folder.Frame(restored), folder.Frame(0), BoxOf(ring)), 0);
 }
 
+// Started on a folder without its own module, the window runs the one
+// beside the program; the modder's build copied in later is the one that
+// runs from then on (here a build that faults in Init, which the
+// program's own module does not).
+TEST(LiveCapture, AModuleCopiedIntoTheFolderLaterIsTheOneThatRuns)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    fs::remove(folder.Path() / "fliprings.dll");
+    auto program = folder.Start({"--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    fs::copy_file(sim::Module::BinaryFolder() / "fliprings_faulting_module.dll", folder.Path() / "fliprings.dll");
+    ASSERT_TRUE(program->WaitFor("reload 1: fliprings.dll changed")) << program->Output();
+    EXPECT_EQ(program->Stop(), 0);
+    const std::string output = program->Output();
+    EXPECT_NE(output.find("faulted in Init (exception 0xC0000005", output.find("reload 1:")), std::string::npos)
+        << output;
+}
+
+// Sixteen ring frames of 4096 x 4096, each within what the tools read (the
+// checker only warns): 1 GiB of pictures, and Direct3D's copies of them do
+// not fit beside it in the 32-bit program. The device's failure is a
+// problem of the start, said in its words, and the window stays.
+TEST(LiveCapture, ArtTooLargeForTheDeviceKeepsTheLastGoodSceneAndSaysSo)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    const fs::path rings = folder.Path() / "textures" / "OBJ_RING", staging = folder.Path() / "staging";
+    fs::copy(rings, folder.Path() / "rings-before", fs::copy_options::recursive);
+    const std::string large = base::EncodePng(Image(4096, 4096, {230, 160, 40, 255}));
+    fs::create_directories(staging);
+    auto program = folder.Start({"--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    // Saved all at once, as an import does.
+    for (int i = 0; i < 16; ++i)
+        WriteFile(staging / ("ring" + std::to_string(i) + ".png"), large);
+    for (int i = 0; i < 16; ++i)
+        fs::rename(staging / ("ring" + std::to_string(i) + ".png"), rings / ("ring" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(program->WaitFor("reload 1:")) << program->Output();
+    for (const auto& entry : fs::directory_iterator(folder.Path() / "rings-before"))
+        WriteFile(rings / entry.path().filename(), Read(entry.path()));
+    ASSERT_TRUE(program->WaitFor("reload 2:", 120000)) << program->Output();
+    EXPECT_EQ(program->Stop(), 0);
+    const std::string output = program->Output();
+    const size_t first = output.find("reload 1:"), second = output.find("reload 2:");
+    const size_t said = output.find("(4096 x 4096): Direct3D could not make a texture of it (", first);
+    EXPECT_LT(said, second) << output;
+    EXPECT_LT(output.find("the last good scene stays on show", first), second) << output;
+    EXPECT_EQ(output.find("problem:", second), std::string::npos) << output;
+    const int mended = FrameOfLine(output, "reload 2:");
+    ASSERT_GT(mended, 0) << output;
+    const Image backdrop = preview::SceneBackdrop(preview::SceneCamera(preview::SceneWidth, preview::SceneHeight));
+    for (const Box& box : HighRingBoxes(30))
+        EXPECT_GT(CoveredPixels(folder.Frame(mended), backdrop, box), 20) << "a ring is drawn";
+}
+
 TEST(LiveCapture, TheWindowSurvivesAModuleThatFaultsOrHangsInInit)
 {
     SKIP_WITHOUT_DISPLAY();
     struct Case {
         const char* what;
+        const char* module;
         bool hang;
         const char* words;
     };
-    for (const Case& c : {Case{"faults", false, "faulted in Init (exception 0xC0000005"},
-                          Case{"hangs", true, "did not return from Init within 4 s"}}) {
+    for (const Case& c : {Case{"faults", "fliprings_faulting_module.dll", false, "faulted in Init (exception 0xC0000005"},
+                          Case{"hangs", "fliprings_faulting_module.dll", true, "did not return from Init within 4 s"},
+                          // Another mod's module, or an Init exported under a
+                          // decorated name (Init@8, a C++ name).
+                          Case{"has no Init", "other_mod.dll", false, "exports no Init"}}) {
         SCOPED_TRACE(c.what);
         LiveFolder folder;
         const std::string good = Read(folder.Path() / "fliprings.dll");
-        fs::copy_file(sim::Module::BinaryFolder() / "fliprings_faulting_module.dll", folder.Path() / "fliprings.dll",
+        fs::copy_file(sim::Module::BinaryFolder() / c.module, folder.Path() / "fliprings.dll",
                       fs::copy_options::overwrite_existing);
         if (c.hang)
             WriteFile(folder.Path() / "hang", "");

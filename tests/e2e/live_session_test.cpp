@@ -4,6 +4,7 @@
 // effect that plays again after retiring, the host paused, and a start
 // that fails keeping the last good scene with the checker's and the
 // module's words.
+#include "base/files/narrow_path.h"
 #include "live/session.h"
 #include "sim/loader/loader.h"
 
@@ -186,6 +187,67 @@ TEST(LiveSession, AStartThatFailsKeepsTheLastGoodSceneAndSaysWhy)
     EXPECT_TRUE(session.Problems().empty());
 }
 
+// What the window does at each start: every texture of the start visited
+// once, and one the device cannot make failing the start after the fact.
+TEST(LiveSession, EachTextureIsVisitedAndAFailureFoundAfterTheStartFailsIt)
+{
+    LiveFolder folder;
+    {
+        // Failed at the very first start: there is no good picture yet.
+        live::Session fresh(folder.Settings());
+        fresh.Start({});
+        fresh.FailStart("OBJ_RING ring3: Direct3D could not make a texture of it");
+        EXPECT_FALSE(fresh.Running());
+        EXPECT_FALSE(fresh.HadGoodStart());
+    }  // one scene, so one simulated host, at a time
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+    std::vector<std::string> seen;
+    session.ForEachTexture([&](const std::string& archive, const std::string& name, const base::Image& image) {
+        EXPECT_GT(image.width, 0) << name;
+        seen.push_back(archive + " " + name);
+    });
+    ASSERT_EQ(seen.size(), 24u);
+    EXPECT_TRUE(Contains(seen, "OBJ_RING ring15"));
+    EXPECT_TRUE(Contains(seen, "EFF_RING eff_ring7"));
+
+    // The first start made good, the next failed by the device: the first
+    // one's picture is the last good one.
+    session.Start({"textures/OBJ_RING/ring3.png"});
+    ASSERT_TRUE(session.Running());
+    session.FailStart("OBJ_RING ring3 (4096 x 4096): Direct3D could not make a texture of it");
+    EXPECT_FALSE(session.Running());
+    EXPECT_TRUE(session.HadGoodStart());
+    EXPECT_TRUE(Contains(session.Problems(), "Direct3D could not make"));
+    session.Start({"textures/OBJ_RING/ring3.png"});
+    EXPECT_TRUE(session.Running());
+    EXPECT_TRUE(session.Problems().empty());
+}
+
+// The mod folder renamed away while the window runs, and back: one line
+// that says so, not the checker's word for each of its files.
+TEST(LiveSession, TheFolderGoneIsOneProblemUntilItIsBack)
+{
+    LiveFolder folder;
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+    fs::path away = folder.folder.Path();
+    away += "-away";
+    fs::rename(folder.folder.Path(), away);
+    session.Start({"config.ini", "mod.ini"});
+    EXPECT_FALSE(session.Running());
+    EXPECT_TRUE(session.HadGoodStart());
+    ASSERT_EQ(session.Problems().size(), 1u) << session.Problems().front();
+    EXPECT_NE(session.Problems().front().find(folder.folder.InitPath() + " is not a folder now"), std::string::npos)
+        << session.Problems().front();
+    fs::rename(away, folder.folder.Path());
+    session.Start({"config.ini", "mod.ini"});
+    EXPECT_TRUE(session.Running());
+    EXPECT_TRUE(session.Problems().empty());
+}
+
 TEST(LiveSession, ATextureGoneIsAProblemUntilItIsBack)
 {
     LiveFolder folder;
@@ -221,17 +283,34 @@ TEST(LiveSession, AModuleThatDoesNotLoadIsAProblemUntilItIsMended)
     session.Start({});
     ASSERT_TRUE(session.Running());
 
-    // A build being written: what is there so far is no module yet.
-    folder.folder.Write(sim::Module::ShippedName(), std::string(4096, '\0'));
-    session.Start({sim::Module::ShippedName()});
-    EXPECT_FALSE(session.Running());
-    EXPECT_EQ(session.Scene(), nullptr);
-    EXPECT_TRUE(Contains(session.Problems(), "The scene cannot start: cannot load")) << session.Problems().back();
+    // The words name the modder's own file, never the copy in the temporary
+    // folder that the scene loads.
+    struct Case {
+        const char* what;
+        bool removed;
+        const char* words;
+    };
+    for (const Case& c : {Case{"a build being written: what is there so far is no module yet", false, "cannot load "},
+                          Case{"the module deleted before the new build is copied in", true, "cannot read "}}) {
+        SCOPED_TRACE(c.what);
+        if (c.removed)
+            fs::remove(module);
+        else
+            folder.folder.Write(sim::Module::ShippedName(), std::string(4096, '\0'));
+        session.Start({sim::Module::ShippedName()});
+        EXPECT_FALSE(session.Running());
+        EXPECT_EQ(session.Scene(), nullptr);
+        ASSERT_FALSE(session.Problems().empty());
+        const std::string& said = session.Problems().back();
+        EXPECT_NE(said.find(std::string("The scene cannot start: ") + c.words + base::NarrowName(module) + ": "),
+                  std::string::npos) << said;
+        EXPECT_EQ(said.find("fliprings-preview-"), std::string::npos) << said;
 
-    folder.folder.Write(sim::Module::ShippedName(), good);
-    session.Start({sim::Module::ShippedName()});
-    EXPECT_TRUE(session.Running());
-    EXPECT_EQ(Step(session).sprites.size(), 7u);
+        folder.folder.Write(sim::Module::ShippedName(), good);
+        session.Start({sim::Module::ShippedName()});
+        EXPECT_TRUE(session.Running());
+        EXPECT_EQ(Step(session).sprites.size(), 7u);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace live {
 
@@ -35,8 +36,10 @@ public:
 
     // A texture made from `image` as the game's loader makes one: the
     // picture's pixels as they are, straight alpha, one level. Kept by
-    // the image's address until Forget.
-    void* TextureOf(const base::Image& image);
+    // the image's address until Forget. Null when the device cannot make
+    // it (out of memory with large art, say), the device's reason then in
+    // `error`: a sprite without its texture is left out, never the window.
+    void* TextureOf(const base::Image& image, std::string* error = nullptr);
     void ForgetTextures();
 
     // The scene's picture: drawing goes there between BeginScene and
@@ -79,7 +82,8 @@ private:
     int sceneTextureWidth = 0, sceneTextureHeight = 0;
     Dynamic overlayTexture, statusTexture, backdropTexture;
     const base::Image* backdropShown = nullptr;
-    std::map<const base::Image*, void*> textures;
+    std::map<const base::Image*, void*> textures;  // null: could not be made
+    std::map<const base::Image*, std::string> textureErrors;
 };
 
 }  // namespace live

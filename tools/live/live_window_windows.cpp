@@ -185,6 +185,7 @@ private:
     void DrawShadow(const preview::DrawItem& shadow);
     void DrawSprite(const preview::DrawItem& sprite);
     void Key(WPARAM key);
+    void StartScene(std::vector<std::string> changed);
     void Reload(const ChangeCoalescer::Batch& batch);
     void Report(int frame, int64_t nowMs);
     void Screenshot();
@@ -205,6 +206,7 @@ private:
     bool otherFilter = false;
     int zoom = 1;
     bool screenshot = false;
+    bool captureFailed = false;
 
     // This frame's findings, for the status line.
     std::string ringTexture, effectTexture;
@@ -216,6 +218,7 @@ private:
     bool reportDue = false;
     int64_t changeSeenMs = 0;
     std::vector<std::string> shownProblems;
+    bool problemsOverGoodScene = false;
     base::Image problemPicture;
 };
 
@@ -275,7 +278,8 @@ void LiveRun::DrawShadow(const preview::DrawItem& shadow)
         // interpolated with perspective.
         strip[i] = {x - 0.5f, y - 0.5f, 0.5f, 1 / depth, 0xFFFFFFFF, uv[i][0], uv[i][1]};
     }
-    device->DrawQuad(device->TextureOf(shadowDisc), strip, sim::FilterLinear);
+    if (void* disc = device->TextureOf(shadowDisc))
+        device->DrawQuad(disc, strip, sim::FilterLinear);
 }
 
 void LiveRun::DrawSprite(const preview::DrawItem& sprite)
@@ -297,6 +301,8 @@ void LiveRun::DrawSprite(const preview::DrawItem& sprite)
                                    {left, bottom, 0.5f, 1, colour, u0, v1},
                                    {right, bottom, 0.5f, 1, colour, u1, v1}};
     void* handle = device->TextureOf(texture);
+    if (!handle)
+        return;  // the device could not make it: the start said so
     // The filter the module's draw pass set on this very device (without
     // the pass on the device, the simulator's record of it).
     const uint32_t file = options.noModulePass ? sprite.filter[0] : device->Filter();
@@ -331,9 +337,11 @@ void LiveRun::DrawFrame(bool advance)
         });
         device->EndScene();
     }
-    if (session->Problems() != shownProblems) {
+    if (session->Problems() != shownProblems || session->HadGoodStart() != problemsOverGoodScene) {
         shownProblems = session->Problems();
-        problemPicture = shownProblems.empty() ? base::Image() : ProblemPicture(shownProblems, Width);
+        problemsOverGoodScene = session->HadGoodStart();
+        problemPicture =
+            shownProblems.empty() ? base::Image() : ProblemPicture(shownProblems, Width, problemsOverGoodScene);
     }
     // A start that failed shows the last good frame's state with its picture.
     if (playing) {
@@ -385,11 +393,29 @@ void LiveRun::Key(WPARAM key)
     }
 }
 
-void LiveRun::Reload(const ChangeCoalescer::Batch& batch)
+void LiveRun::StartScene(std::vector<std::string> changed)
 {
     device->ForgetTextures();
-    session->Start(batch.files);
+    // The folder's own module when it has one, as at the first start: one
+    // copied in later is the modder's build, and the one to show.
+    session->UseModule(preview::ModuleFor(options.folder));
+    session->Start(std::move(changed));
+    // Every texture made now: one the device cannot make (large art, out
+    // of memory) is a problem of this start, and the last good picture
+    // stays, rather than a scene with sprites missing.
+    session->ForEachTexture([this](const std::string& archive, const std::string& name, const base::Image& image) {
+        std::string error;
+        if (!device->TextureOf(image, &error))
+            session->FailStart(archive + " " + name + " (" + std::to_string(image.width) + " x " +
+                               std::to_string(image.height) + "): Direct3D could not make a texture of it (" + error +
+                               "); the art takes less memory at 256 a side, which is plenty");
+    });
     reportDue = true;
+}
+
+void LiveRun::Reload(const ChangeCoalescer::Batch& batch)
+{
+    StartScene(batch.files);
     changeSeenMs = batch.firstSeenMs;
 }
 
@@ -433,8 +459,7 @@ int LiveRun::Loop()
     ChangeNotification notification(folder);
     ChangeCoalescer changes(StampFolder(folder, moduleName));
     changeSeenMs = NowMs();
-    session->Start({});
-    reportDue = true;
+    StartScene({});
     if (capture)
         WatchStandardInput();
 
@@ -475,8 +500,10 @@ int LiveRun::Loop()
         Report(frame, NowMs());
         if (captured) {
             const fs::path file = base::PathFromNarrow(options.captureFolder) / FrameFile(frame);
-            if (!base::SavePng(file, picture, error))
+            if (!base::SavePng(file, picture, error)) {
                 std::printf("capture: %s: %s\n", base::NarrowName(file).c_str(), error.c_str());
+                captureFailed = true;
+            }
         }
         ++frame;
         if (capture && options.frames > 0 && frame >= options.frames)
@@ -496,7 +523,8 @@ int LiveRun::Loop()
     std::printf("stopped after %d frames in %lld ms: %.2f ms a frame\n", frame, elapsed,
                 frame ? static_cast<double>(elapsed) / frame : 0.0);
     std::fflush(stdout);
-    return 0;
+    // A script reads the frames: one that is not there is a failed run.
+    return captureFailed ? 1 : 0;
 }
 
 }  // namespace

@@ -63,12 +63,18 @@ std::vector<std::string> WrapToWidth(const std::vector<std::string>& lines, int 
     return wrapped;
 }
 
-base::Image ProblemPicture(const std::vector<std::string>& problems, int width)
+std::string ProblemTitle(bool lastGoodKept)
+{
+    return lastGoodKept ? "The files as saved do not start: the last good scene stays."
+                        : "The files as saved do not start, and none have yet: the scene as it starts is shown.";
+}
+
+base::Image ProblemPicture(const std::vector<std::string>& problems, int width, bool lastGoodKept)
 {
     const std::vector<std::string> lines = WrapToWidth(problems, width - 2 * Padding);
     const int height = 2 * Padding + LineStep * (static_cast<int>(lines.size()) + 1) + 4;
     base::Image picture(width, height, {40, 14, 14, 220});
-    preview::DrawText(picture, Padding, Padding, "The files as saved do not start: the last good scene stays.", Warm);
+    preview::DrawText(picture, Padding, Padding, ProblemTitle(lastGoodKept), Warm);
     int y = Padding + LineStep + 4;
     for (const std::string& line : lines) {
         preview::DrawText(picture, Padding, y, line, Ink);
@@ -100,7 +106,7 @@ std::string StatusText(const StatusInfo& status)
     } else {
         text += " (retired, again in " + std::to_string(status.effect.restartsIn) + ")";
     }
-    text += "   filter " + FilterName(status.filter) + (status.windowFilter ? " (the window's choice, F)" : " (the file's)");
+    text += "   filter " + (status.filter ? FilterName(status.filter) : std::string("-")) + (status.windowFilter ? " (the window's choice, F)" : " (the file's)");
     if (status.zoom > 1)
         text += "   zoom " + std::to_string(status.zoom) + "x";
     text += "   reloaded ";

@@ -31,9 +31,13 @@ std::vector<std::string> ProblemLines(const StartProblems& problems);
 // font at scale 1; a cut line goes on indented.
 std::vector<std::string> WrapToWidth(const std::vector<std::string>& lines, int width);
 
-// The box over the scene: a title saying the last good scene stays, then
-// the problems. Transparent outside the box; `width` wide, as tall as it needs.
-base::Image ProblemPicture(const std::vector<std::string>& problems, int width);
+// The box's title: that the last good scene stays (`lastGoodKept`), or,
+// before any start has worked, that the scene shown is the one as it starts.
+std::string ProblemTitle(bool lastGoodKept);
+
+// The box over the scene: the title, then the problems. Transparent outside
+// the box; `width` wide, as tall as it needs.
+base::Image ProblemPicture(const std::vector<std::string>& problems, int width, bool lastGoodKept);
 
 struct StatusInfo {
     int hostFrame = 0;
@@ -41,7 +45,7 @@ struct StatusInfo {
     std::string ringTexture;    // the ring's texture this frame; empty when none was drawn
     std::string effectTexture;
     EffectState effect;
-    uint32_t filter = 0;        // stage 0 magnification as the sprites were drawn
+    uint32_t filter = 0;        // stage 0 magnification as the sprites were drawn; 0: none drawn yet
     bool windowFilter = false;  // F: the window's choice, not the file's
     int zoom = 1;
     std::vector<std::string> reloaded;  // the files of the latest start

@@ -10,6 +10,7 @@
 #include "preview/textures.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,20 @@ public:
     const std::vector<std::string>& Reloaded() const { return reloaded; }
     int Starts() const { return starts; }
 
+    // The module of the next starts (the folder's own one may come or go
+    // while the window runs).
+    void UseModule(std::filesystem::path file) { settings.moduleFile = std::move(file); }
+
+    // A problem that whoever draws the start found after it (the device
+    // cannot make a texture of the art): the start counts as failed, so the
+    // last good picture, if any, stays.
+    void FailStart(std::string problem);
+
+    // Each texture the latest start's module named, with its archive and
+    // name, read through the texture bank; none when it has no scene.
+    void ForEachTexture(
+        const std::function<void(const std::string& archive, const std::string& name, const base::Image&)>& visit);
+
     // The scene of the latest start, and the art it draws with; null
     // before the first start and after a start that could not load the
     // module.
@@ -54,6 +69,7 @@ private:
     std::vector<std::string> reloaded;
     bool running = false;
     bool hadGoodStart = false;
+    bool hadGoodStartBefore = false;  // before the latest start
     int starts = 0;
 };
 

@@ -79,6 +79,13 @@ ScenePlayer::ScenePlayer(const std::string& modFolder, const fs::path& moduleFil
     // The module takes its folder, and opens its files, in the ANSI code page,
     // as the loader gives them.
     s.loader.resolvedPath = base::NarrowName(s.folder / "system" / "sprite.ini");
+    // Looked up here, not by the call: a throw on the live window's Init
+    // thread would end the process. A modder's build may export Init under
+    // a decorated name (Init@8, a C++ name), or be another mod's module.
+    if (!s.module.Module().Symbol("Init"))
+        throw std::runtime_error(base::NarrowName(moduleFile) +
+                                 " exports no Init, the function the mod loader starts a module with (extern \"C\","
+                                 " cdecl, undecorated)");
     {
         sim::StartupReports reports;
         const std::string folder = base::NarrowName(s.folder);

@@ -3,6 +3,7 @@
 #include "base/image/image.h"
 #include "live/options.h"
 #include "live/overlay.h"
+#include "preview/picture.h"
 #include "preview/text.h"
 
 #include <gtest/gtest.h>
@@ -59,10 +60,23 @@ TEST(LiveText, LongLinesAreCutAtBlanksWithinTheWidth)
 
 TEST(LiveText, TheProblemBoxHoldsEveryLine)
 {
-    const base::Image one = live::ProblemPicture({"one"}, 400);
-    const base::Image three = live::ProblemPicture({"one", "two", "three"}, 400);
+    const base::Image one = live::ProblemPicture({"one"}, 400, true);
+    const base::Image three = live::ProblemPicture({"one", "two", "three"}, 400, true);
     EXPECT_EQ(one.width, 400);
     EXPECT_GT(three.height, one.height);
+}
+
+// Before any start has worked there is no last good scene to keep: the box
+// must not promise one.
+TEST(LiveText, TheProblemBoxSaysWhetherALastGoodSceneStays)
+{
+    EXPECT_NE(live::ProblemTitle(true).find("the last good scene stays"), std::string::npos);
+    EXPECT_EQ(live::ProblemTitle(false).find("last good"), std::string::npos) << live::ProblemTitle(false);
+    EXPECT_NE(live::ProblemTitle(false).find("the scene as it starts is shown"), std::string::npos);
+    for (bool kept : {true, false})
+        EXPECT_LE(preview::TextWidth(live::ProblemTitle(kept)), preview::SceneWidth - 16) << kept;
+    EXPECT_NE(live::ProblemPicture({"one"}, preview::SceneWidth, true).pixels,
+              live::ProblemPicture({"one"}, preview::SceneWidth, false).pixels);
 }
 
 TEST(LiveText, StatusLineNamesFrameTexturesEffectFilterAndReload)
@@ -86,6 +100,10 @@ TEST(LiveText, StatusLineNamesFrameTexturesEffectFilterAndReload)
     status.filter = 1;
     EXPECT_EQ(live::StatusText(status),
               "frame 0   ring -   effect - (retired, again in 12)   filter point (the file's)   reloaded -");
+    // No sprite drawn yet (the first start stopped): no filter to name.
+    status.filter = 0;
+    EXPECT_EQ(live::StatusText(status),
+              "frame 0   ring -   effect - (retired, again in 12)   filter - (the file's)   reloaded -");
 }
 
 TEST(LiveText, CommandLine)
