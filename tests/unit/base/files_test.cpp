@@ -90,6 +90,8 @@ TEST(BaseFiles, AWholeFileIsWrittenAndReadBack)
     ASSERT_TRUE(base::ReadBytes(file, back));
     EXPECT_EQ(back, bytes);
     EXPECT_FALSE(base::WriteWholeFile(folder.Path() / "no" / "such" / "x", bytes, error));
+    EXPECT_EQ(error, "cannot create the file: there is no folder " + base::NarrowName(folder.Path() / "no" / "such"));
+    EXPECT_FALSE(base::WriteWholeFile(folder.Path(), bytes, error)) << "a folder is no file";
     EXPECT_EQ(error, "cannot create the file");
     EXPECT_FALSE(base::ReadBytes(folder.Path() / "none", back));
 }
