@@ -4,6 +4,7 @@
 #include "base/image/stb.h"
 
 #include <cstring>
+#include <string>
 
 namespace base {
 
@@ -54,6 +55,10 @@ std::string DecoderReason(const char* reason)
         words = static_cast<unsigned char>(*c) >= 0x20 && static_cast<unsigned char>(*c) < 0x7F;
     if (!words)
         return "its picture data do not decode";
+    // Many large pictures read together can fill a 32-bit program.
+    if (std::string(reason) == "outofmem")
+        return "it does not fit in the memory left to this 32-bit program (with the pictures read before it); "
+               "256 a side is plenty for a sprite";
     return reason;
 }
 

@@ -2,6 +2,7 @@
 // with a reason in words before the decoder sees them, and good ones decode
 // as they were written.
 #include "base/image/gif.h"
+#include "base/image/image_limits.h"
 #include "base/image/png.h"
 #include "base/image/sniff.h"
 
@@ -126,6 +127,14 @@ TEST(ImageDecode, OtherBadFilesSayWhy)
         EXPECT_FALSE(error.empty());
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+}
+
+TEST(ImageDecode, TheDecodersReasonsAreWords)
+{
+    EXPECT_EQ(base::DecoderReason("unknown image type"), "unknown image type");
+    EXPECT_EQ(base::DecoderReason(nullptr), "its picture data do not decode");
+    EXPECT_EQ(base::DecoderReason("\x01\xFFIHDR"), "its picture data do not decode") << "made of the file's bytes";
+    EXPECT_EQ(base::DecoderReason("outofmem").rfind("it does not fit in the memory left to this 32-bit program", 0), 0u);
 }
 
 std::string Word(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
