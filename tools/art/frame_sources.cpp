@@ -1,7 +1,9 @@
 #include "art/frame_sources.h"
 
+#include "base/files/find.h"
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
+#include "base/mod/mod_folder.h"
 #include "base/mod/texture_pack.h"
 
 #include <algorithm>
@@ -111,8 +113,10 @@ std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folde
 {
     if (listed)
         *listed = false;
+    // Found in any letter case, as the loader finds it.
+    const std::filesystem::path indexFile = base::FindEntry(folder, base::TextureIndexFile, base::EntryKind::File);
     std::string index;
-    if (base::ReadBytes(folder / "index.txt", index)) {
+    if (!indexFile.empty() && base::ReadBytes(indexFile, index)) {
         const base::TexturePack pack = base::ParseTexturePack(index);
         std::vector<std::filesystem::path> frames = base::BindTexturePack(folder, pack);
         if (!frames.empty() && std::find(frames.begin(), frames.end(), std::filesystem::path()) == frames.end()) {

@@ -207,13 +207,13 @@ int Import(const ImportOptions& options, const check::FileServices& services, st
     const fs::path mod = options.modFolder.empty() ? fs::path(".") : base::PathFromNarrow(options.modFolder);
     const std::string shownMod = options.modFolder.empty() ? "the current folder" : options.modFolder;
     std::error_code failure;
-    if (options.dropped && !fs::is_regular_file(mod / base::ManifestFile, failure))
-        return refuse("the folder fliprings-art stands in, " + Shown(fs::absolute(mod, failure)) +
-                      ", holds no mod.ini, so it is no mod folder: put fliprings-art.exe into the mod folder, "
-                      "beside mod.ini and fliprings.dll, and drop the art on it there");
     if (!fs::is_regular_file(mod / base::ManifestFile, failure))
-        return refuse(shownMod + " holds no mod.ini, so it is no mod folder: give the folder that holds "
-                                 "mod.ini and fliprings.dll");
+        return refuse(options.dropped
+                          ? "the folder fliprings-art stands in, " + Shown(fs::absolute(mod, failure)) +
+                                ", holds no mod.ini, so it is no mod folder: put fliprings-art.exe into the mod "
+                                "folder, beside mod.ini and fliprings.dll, and drop the art on it there"
+                          : shownMod + " holds no mod.ini, so it is no mod folder: give the folder that holds "
+                                       "mod.ini and fliprings.dll");
     // Its own pictures (the preview's, the live window's screenshots) are
     // no art of the modder's.
     if (fs::equivalent(options.source, mod, failure))

@@ -82,8 +82,11 @@ private:
     int sceneTextureWidth = 0, sceneTextureHeight = 0;
     Dynamic overlayTexture, statusTexture, backdropTexture;
     const base::Image* backdropShown = nullptr;
-    std::map<const base::Image*, void*> textures;  // null: could not be made
-    std::map<const base::Image*, std::string> textureErrors;
+    struct MadeTexture {
+        void* texture = nullptr;  // null: could not be made, for the reason in `error`
+        std::string error;
+    };
+    std::map<const base::Image*, MadeTexture> textures;
 };
 
 }  // namespace live

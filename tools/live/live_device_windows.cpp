@@ -187,33 +187,29 @@ void* LiveDevice::TextureOf(const base::Image& image, std::string* error)
     if (image.width <= 0 || image.height <= 0)
         return nullptr;
     auto found = textures.find(&image);
-    if (found != textures.end()) {
-        if (!found->second && error)
-            *error = textureErrors[&image];
-        return found->second;
+    if (found == textures.end()) {
+        MadeTexture made;
+        try {
+            made.texture = MakeTexture(device.Device(), image.width, image.height, 0, FormatA8R8G8B8, PoolManaged);
+            Fill(made.texture, image);
+        } catch (const std::exception& failure) {
+            // Asked for while the module's draw pass runs: a throw from here
+            // would end the process. Tried once per start.
+            Release(made.texture);
+            made = {nullptr, failure.what()};
+        }
+        found = textures.emplace(&image, std::move(made)).first;
     }
-    void* texture = nullptr;
-    try {
-        texture = MakeTexture(device.Device(), image.width, image.height, 0, FormatA8R8G8B8, PoolManaged);
-        Fill(texture, image);
-    } catch (const std::exception& failure) {
-        // Asked for while the module's draw pass runs: a throw from here
-        // would end the process. Tried once per start.
-        Release(texture);
-        textureErrors[&image] = failure.what();
-        if (error)
-            *error = failure.what();
-    }
-    textures[&image] = texture;
-    return texture;
+    if (!found->second.texture && error)
+        *error = found->second.error;
+    return found->second.texture;
 }
 
 void LiveDevice::ForgetTextures()
 {
-    for (auto& [image, texture] : textures)
-        Release(texture);
+    for (auto& [image, made] : textures)
+        Release(made.texture);
     textures.clear();
-    textureErrors.clear();
 }
 
 void LiveDevice::SetDrawingStates(bool blend)

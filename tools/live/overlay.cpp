@@ -106,7 +106,8 @@ std::string StatusText(const StatusInfo& status)
     } else {
         text += " (retired, again in " + std::to_string(status.effect.restartsIn) + ")";
     }
-    text += "   filter " + (status.filter ? FilterName(status.filter) : std::string("-")) + (status.windowFilter ? " (the window's choice, F)" : " (the file's)");
+    text += "   filter " + (status.filter ? FilterName(status.filter) : std::string("-")) +
+            (status.windowFilter ? " (the window's choice, F)" : " (the file's)");
     if (status.zoom > 1)
         text += "   zoom " + std::to_string(status.zoom) + "x";
     text += "   reloaded ";

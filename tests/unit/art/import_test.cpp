@@ -225,9 +225,11 @@ TEST(ImportFrames, AnArchiveFolderInTheOrderOfItsIndexAsTheLoaderTakesIt)
         const char* index;
         std::vector<uint8_t> reds;  // of the textures, in frame order: 255 for a.png, 0 for b.png
         bool listed;
+        const char* indexName = "index.txt";
     } cases[] = {
         {"2622600,b.png\r\n2622601,a.png\r\n2622602,b.png\r\n", {0, 255, 0}, true},
         {"2622600,A.PNG\r\n\r\n2622601,b.png\r\n", {255, 0}, true},  // found as Windows finds it
+        {"2622600,b.png\r\n2622601,a.png\r\n", {0, 255}, true, "INDEX.TXT"},
         {"2622600,b.png\r\n2622601,gone.png\r\n", {255, 0}, false},    // not all there: by name
         {"", {255, 0}, false},
     };
@@ -239,7 +241,7 @@ TEST(ImportFrames, AnArchiveFolderInTheOrderOfItsIndexAsTheLoaderTakesIt)
         std::string error;
         ASSERT_TRUE(base::SavePng(folder / "a.png", base::Image(16, 16, {255, 0, 0, 255}), error));
         ASSERT_TRUE(base::SavePng(folder / "b.png", base::Image(16, 16, {0, 0, 255, 255}), error));
-        WriteBytes(folder / "index.txt", std::string(c.index));
+        WriteBytes(folder / c.indexName, std::string(c.index));
         art::ImportOptions options;
         options.source = folder;
         std::string printed;
