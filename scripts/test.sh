@@ -4,6 +4,7 @@
 # under Wine, in one ctest run with one summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/check-tree.sh
 bash scripts/setup.sh
 
 jobs=$(nproc)

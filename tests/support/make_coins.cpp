@@ -4,6 +4,8 @@
 // 100x100, the even ones on black clear pixels.
 #include "tests/unit/art/coin_art.h"
 
+#include "tests/support/folder_argument.h"
+
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -11,12 +13,11 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: make_coins FOLDER\n", stderr);
-        return 2;
-    }
+    const char* folderArgument = nullptr;
+    if (const int status = testsupport::ReadFolderArgument(argc, argv, "make_coins FOLDER", folderArgument); status >= 0)
+        return status;
     try {
-        const std::filesystem::path folder = argv[1];
+        const std::filesystem::path folder = folderArgument;
         std::filesystem::create_directories(folder);
         std::string error;
         if (!base::SavePng(folder / "coin strip.png", arttest::CoinStrip(), error))

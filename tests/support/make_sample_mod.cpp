@@ -5,6 +5,7 @@
 #include "tests/unit/check/sample_mod.h"
 
 #include "ini/ini_file.h"
+#include "tests/support/folder_argument.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,17 +14,16 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: make_sample_mod FOLDER\n", stderr);
-        return 2;
-    }
+    const char* folderArgument = nullptr;
+    if (const int status = testsupport::ReadFolderArgument(argc, argv, "make_sample_mod FOLDER", folderArgument); status >= 0)
+        return status;
     try {
-        const std::string sprite = std::string(argv[1]) + "/system/sprite.ini";
+        const std::string sprite = std::string(folderArgument) + "/system/sprite.ini";
         const IniFile file(sprite.c_str());
         checktest::SampleArt art;
         art.ringTextures = std::clamp(file.GetInt("Object", "TextureCount", 4), 1, 64);
         art.effectTextures = std::clamp(file.GetInt("Effect", "TextureCount", 4), 1, 64);
-        checktest::WriteSampleMod(argv[1], art);
+        checktest::WriteSampleMod(folderArgument, art);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_sample_mod: %s\n", error.what());
         return 1;
