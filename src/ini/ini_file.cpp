@@ -10,20 +10,6 @@
 
 namespace {
 
-std::FILE* OpenForReading(const char* path)
-{
-#if defined(_WIN32)
-    return std::fopen(path, "r");
-#else
-    // Paths are formed the Windows way; POSIX wants slashes.
-    std::string posix(path);
-    for (char& c : posix)
-        if (c == '\\')
-            c = '/';
-    return std::fopen(posix.c_str(), "r");
-#endif
-}
-
 // The value of an ASCII letter or digit as a digit (a..z from 10 on), 36 for
 // any other byte.
 unsigned DigitValue(char c)
@@ -117,7 +103,7 @@ IniFile::IniFile(const char* path)
 {
     if (!path)
         return;
-    std::FILE* file = OpenForReading(path);
+    std::FILE* file = OpenIniForReading(path);
     if (!file)
         return;
     Load(file);

@@ -20,6 +20,10 @@ struct IniLine {
     bool hasEquals = false;  // Entry: an unescaped "=" divided key and value
 };
 
+// Opens a settings file for ReadIniPiece: in text mode, at a path formed
+// the Windows way (backslashes). Null when it cannot be opened.
+std::FILE* OpenIniForReading(const char* path);
+
 // Reads the next piece into `buffer` (at most IniPieceBytes bytes, up to and
 // including the first LF, NUL-terminated). Returns the piece's length up to
 // its first NUL, or -1 when nothing more could be read. Line ends arrive as

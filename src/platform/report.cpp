@@ -2,12 +2,6 @@
 
 #include <cstring>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <cstdio>
-#endif
-
 namespace {
 
 constexpr const char* Stopped = "fliprings: start-up stopped: ";
@@ -73,11 +67,7 @@ void ReportLine::Send() noexcept
 {
     chars[used++] = '\n';
     chars[used] = '\0';
-#if defined(_WIN32)
-    OutputDebugStringA(chars);
-#else
-    std::fputs(chars, stderr);
-#endif
+    SendReportText(chars);
 }
 
 void NoteSettingPlace(SettingPlace& place, const char* section, std::size_t sectionLength, const char* key,

@@ -20,6 +20,10 @@ struct SettingPlace {
     int32_t line = 0;  // of the key's last occurrence; 0 when the file lacks the key
 };
 
+// Where a finished report line goes: the debugger output on Windows,
+// stderr elsewhere (report_output_*.cpp).
+void SendReportText(const char* text) noexcept;
+
 // One report line, built in a fixed buffer: whatever does not fit is cut.
 class ReportLine {
 public:

@@ -94,19 +94,19 @@ float ReadFloat(const IniFile& file, const std::string& section, const std::stri
 void LoadSpriteSet(SpriteSet& set, SpriteKind kind, const IniFile& file, const std::string& section,
                    const char* prefix, SettingPlace* stoppedAt)
 {
-    const int32_t sizeSetting = file.GetInt(section, "Size", 16);
-    set.TextureCount = file.GetInt(section, "TextureCount", 4);
+    const int32_t sizeSetting = file.GetInt(section, "Size", SpriteDefault::Size);
+    set.TextureCount = file.GetInt(section, "TextureCount", SpriteDefault::TextureCount);
     if (set.TextureCount > MostTextures) {
         NotePlace(stoppedAt, file, section, "TextureCount");
         throw std::runtime_error(TooManyTexturesMessage);
     }
-    set.FrameIncrement = file.GetInt(section, "FrameIncrement", kind == SpriteKind::Ring ? 6 : 3);
-    set.SpriteScale = ReadFloat(file, section, "SpriteScale", 0.3f, stoppedAt);
-    set.ColorA = ReadFloat(file, section, "ColorA", 1.0f, stoppedAt);
-    set.ColorR = ReadFloat(file, section, "ColorR", 1.0f, stoppedAt);
-    set.ColorG = ReadFloat(file, section, "ColorG", 1.0f, stoppedAt);
-    set.ColorB = ReadFloat(file, section, "ColorB", 1.0f, stoppedAt);
-    set.ShadowScale = ReadFloat(file, section, "ShadowScale", 0.5f, stoppedAt);
+    set.FrameIncrement = file.GetInt(section, "FrameIncrement", SpriteDefault::FrameIncrement(kind));
+    set.SpriteScale = ReadFloat(file, section, "SpriteScale", SpriteDefault::SpriteScale, stoppedAt);
+    set.ColorA = ReadFloat(file, section, "ColorA", SpriteDefault::Color, stoppedAt);
+    set.ColorR = ReadFloat(file, section, "ColorR", SpriteDefault::Color, stoppedAt);
+    set.ColorG = ReadFloat(file, section, "ColorG", SpriteDefault::Color, stoppedAt);
+    set.ColorB = ReadFloat(file, section, "ColorB", SpriteDefault::Color, stoppedAt);
+    set.ShadowScale = ReadFloat(file, section, "ShadowScale", SpriteDefault::ShadowScale, stoppedAt);
 
     // The frame holds 16-bit fields: the setting's low 16 bits, as signed.
     const auto size = static_cast<int16_t>(static_cast<uint16_t>(sizeSetting));

@@ -29,6 +29,23 @@ inline constexpr const char* TooManyTexturesMessage = "more than 32768 textures,
 // Chooses only the default of FrameIncrement.
 enum class SpriteKind { Ring, Effect };
 
+// What each sprite setting is when its file, section or key is missing. The
+// tools take them from here, so each default is written once.
+namespace SpriteDefault {
+inline constexpr int32_t Size = 16;
+inline constexpr int32_t TextureCount = 4;
+inline constexpr int32_t RingFrameIncrement = 6;
+inline constexpr int32_t EffectFrameIncrement = 3;
+inline constexpr float SpriteScale = 0.3f;
+inline constexpr float Color = 1.0f;  // ColorA, ColorR, ColorG and ColorB
+inline constexpr float ShadowScale = 0.5f;
+
+constexpr int32_t FrameIncrement(SpriteKind kind)
+{
+    return kind == SpriteKind::Ring ? RingFrameIncrement : EffectFrameIncrement;
+}
+}  // namespace SpriteDefault
+
 struct SpriteSet {
     // Kept exactly as read: the display code copes with values below 1.
     int32_t TextureCount = 0;
