@@ -12,7 +12,7 @@
 // collection can be switched on for them alone, and only the module's own
 // object is summed. The allocation count needs no valgrind: this program
 // replaces the heap's entry points and counts every call after Init.
-#include "sim/host/bare_host.h"
+#include "tests/testbed/bare_host.h"
 #include "sim/loader/loader.h"
 #include "bench/startup_cost.h"
 

@@ -16,7 +16,7 @@
 #include "base/files/narrow_path.h"
 #include "bench/startup_cost.h"
 #include "bench/step_counter_windows.h"
-#include "sim/host/bare_host.h"
+#include "tests/testbed/bare_host.h"
 #include "sim/loader/loader.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "bench/startup_cost.h"
 
-#include "sim/host/bare_host.h"
+#include "tests/testbed/bare_host.h"
 #include "sim/loader/loader.h"
 #include "tests/probe/probe.h"
 

@@ -1,7 +1,7 @@
 // The bare simulated host that the benchmark measures the module on: every
 // host routine a bare return, yet the module's whole path still runs, so the
 // benchmark counts the work of a visible ring and a drawing effect.
-#include "sim/host/bare_host.h"
+#include "tests/testbed/bare_host.h"
 #include "sim/host/host.h"
 #include "sim/loader/loader.h"
 

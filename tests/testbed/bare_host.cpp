@@ -1,4 +1,4 @@
-#include "sim/host/bare_host.h"
+#include "tests/testbed/bare_host.h"
 
 #include "sim/callers/guarded_call.h"
 
