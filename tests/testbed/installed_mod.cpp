@@ -1,6 +1,7 @@
-// What the loader reads of an installed mod besides its module: the
-// manifest, and the texture folders of the archives the module registers.
-#include "sim/loader/loader.h"
+// What the loader reads of an installed mod besides its module and its
+// manifest: the mod's own files, and the texture folders of the archives the
+// module registers.
+#include "tests/testbed/installed_mod.h"
 
 #include "base/files/find.h"
 #include "base/files/narrow_path.h"
@@ -9,38 +10,44 @@
 #include "base/mod/texture_pack.h"
 #include "sim/host/host_map.h"
 
-namespace sim {
+#include <system_error>
 
-bool ReadManifest(const std::filesystem::path& file, std::map<std::string, std::string>& keys, std::string& error)
+namespace testbed {
+
+using sim::TextureListView;
+using sim::TextureNameView;
+
+void ServeInstalledMod(sim::Loader& loader, InstalledMod& mod)
 {
-    base::TextLines text;
-    if (!base::ReadLines(file, text)) {
-        error = "cannot read " + file.string();
-        return false;
-    }
-    const std::vector<std::string>& lines = text.lines;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const size_t equals = lines[i].find('=');
-        if (equals == std::string::npos || equals == 0) {
-            error = file.string() + ":" + std::to_string(i + 1) + ": not a Key=Value line";
-            return false;
-        }
-        keys[lines[i].substr(0, equals)] = lines[i].substr(equals + 1);
-    }
-    return true;
+    loader.answerPath = [&mod](const char* relativePath) { return ResolveInMod(mod, relativePath); };
+    loader.onRegisterArchive = [&mod](const char* archive, const void* textureList) {
+        BringInTextures(mod, archive, textureList);
+    };
+}
+
+std::string ResolveInMod(const InstalledMod& mod, const char* relativePath)
+{
+    std::string relative = relativePath;
+    for (char& c : relative)
+        if (c == '\\')
+            c = '/';
+    const std::filesystem::path own = mod.folder / base::PathFromNarrow(relative);
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(own, ignored) ? mod.gamePath + "\\" + relativePath
+                                                          : std::string(relativePath);
 }
 
 // As the loader fills a texture list: entry i from the i-th listed line of
 // the pack, whatever the file is called.
-void Loader::BringInTextures(const std::string& archive, const void* textureList)
+void BringInTextures(InstalledMod& mod, const std::string& archive, const void* textureList)
 {
     const std::filesystem::path folder =
-        base::FindBelow(modFolder, base::ArchiveFolder(archive), base::EntryKind::Folder);
+        base::FindBelow(mod.folder, base::ArchiveFolder(archive), base::EntryKind::Folder);
     const std::filesystem::path index =
         folder.empty() ? folder : base::FindEntry(folder, base::TextureIndexFile, base::EntryKind::File);
     std::string text;
     if (index.empty() || !base::ReadBytes(index, text)) {
-        textureProblems.push_back(archive + ": no textures/" + archive + "/index.txt");
+        mod.textureProblems.push_back(archive + ": no textures/" + archive + "/index.txt");
         return;
     }
     const base::TexturePack pack = base::ParseTexturePack(text);
@@ -50,13 +57,13 @@ void Loader::BringInTextures(const std::string& archive, const void* textureList
     for (size_t frame = 0; frame < pack.frames.size(); ++frame) {
         const base::PackLine& line = pack.frames[frame];
         if (files[frame].empty()) {
-            textureProblems.push_back(archive + ": index line \"" + line.text + "\" names no file in the folder");
+            mod.textureProblems.push_back(archive + ": index line \"" + line.text + "\" names no file in the folder");
             continue;
         }
-        textures.push_back({archive, line.id, base::NarrowName(files[frame])});
+        mod.textures.push_back({archive, line.id, base::NarrowName(files[frame])});
         if (frame < list->count)
-            entries[frame].texture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&textures.back()));
+            entries[frame].texture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&mod.textures.back()));
     }
 }
 
-}  // namespace sim
+}  // namespace testbed
