@@ -12,9 +12,11 @@
 // collection can be switched on for them alone, and only the module's own
 // object is summed. The allocation count needs no valgrind: this program
 // replaces the heap's entry points and counts every call after Init.
-#include "sim/host/bare_host.h"
-#include "sim/loader/loader.h"
 #include "bench/startup_cost.h"
+#include "sim/loader/loader.h"
+#include "sim/loader/module.h"
+#include "tests/testbed/bare_host.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -100,8 +102,8 @@ constexpr uint32_t RingRoutines[3] = {sim::address::RingDisplay1, sim::address::
                                       sim::address::RingDisplay3};
 
 struct Bench {
-    sim::BareHost host;
-    sim::ModFolder folder;
+    testbed::BareHost host;
+    testbed::ModFolder folder;
     sim::Loader loader;
     sim::Module module{sim::Module::ShippedName(), folder.Path()};
     std::deque<sim::Task*> rings;

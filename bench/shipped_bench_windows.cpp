@@ -16,8 +16,9 @@
 #include "base/files/narrow_path.h"
 #include "bench/startup_cost.h"
 #include "bench/step_counter_windows.h"
-#include "sim/host/bare_host.h"
 #include "sim/loader/loader.h"
+#include "sim/loader/module.h"
+#include "tests/testbed/bare_host.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -51,7 +52,7 @@ uint32_t BranchDestination(uint32_t address)
 }
 
 struct Bench {
-    sim::BareHost host;
+    testbed::BareHost host;
     sim::Loader loader;
     sim::Module module;
     sim::Task* ring = nullptr;

@@ -1,8 +1,11 @@
 #include "bench/startup_cost.h"
 
-#include "sim/host/bare_host.h"
 #include "sim/loader/loader.h"
+#include "sim/loader/module.h"
 #include "tests/probe/probe.h"
+#include "tests/testbed/bare_host.h"
+#include "tests/testbed/mod_folder.h"
+#include "tests/testbed/probe_module.h"
 
 #include <chrono>
 #include <cstdio>
@@ -36,11 +39,11 @@ bool PrintStartupCost()
 {
     constexpr int Rounds = 2000;
     try {
-        sim::BareHost host;
-        sim::ModFolder folder;
+        testbed::BareHost host;
+        testbed::ModFolder folder;
         sim::Loader loader;
         loader.resolvedPath = folder.SpriteIniPath();
-        const sim::Module module(sim::Module::ProbeName(), folder.Path());
+        const sim::Module module(testbed::ProbeModuleName(), folder.Path());
         const ModuleProbe& probe = ProbeFromExport(module.Symbol(ProbeExportName));
         bool clear = true;
         const double untouched = Microseconds(Rounds, [&] { clear = probe.lookAtTargets() && clear; });

@@ -6,6 +6,9 @@
  * Each frame keeps the previous pointer, so a callee may itself make a
  * guarded call. */
 
+/* One file for both platforms: they differ only in the symbol's spelling,
+ * how the frame pointer's address is reached, and ELF's type and size
+ * notes, and a pair would write the routine twice. */
 #if defined(_WIN32)
 #define SYM(name) _##name
 #else

@@ -143,7 +143,7 @@ public:
     // the routine that holds it as a call.
     uint32_t EffectEntry() const;
 
-    struct Recorders;
+    struct Recorders;  // the routines the module calls (host_recorders.cpp)
     struct Device;  // the fake device's methods (fake_device.cpp)
     struct DeviceObject {
         void* const* methods;

@@ -1,10 +1,8 @@
 #include "sim/loader/loader.h"
 
-#include "base/files/narrow_path.h"
 #include "src/platform/abi.h"
 
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -23,18 +21,8 @@ const char* HOST_CDECL ResolvePathService(const char* relativePath)
         Current->onResolvePath();
     if (Current->resolveToNull)
         return nullptr;
-    if (!Current->modFolder.empty() && relativePath) {
-        // The module asks in the ANSI code page, with the game's backslashes.
-        std::string relative = relativePath;
-        for (char& c : relative)
-            if (c == '\\')
-                c = '/';
-        const std::filesystem::path own = Current->modFolder / base::PathFromNarrow(relative);
-        std::error_code ignored;
-        Current->resolvedPath = std::filesystem::is_regular_file(own, ignored)
-                                    ? Current->modPath + "\\" + relativePath
-                                    : std::string(relativePath);
-    }
+    if (Current->answerPath && relativePath)
+        Current->resolvedPath = Current->answerPath(relativePath);
     return Current->resolvedPath.c_str();
 }
 
@@ -51,8 +39,8 @@ void HOST_CDECL RegisterArchiveService(const void* entry)
     call.archiveName = name ? name : "(null)";
     call.textureList = list;
     Current->calls.push_back(call);
-    if (!Current->modFolder.empty() && name && list)
-        Current->BringInTextures(name, list);
+    if (Current->onRegisterArchive && name && list)
+        Current->onRegisterArchive(name, list);
 }
 
 template <int Slot>

@@ -10,8 +10,9 @@
 #include "live/session.h"
 #include "preview/picture.h"
 #include "preview/render.h"
-#include "sim/loader/loader.h"
+#include "sim/loader/module.h"
 #include "tests/d3d8/live_program.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ void WriteFile(const fs::path& file, const std::string& bytes)
 // A copy of the package's folder (module, settings, art), and a folder
 // for the captured frames beside it.
 struct LiveFolder {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     fs::path capture = folder.GameFolder() / "capture";
     fs::path output = folder.GameFolder() / "live-output.txt";
 

@@ -5,7 +5,10 @@
 #include "sim/d3d8/real_device.h"
 #include "sim/host/host.h"
 #include "sim/loader/loader.h"
+#include "sim/loader/module.h"
 #include "tests/probe/probe.h"
+#include "tests/testbed/mod_folder.h"
+#include "tests/testbed/probe_module.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +66,12 @@ TEST(RealDeviceDrawPass, SpriteDrawnWithFilterModeAndHostFiltersPutBack)
     for (const FilterCase& filterCase : FilterCases) {
         SCOPED_TRACE(filterCase.config ? filterCase.config : "no config.ini");
         sim::Host host;
-        sim::ModFolder folder;
+        testbed::ModFolder folder;
         if (filterCase.config)
             folder.Write("config.ini", filterCase.config);
         sim::Loader loader;
         loader.resolvedPath = folder.SpriteIniPath();
-        sim::Module module(sim::Module::ProbeName(), folder.Path());
+        sim::Module module(testbed::ProbeModuleName(), folder.Path());
         module.Init(folder.InitPath(), loader);
         const ModuleProbe* probe = &ProbeFromExport(module.Symbol(ProbeExportName));
         ASSERT_EQ(*probe->filterMode, filterCase.filterMode);

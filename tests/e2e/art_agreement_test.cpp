@@ -7,7 +7,7 @@
 
 #include "base/files/narrow_path.h"
 #include "base/image/png.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ std::vector<std::string> ArtProblems(const std::string& output)
     return lines;
 }
 
-void SavePicture(const sim::ModFolder& folder, const std::string& relative, const base::Image& image)
+void SavePicture(const testbed::ModFolder& folder, const std::string& relative, const base::Image& image)
 {
     std::string error;
     ASSERT_TRUE(base::SavePng(folder.Path() / relative, image, error)) << error;
@@ -48,7 +48,7 @@ void SavePicture(const sim::ModFolder& folder, const std::string& relative, cons
 
 struct Spoilt {
     const char* name;
-    std::function<void(const sim::ModFolder&)> spoil;
+    std::function<void(const testbed::ModFolder&)> spoil;
     int previewExit = 1;  // 1: a placeholder drawn, or a texture it could not use
 };
 
@@ -56,33 +56,33 @@ TEST(ArtAgreement, CheckerAndPreviewNameTheSameProblems)
 {
     const Spoilt cases[] = {
         {"a strip dropped in whole",
-         [](const sim::ModFolder& f) {
+         [](const testbed::ModFolder& f) {
              SavePicture(f, "textures/OBJ_RING/coin.png", arttest::CoinStrip());
              f.Write("textures/OBJ_RING/index.txt", "2622600,coin.png\r\n");
              f.Write("system/sprite.ini", "[Object]\r\nTextureCount=12\r\n");
          }},
         {"a GIF renamed .png, and one listed as it is",
-         [](const sim::ModFolder& f) {
+         [](const testbed::ModFolder& f) {
              const std::vector<uint8_t> gif = arttest::CoinGif();
              f.Write("textures/OBJ_RING/ring3.png", std::string(gif.begin(), gif.end()));
              f.Write("textures/OBJ_RING/coin.gif", std::string(gif.begin(), gif.end()));
              f.Write("textures/EFF_RING/index.txt", "2622700,coin.gif\r\n2622701,eff_ring1.png\r\n");
          }},
-        {"index.txt in UTF-16", [](const sim::ModFolder& f) {
+        {"index.txt in UTF-16", [](const testbed::ModFolder& f) {
              std::string bytes = "\xFF\xFE";
              for (const char c : std::string("2622600,ring0.png\r\n"))
                  bytes += std::string{c, '\0'};
              f.Write("textures/OBJ_RING/index.txt", bytes);
          }},
         {"a missing file, a path, a blank after the comma",
-         [](const sim::ModFolder& f) {
+         [](const testbed::ModFolder& f) {
              fs::remove(f.Path() / "textures/OBJ_RING/ring2.png");
              f.Write("textures/OBJ_RING/index.txt",
                      "2622600,frames\\ring0.png\r\n2622601, ring1.png\r\n2622602,ring2.png\r\n");
              f.Write("system/sprite.ini", "[Object]\r\nTextureCount=3\r\n");
          }},
         {"black clear pixels with linear filtering, frames of several sizes",
-         [](const sim::ModFolder& f) {
+         [](const testbed::ModFolder& f) {
              f.Write("config.ini", "[Sprite Options]\r\nfilter=1\r\n");
              SavePicture(f, "textures/OBJ_RING/ring0.png", arttest::CoinFrame(0, 100, {0, 0, 0, 0}));
          },
@@ -92,7 +92,7 @@ TEST(ArtAgreement, CheckerAndPreviewNameTheSameProblems)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(fs::is_directory(BuiltPackageFolder))
             << BuiltPackageFolder.string() << " is missing: run bash scripts/package.sh to make the package";
-        sim::ModFolder folder;
+        testbed::ModFolder folder;
         fs::copy(BuiltPackageFolder, folder.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         c.spoil(folder);
         const fs::path output = folder.Path().parent_path() / "output.txt";

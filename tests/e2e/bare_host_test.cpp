@@ -1,9 +1,11 @@
 // The bare simulated host that the benchmark measures the module on: every
 // host routine a bare return, yet the module's whole path still runs, so the
 // benchmark counts the work of a visible ring and a drawing effect.
-#include "sim/host/bare_host.h"
 #include "sim/host/host.h"
 #include "sim/loader/loader.h"
+#include "sim/loader/module.h"
+#include "tests/testbed/bare_host.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,8 @@ uint32_t Word(const void* pointer)
 }
 
 struct BareWorld {
-    sim::BareHost host;  // first: Init writes into its routines
-    sim::ModFolder folder;
+    testbed::BareHost host;  // first: Init writes into its routines
+    testbed::ModFolder folder;
     sim::Loader loader;
     sim::Module module{sim::Module::ShippedName(), folder.Path()};
 
@@ -57,7 +59,7 @@ TEST(BareHost, RingsAndEffectsStillQueueTheirDrawsAndTheCallbacksRun)
 // increment there would stop the test).
 TEST(BareHost, FrameCounterWrapsPastItsLargestValue)
 {
-    sim::BareHost host;
+    testbed::BareHost host;
     host.frameCounter = std::numeric_limits<int32_t>::max();
     host.EndFrame();
     EXPECT_EQ(host.frameCounter, std::numeric_limits<int32_t>::min());
@@ -67,8 +69,8 @@ TEST(BareHost, FrameCounterWrapsPastItsLargestValue)
 
 TEST(BareHost, IsTheOnlyHostWhileItLives)
 {
-    sim::BareHost host;
-    EXPECT_THROW(sim::BareHost second, std::logic_error);
+    testbed::BareHost host;
+    EXPECT_THROW(testbed::BareHost second, std::logic_error);
     EXPECT_THROW(sim::Host third, std::logic_error);
 }
 

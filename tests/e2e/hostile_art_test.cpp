@@ -7,7 +7,7 @@
 #include "tests/support/hostile_png.h"
 
 #include "base/files/narrow_path.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ std::vector<std::string> Lines(const std::string& text)
 TEST(HostileArt, TheProgramsRefuseChunksThatClaimTooMuchInWords)
 {
     const std::vector<hostile_png::Crafted> crafted = hostile_png::All();
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     std::string index;
     for (std::size_t i = 0; i < crafted.size(); ++i) {
         const std::string file = "ring" + std::to_string(i) + ".png";

@@ -4,6 +4,7 @@
 // the orderly stop (reported, nothing registered, no host routine patched).
 // No case may crash, and none may take much memory: the process's peak is
 // read before and after Init and printed.
+#include "sim/loader/startup_reports.h"
 #include "tests/e2e/redirection_checks.h"
 #include "tests/e2e/sprite_reading.h"
 

@@ -6,6 +6,12 @@
 // and each registered archive's textures brought in from its index.txt.
 #include "sim/host/host.h"
 #include "sim/loader/loader.h"
+#include "sim/loader/module.h"
+#include "sim/loader/startup_reports.h"
+#include "tests/testbed/installed_mod.h"
+#include "tests/testbed/manifest.h"
+#include "tests/testbed/mod_folder.h"
+#include "tests/testbed/unzip.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +42,9 @@ class InstalledPackage : public testing::Test {
 protected:
     // The host first: Init writes into its routines.
     sim::Host host;
-    sim::ModFolder mod;  // GAME/mods/fliprings, empty
+    testbed::ModFolder mod;  // GAME/mods/fliprings, empty
     sim::Loader loader;
+    testbed::InstalledMod installed;  // what the loader serves of it
     std::map<std::string, std::string> manifest;
     std::optional<sim::Module> module;
     std::optional<fs::path> gameWasIn;
@@ -48,8 +55,8 @@ protected:
         ASSERT_TRUE(fs::is_regular_file(zip))
             << zip.string() << " is missing: run bash scripts/package.sh to make the package";
         std::string error;
-        ASSERT_TRUE(sim::Unzip(zip, mod.GameFolder() / "mods", error)) << error;
-        ASSERT_TRUE(sim::ReadManifest(mod.Path() / "mod.ini", manifest, error)) << error;
+        ASSERT_TRUE(testbed::Unzip(zip, mod.GameFolder() / "mods", error)) << error;
+        ASSERT_TRUE(testbed::ReadManifest(mod.Path() / "mod.ini", manifest, error)) << error;
     }
 
     void TearDown() override
@@ -73,11 +80,12 @@ protected:
                       fs::copy_options::overwrite_existing);
 #endif
         module.emplace(file);
-        loader.modFolder = mod.Path();
-        loader.modPath = "mods\\fliprings";
+        installed.folder = mod.Path();
+        installed.gamePath = "mods\\fliprings";
+        testbed::ServeInstalledMod(loader, installed);
         gameWasIn = fs::current_path();
         fs::current_path(mod.GameFolder());
-        module->Init(loader.modPath, loader);
+        module->Init(installed.gamePath, loader);
     }
 
     std::vector<sim::LoaderCall> Registrations() const
@@ -105,7 +113,7 @@ TEST_F(InstalledPackage, EveryTextureOfBothArchivesIsBroughtInAndEveryDrawnFrame
     ASSERT_EQ(archives.size(), 2u);
     EXPECT_EQ(archives[0].archiveName, "OBJ_RING");
     EXPECT_EQ(archives[1].archiveName, "EFF_RING");
-    EXPECT_EQ(loader.textureProblems, std::vector<std::string>{});
+    EXPECT_EQ(installed.textureProblems, std::vector<std::string>{});
 
     // Each entry of a registered list has the texture of its own name.
     for (const sim::LoaderCall& archive : archives) {
@@ -116,7 +124,7 @@ TEST_F(InstalledPackage, EveryTextureOfBothArchivesIsBroughtInAndEveryDrawnFrame
             EXPECT_NE(entry.texture, 0u) << archive.archiveName << " " << entry.name << " got no texture";
             if (entry.texture == 0)
                 continue;
-            const auto* texture = reinterpret_cast<const sim::Loader::Texture*>(uintptr_t{entry.texture});
+            const auto* texture = reinterpret_cast<const testbed::InstalledMod::Texture*>(uintptr_t{entry.texture});
             EXPECT_EQ(texture->archive, archive.archiveName);
             EXPECT_EQ(Lower(fs::path(texture->file).filename().string()), Lower(entry.name) + ".png");
         }

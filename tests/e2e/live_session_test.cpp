@@ -6,7 +6,8 @@
 // module's words.
 #include "base/files/narrow_path.h"
 #include "live/session.h"
-#include "sim/loader/loader.h"
+#include "sim/loader/module.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ std::string Read(const fs::path& file)
 // A copy of the package's settings and art in a mod folder of the test's
 // own, with the module built beside the tests.
 struct LiveFolder {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
 
     LiveFolder()
     {

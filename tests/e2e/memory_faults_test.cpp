@@ -3,6 +3,7 @@
 // with the address named, the hooks before the refusal stay, the host keeps
 // its own code from there on, and nothing is written where writing was
 // refused: a refused page is made read-only for real, so a write would fault.
+#include "sim/loader/startup_reports.h"
 #include "tests/e2e/redirection_checks.h"
 
 #include "hooks/stub_pool.h"

@@ -3,6 +3,7 @@
 // fliprings starts, or after; a second copy of the shipped module starts
 // from another folder. Each reports exactly one line, paths relative to the
 // game folder, and the host's own layouts report nothing.
+#include "sim/loader/startup_reports.h"
 #include "tests/e2e/redirection_checks.h"
 #include "tests/e2e/ring_world.h"
 #include "tests/stand_in_mod/stand_in_mod.h"
@@ -304,7 +305,7 @@ protected:
     }
 
     sim::Host host;
-    sim::ModFolder folder;  // GAME/mods/fliprings
+    testbed::ModFolder folder;  // GAME/mods/fliprings
     sim::Loader loader;
     const fs::path old = folder.GameFolder() / "mods" / "FlipRings-old";
     const InGameFolder here{folder.GameFolder()};

@@ -10,7 +10,8 @@
 #include "preview/animation.h"
 #include "preview/picture.h"
 #include "preview/scene.h"
-#include "sim/loader/loader.h"
+#include "sim/loader/module.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ using base::Rgba;
 const std::vector<Rgba> RingColours = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
 const std::vector<Rgba> EffectColours = {{255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 128, 0, 255}};
 
-void WriteArchive(const sim::ModFolder& folder, const std::string& archive, const std::vector<Rgba>& colours)
+void WriteArchive(const testbed::ModFolder& folder, const std::string& archive, const std::vector<Rgba>& colours)
 {
     const auto directory = folder.Path() / "textures" / archive;
     std::filesystem::create_directories(directory);
@@ -47,7 +48,7 @@ void WriteArchive(const sim::ModFolder& folder, const std::string& archive, cons
 }
 
 struct Played {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     preview::SceneRun run;
     preview::Animation animation;
     std::vector<Image> frames;    // as a viewer shows them

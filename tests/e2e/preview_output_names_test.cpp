@@ -5,7 +5,7 @@
 #include "tests/e2e/run_program.h"
 
 #include "base/files/narrow_path.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST(PreviewProgram, WritesThePicturesUnderTheNamesGiven)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::ModFolder mod;
+        testbed::ModFolder mod;
         mod.Write("config.ini", "");
         mod.Write("system/sprite.ini", "");
         const fs::path folder = mod.GameFolder() / fs::path(std::u8string(reinterpret_cast<const char8_t*>(c.folder)));

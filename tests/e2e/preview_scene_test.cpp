@@ -5,7 +5,8 @@
 #include "base/image/png.h"
 #include "preview/picture.h"
 #include "preview/scene.h"
-#include "sim/loader/loader.h"
+#include "sim/loader/module.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,11 @@ struct Settings {
 
 // A mod folder, the scene played with it, and its picture.
 struct Preview {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     preview::SceneRun run;
     std::optional<Picture> picture;
 
-    explicit Preview(const Settings& settings, const std::function<void(const sim::ModFolder&)>& extra = {})
+    explicit Preview(const Settings& settings, const std::function<void(const testbed::ModFolder&)>& extra = {})
     {
         if (settings.config)
             folder.Write("config.ini", *settings.config);
@@ -198,7 +199,7 @@ bool HasColour(const Image& image, const preview::ScreenRect& rect, Rgba colour)
 TEST(PreviewScene, AFoldersRingTextureIsUsedInsteadOfThePlaceholder)
 {
     const Rgba magenta{255, 0, 255, 255};
-    const Preview preview({}, [&](const sim::ModFolder& folder) {
+    const Preview preview({}, [&](const testbed::ModFolder& folder) {
         const auto directory = folder.Path() / "textures" / "OBJ_RING";
         std::filesystem::create_directories(directory);
         std::string error;

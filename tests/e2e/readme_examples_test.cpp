@@ -4,6 +4,7 @@
 // messages and exit status from the built checker run as a program on a copy
 // of the package's folder. The shapes of the examples are described in
 // readme_examples.h; a new example needs a line in the README and no code.
+#include "sim/loader/startup_reports.h"
 #include "tests/e2e/readme_examples.h"
 #include "tests/e2e/ring_world.h"
 #include "tests/e2e/run_program.h"
@@ -267,7 +268,7 @@ TEST(ReadmeStoredLines, TheReaderStoresWhatIsShown)
         if (example.verb != "stores")
             continue;
         SCOPED_TRACE(Where(example.line) + ": " + example.setting);
-        sim::ModFolder folder;
+        testbed::ModFolder folder;
         folder.Write("lines.ini", example.setting + "\r\n");
         const IniFile file(base::NarrowName(folder.Path() / "lines.ini").c_str());
         const IniSection* initial = file.GetSection("");
@@ -306,7 +307,7 @@ TEST_F(ReadmeExamples, AnimationsPlayAsShown)
 
 // The package's folder as a player unpacks it, with the files the example
 // changes.
-void MakeChangedPackage(const readme::BlockExample& example, const sim::ModFolder& folder)
+void MakeChangedPackage(const readme::BlockExample& example, const testbed::ModFolder& folder)
 {
     ASSERT_TRUE(std::filesystem::is_directory(BuiltPackageFolder))
         << BuiltPackageFolder.string() << " is missing: run bash scripts/package.sh to make the package";
@@ -332,7 +333,7 @@ TEST_F(ReadmeExamples, DebugViewShowsTheReportShown)
 {
     for (const readme::BlockExample& example : Examples().reports) {
         SCOPED_TRACE(Where(example.line));
-        sim::ModFolder changed;
+        testbed::ModFolder changed;
         MakeChangedPackage(example, changed);
         const auto config = ReadIfPresent(changed.Path() / "config.ini");
         const auto sprite = ReadIfPresent(changed.Path() / "system" / "sprite.ini");
@@ -369,7 +370,7 @@ std::filesystem::path BlockProgram(const std::string& program)
 }
 
 // The coin of the art tests, where the README's import examples find it.
-void WriteCoins(const sim::ModFolder& folder)
+void WriteCoins(const testbed::ModFolder& folder)
 {
     std::string error;
     ASSERT_TRUE(base::SavePng(folder.Path() / "coin.png", arttest::CoinStrip(), error)) << error;
@@ -389,7 +390,7 @@ TEST(ReadmeChecker, PrintsWhatIsShownWithTheExitStatusShown)
     const std::regex Problem(R"(^\S+: (warning|error): .*|^\S+:\d+: (warning|error): .*)");
     for (const readme::BlockExample& example : Examples().checks) {
         SCOPED_TRACE(Where(example.line));
-        sim::ModFolder folder;
+        testbed::ModFolder folder;
         MakeChangedPackage(example, folder);
         if (example.program == "fliprings-art.exe")
             WriteCoins(folder);

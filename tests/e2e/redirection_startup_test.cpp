@@ -1,6 +1,7 @@
 // Start-up to the end: what static initialisation leaves in the stub pool
 // when the module is loaded, what Init asks of the loader, and the five
 // redirections it writes last, or leaves unwritten when start-up stops.
+#include "sim/loader/startup_reports.h"
 #include "tests/e2e/ring_world.h"
 
 #include "hooks/jump_hook.h"

@@ -2,7 +2,10 @@
 // a frame as the host runs them.
 #include "sim/host/host.h"
 #include "sim/loader/loader.h"
+#include "sim/loader/module.h"
 #include "tests/probe/probe.h"
+#include "tests/testbed/mod_folder.h"
+#include "tests/testbed/probe_module.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +25,11 @@ uint32_t Address(const void* pointer)
 TEST(LoadedModuleDrawCallbacks, DrawTheirSetsFrameWithTheConfiguredFilter)
 {
     sim::Host host;
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     folder.Write("config.ini", "[Sprite Options]\nfilter=1\n");
     sim::Loader loader;
     loader.resolvedPath = folder.SpriteIniPath();
-    sim::Module module(sim::Module::ProbeName(), folder.Path());
+    sim::Module module(testbed::ProbeModuleName(), folder.Path());
     module.Init(folder.InitPath(), loader);
     const ModuleProbe* probe = &ProbeFromExport(module.Symbol(ProbeExportName));
 

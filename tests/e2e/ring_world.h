@@ -12,8 +12,11 @@
 
 #include "sim/host/host.h"
 #include "sim/loader/loader.h"
+#include "sim/loader/module.h"
 #include "sprites/sprite_set.h"
 #include "tests/probe/probe.h"
+#include "tests/testbed/mod_folder.h"
+#include "tests/testbed/probe_module.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +80,7 @@ inline const uint32_t RedirectedTargets[5] = {sim::address::RingDisplay1, sim::a
 struct World {
     // The host first: Init writes into its routines.
     sim::Host host;
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     sim::Loader loader;
     std::unique_ptr<sim::Module> module;
 
@@ -88,7 +91,7 @@ struct World {
         if (setup.config)
             folder.Write("config.ini", setup.config);
         loader.resolvedPath = folder.SpriteIniPath();
-        module = std::make_unique<sim::Module>(sim::Module::ProbeName(), folder.Path());
+        module = std::make_unique<sim::Module>(testbed::ProbeModuleName(), folder.Path());
     }
 
     void Init() { module->Init(folder.InitPath(), loader); }

@@ -1,6 +1,6 @@
 #include "tests/e2e/run_program.h"
 
-#include "sim/loader/loader.h"
+#include "sim/loader/module.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 #include "tests/e2e/run_program.h"
 
 #include "base/files/narrow_path.h"
-#include "sim/loader/loader.h"
+#include "sim/loader/module.h"
 
 #include <windows.h>
 

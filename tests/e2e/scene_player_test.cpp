@@ -3,7 +3,8 @@
 #include "preview/module_copy.h"
 #include "preview/scene.h"
 #include "preview/scene_player.h"
-#include "sim/loader/loader.h"
+#include "sim/loader/module.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ uint32_t ListOf(const std::vector<preview::Archive>& archives, const std::string
 
 TEST(ScenePlayer, EachStepGivesTheFramesDrawList)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     folder.Write("system/sprite.ini", "[Object]\nTextureCount=3\nFrameIncrement=2\n[Effect]\nTextureCount=2\n");
     folder.Write("config.ini", "[Sprite Options]\nfilter=1\n");
     std::vector<preview::SceneFrame> frames;

@@ -5,8 +5,11 @@
 #include "base/files/narrow_path.h"
 #include "sim/host/host.h"
 #include "sim/loader/loader.h"
+#include "sim/loader/module.h"
 #include "sprites/sprite_set.h"
 #include "tests/probe/probe.h"
+#include "tests/testbed/mod_folder.h"
+#include "tests/testbed/probe_module.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +132,7 @@ inline void ExpectNoRecords(const SpriteSet& set)
 struct SpriteStartup {
     // Start-up ends by patching the host, so there must be one to patch.
     sim::Host host;
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     sim::Loader loader;
     std::unique_ptr<sim::Module> module;
 
@@ -138,7 +141,7 @@ struct SpriteStartup {
         if (spriteIni)
             folder.Write("system/sprite.ini", spriteIni);
         loader.resolvedPath = base::NarrowName(folder.Path() / "system" / "sprite.ini");
-        module = std::make_unique<sim::Module>(sim::Module::ProbeName(), folder.Path());
+        module = std::make_unique<sim::Module>(testbed::ProbeModuleName(), folder.Path());
     }
     void Init() { module->Init(folder.InitPath(), loader); }
     const ModuleProbe& Probe() const

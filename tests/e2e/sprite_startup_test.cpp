@@ -1,6 +1,7 @@
 // Start-up around the sprite sets: the state before Init, a rejected setting
 // that stops start-up before any registration, and the records the loader
 // keeps staying intact after Init.
+#include "sim/loader/startup_reports.h"
 #include "tests/e2e/sprite_reading.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The shipped DLL's export directory, read from the file itself: the loader
 // finds the module by these names, so there must be exactly the two.
-#include "sim/loader/loader.h"
+#include "sim/loader/module.h"
+#include "tests/testbed/probe_module.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST(ModuleExports, ShippedDllExportsExactlyInitAndModInfo)
 
 TEST(ModuleExports, ProbeDllAddsOnlyTheProbe)
 {
-    const PeImage image(sim::Module::BinaryFolder() / sim::Module::ProbeName());
+    const PeImage image(sim::Module::BinaryFolder() / testbed::ProbeModuleName());
     const std::vector<std::string> names = image.ExportNames();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
               (std::set<std::string>{"FlipringsProbe", "Init", "SADXModInfo"}));

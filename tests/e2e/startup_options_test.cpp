@@ -2,7 +2,11 @@
 // call, the two options from config.ini, and the calls Init refuses.
 #include "sim/host/host.h"
 #include "sim/loader/loader.h"
+#include "sim/loader/module.h"
+#include "sim/loader/startup_reports.h"
 #include "tests/probe/probe.h"
+#include "tests/testbed/mod_folder.h"
+#include "tests/testbed/probe_module.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,7 @@ protected:
     void SetUp() override
     {
         loader.resolvedPath = folder.SpriteIniPath();
-        module = std::make_unique<sim::Module>(sim::Module::ProbeName(), folder.Path());
+        module = std::make_unique<sim::Module>(testbed::ProbeModuleName(), folder.Path());
         state = &ProbeFromExport(module->Symbol(ProbeExportName));
     }
 
@@ -42,7 +46,7 @@ protected:
 
     // Init ends by redirecting host routines; they must be there.
     sim::Host host;
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     sim::Loader loader;
     std::unique_ptr<sim::Module> module;
     const ModuleProbe* state = nullptr;
@@ -50,7 +54,7 @@ protected:
 
 TEST_F(Startup, ShippedModInfoIsVersion25AndThenZeros)
 {
-    sim::ModFolder other;
+    testbed::ModFolder other;
     const sim::Module shipped(sim::Module::ShippedName(), other.Path());
     const auto* info = static_cast<const unsigned char*>(shipped.Symbol("SADXModInfo"));
     ASSERT_NE(info, nullptr);
@@ -183,9 +187,9 @@ TEST_F(Startup, ATableLackingEitherServiceIsReportedNotFollowed)
 {
     for (const int missing : {sim::Loader::ResolvePathSlot, sim::Loader::RegisterArchiveSlot}) {
         const std::string where = "slot " + std::to_string(missing);
-        sim::ModFolder own;
+        testbed::ModFolder own;
         own.Write("config.ini", "[Sprite Options]\nfilter=1\n");
-        const sim::Module fresh(sim::Module::ProbeName(), own.Path());
+        const sim::Module fresh(testbed::ProbeModuleName(), own.Path());
         const ModuleProbe* freshState = &ProbeFromExport(fresh.Symbol(ProbeExportName));
         void* table[sim::Loader::TableSlots];
         std::memcpy(table, loader.Services(), sizeof table);

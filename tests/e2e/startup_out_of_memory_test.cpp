@@ -2,6 +2,7 @@
 // stops keeps nothing it reserved, and whatever goes wrong inside Init,
 // nothing leaves it but a report, even when memory runs out for the report
 // itself.
+#include "sim/loader/startup_reports.h"
 #include "tests/e2e/sprite_reading.h"
 #include "tests/support/allocation_gate.h"
 

@@ -190,7 +190,7 @@ std::string MeaningProblem(const check::FilePlan& plan, const std::string& text,
 
 std::string CheckFixInput(const uint8_t* data, std::size_t size)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     fuzz::WriteFolderFiles(folder, fuzz::SplitFolderInput({reinterpret_cast<const char*>(data), size}));
     const check::FixPlan plan = check::PlanFixes(folder.InitPath());
     const Snapshot before = TakeSnapshot(folder.Path());

@@ -102,7 +102,7 @@ std::string AgreementProblem(const check::Report& report, const std::string& fol
 
 std::string CheckFolderInput(const uint8_t* data, std::size_t size)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     fuzz::WriteFolderFiles(folder, fuzz::SplitFolderInput({reinterpret_cast<const char*>(data), size}));
     const std::string shownFolder = folder.InitPath();
     const check::Report report = check::CheckModFolder(shownFolder);

@@ -93,7 +93,7 @@ std::string JoinFolderInput(const FolderFiles& files)
     return input;
 }
 
-void WriteFolderFiles(const sim::ModFolder& folder, const FolderFiles& files)
+void WriteFolderFiles(const testbed::ModFolder& folder, const FolderFiles& files)
 {
     for (const auto& [name, bytes] : files) {
         const std::filesystem::path file = folder.Path() / std::filesystem::path(name).make_preferred();

@@ -3,7 +3,7 @@
 // next such line or the end. Bytes before the first one are no file.
 #pragma once
 
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <string>
 #include <string_view>
@@ -25,6 +25,6 @@ std::string JoinFolderInput(const FolderFiles& files);
 // Writes each file below `folder`; a later file of a name replaces an
 // earlier one, and one that cannot be written (a part of its path is a
 // file) is left out.
-void WriteFolderFiles(const sim::ModFolder& folder, const FolderFiles& files);
+void WriteFolderFiles(const testbed::ModFolder& folder, const FolderFiles& files);
 
 }  // namespace fuzz

@@ -138,7 +138,7 @@ std::string CheckIndexInput(const uint8_t* data, std::size_t size)
     for (const base::PackLine& frame : pack.frames)
         if (frame.Listed())
             files.push_back({"textures/OBJ_RING/" + frame.file, png});
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     fuzz::WriteFolderFiles(folder, files);
 
     const std::set<int> checker = CheckerFramesWithout(check::CheckModFolder(folder.InitPath()), frames);

@@ -34,7 +34,7 @@ std::string CheckPngInput(const uint8_t* data, std::size_t size)
 
     // In a mod folder, as frame 0 of the ring.
     const std::string sound = base::EncodePng(base::Image(4, 4, {1, 2, 3, 255}));
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     fuzz::WriteFolderFiles(folder, {
         {"mod.ini", "Name=x\nAuthor=a\nDescription=d\nVersion=1\nDLLFile=mod.ini\n"},
         {"config.ini", ""},

@@ -9,8 +9,8 @@
 #include "preview/picture.h"
 #include "preview/render.h"
 #include "preview/scene.h"
-#include "sim/loader/loader.h"
 #include "base/image/png.h"
+#include "sim/loader/module.h"
 
 #include <windows.h>
 #include <psapi.h>

@@ -13,7 +13,6 @@
 #include "preview/picture.h"
 #include "preview/scene.h"
 #include "preview/viewer.h"
-#include "sim/loader/loader.h"
 
 #include <algorithm>
 #include <cstdio>

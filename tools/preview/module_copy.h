@@ -5,7 +5,7 @@
 // is removed again once the module is unloaded.
 #pragma once
 
-#include "sim/loader/loader.h"
+#include "sim/loader/module.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "base/files/narrow_path.h"
 #include "preview/scene_player.h"
-#include "sim/loader/loader.h"
+#include "sim/loader/module.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,6 +6,7 @@
 #include "preview/scene.h"
 #include "sim/host/host.h"
 #include "sim/loader/loader.h"
+#include "sim/loader/startup_reports.h"
 
 #include <algorithm>
 #include <set>

@@ -4,7 +4,7 @@
 #include "art/archives.h"
 #include "art/ring.h"
 #include "base/image/png.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 #include "tests/unit/art/filtering_error.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ protected:
 
 TEST_P(ArtArchives, FolderHoldsEveryFrameItsIndexNames)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     std::string error;
     ASSERT_TRUE(art::WriteArchive(folder.Path(), archive, error)) << error;
     const std::filesystem::path directory = folder.Path() / "textures" / archive.name;

@@ -7,7 +7,7 @@
 #include "base/files/write.h"
 #include "base/text/fold.h"
 #include "base/text/hex.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(BaseFiles, LinesEndInLfOrCrLfAndAMarkIsNoticed)
 
 TEST(BaseFiles, AnEntryIsFoundInAnyLetterCaseOfTheKindAskedFor)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     folder.Write("Textures/OBJ_RING/Ring0.PNG", "a");
     folder.Write("Textures/OBJ_RING/INDEX.TXT", "c");
     fs::create_directories(folder.Path() / "Textures" / "OBJ_RING" / "Frames");
@@ -80,7 +80,7 @@ TEST(BaseFiles, TheFoldTouchesOnlyTheLettersAToZ)
 
 TEST(BaseFiles, AWholeFileIsWrittenAndReadBack)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     const fs::path file = folder.Path() / "bytes.bin";
     const std::string bytes("a\0\r\n\xFF", 5);
     std::string error;

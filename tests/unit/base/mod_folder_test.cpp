@@ -4,8 +4,8 @@
 #include "base/mod/texture_pack.h"
 #include "entry/loader.h"
 #include "ini/ini_file.h"
-#include "sim/loader/loader.h"
 #include "sprites/sprite_set.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(ModFolderModel, TheArchiveTableIsTheModules)
 
 TEST(ModFolderModel, SettingsAreTheModulesWithItsDefaults)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     base::ModSettings settings = base::ReadModSettings(folder.Path());
     EXPECT_EQ(settings.ring.TextureCount, 4);
     EXPECT_EQ(settings.ring.FrameIncrement, 6);

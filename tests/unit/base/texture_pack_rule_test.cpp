@@ -10,7 +10,8 @@
 #include "check/folder_checks.h"
 #include "preview/textures.h"
 #include "sim/host/host_map.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/installed_mod.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST(TexturePackRule, CheckerPreviewAndLoaderBindFramesToTheSameFiles)
     };
     for (const PackCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::ModFolder folder;
+        testbed::ModFolder folder;
         for (size_t i = 0; i < c.files.size(); ++i) {
             std::string error;
             fs::create_directories(folder.Path() / "textures" / "OBJ_RING");
@@ -102,14 +103,14 @@ TEST(TexturePackRule, CheckerPreviewAndLoaderBindFramesToTheSameFiles)
         // The preview: frame i's picture.
         preview::TextureBank bank(folder.InitPath(), {{listAddress, "OBJ_RING"}});
         // The simulated loader: entry i's file.
-        sim::Loader loader;
-        loader.modFolder = folder.Path();
-        loader.BringInTextures("OBJ_RING", &list);
+        testbed::InstalledMod mod;
+        mod.folder = folder.Path();
+        testbed::BringInTextures(mod, "OBJ_RING", &list);
 
         for (size_t frame = 0; frame < c.frames.size(); ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame));
             const base::Image& picture = bank.Texture(listAddress, names[frame], static_cast<int>(frame));
-            const auto* record = reinterpret_cast<const sim::Loader::Texture*>(static_cast<uintptr_t>(entries[frame].texture));
+            const auto* record = reinterpret_cast<const testbed::InstalledMod::Texture*>(static_cast<uintptr_t>(entries[frame].texture));
             if (c.frames[frame].empty()) {
                 EXPECT_NE(picture.width, 2) << "a placeholder, not a file";
                 EXPECT_EQ(record, nullptr);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "check/checker.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 #include "tests/unit/check/sample_mod.h"
 
 #include <cstdio>
@@ -16,7 +16,7 @@
 namespace checktest {
 
 // The simulated loader's mod folder serves the checker too.
-using TempModFolder = sim::ModFolder;
+using TempModFolder = testbed::ModFolder;
 
 // The paths in `text` ("system/sprite.ini") spelled as this platform's checker shows them.
 std::string Native(std::string text);

@@ -1,7 +1,7 @@
 // The start-up report as the player reads it: one line, with the place of
 // the setting that stopped start-up when one did.
 #include "platform/report.h"
-#include "sim/loader/loader.h"
+#include "sim/loader/startup_reports.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "base/files/narrow_path.h"
 #include "base/files/scratch_stream.h"
 #include "ini/ini_file.h"
+#include "tests/testbed/process_id.h"
 
 #include <atomic>
 #include <cstdio>
@@ -14,24 +15,13 @@
 #include <string>
 #include <string_view>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace initest {
 
 inline std::filesystem::path ScratchPath()
 {
-#if defined(_WIN32)
-    const long pid = static_cast<long>(GetCurrentProcessId());
-#else
-    const long pid = static_cast<long>(getpid());
-#endif
     static std::atomic<int> counter{0};
     return std::filesystem::temp_directory_path() /
-           ("fliprings-ini-" + std::to_string(pid) + "-" + std::to_string(counter++) + ".ini");
+           ("fliprings-ini-" + std::to_string(testbed::ProcessId()) + "-" + std::to_string(counter++) + ".ini");
 }
 
 // A file holding exactly `bytes`, removed again with the object.

@@ -2,7 +2,7 @@
 // any letter case, the changes between two looks, and a burst of writes
 // taken as one change once the folder has been quiet.
 #include "live/folder_watch.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@ namespace fs = std::filesystem;
 using live::ChangeCoalescer;
 using live::FolderStamps;
 
-// A folder of the test's own (sim::ModFolder names it by process, so tests
+// A folder of the test's own (testbed::ModFolder names it by process, so tests
 // running side by side do not meet).
 struct TempFolder {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     fs::path root = folder.Path();
     void Write(const std::string& relative, const std::string& bytes) const { folder.Write(relative, bytes); }
 };

@@ -4,7 +4,7 @@
 #include "base/image/png.h"
 #include "preview/render.h"
 #include "preview/textures.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ preview::Camera FrontCamera()
 // One texture list of one texture, "ring0" of "OBJ_RING", whose picture is
 // written into a mod folder; and the records a sprite set would hand over.
 struct OneTexture {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     sim::TextureNameView name{"ring0", 0, 0};
     sim::TextureListView list{&name, 1};
     sim::SpriteFrameView frame{16, 16, 8, 8, 0, 0, 255, 255, 0, 0};

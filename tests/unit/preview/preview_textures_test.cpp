@@ -3,7 +3,7 @@
 #include "base/image/png.h"
 #include "base/mod/texture_pack.h"
 #include "preview/textures.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ void ExpectTextures(preview::TextureBank& bank, const std::vector<TextureCase>& 
 
 TEST(PreviewPng, KeepsEveryPixelAndItsAlpha)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     Image image(5, 3);
     for (size_t i = 0; i < image.pixels.size(); ++i)
         image.pixels[i] = {static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i), 7, static_cast<uint8_t>(i * 16)};
@@ -60,7 +60,7 @@ TEST(PreviewPng, KeepsEveryPixelAndItsAlpha)
 
 TEST(PreviewPng, SaysWhyAFileCannotBeUsed)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     folder.Write("text.png", "not a picture");
     folder.Write("empty.png", "");
     Image image;
@@ -109,7 +109,7 @@ TEST(PreviewPlaceholders, AreSmallNumberedAndAllDifferent)
 
 TEST(PreviewTextures, TheFoldersOwnFilesComeFirstPlaceholdersFillTheRest)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     const Image magenta(16, 16, {255, 0, 255, 255}), big(64, 32, {0, 200, 0, 255});
     Save(folder.Path() / "textures" / "OBJ_RING" / "ring0.png", magenta);
     // The game's file system ignores letter case; so does the preview.
@@ -181,7 +181,7 @@ TEST(TexturePack, EachLineIsOneFrameInOrder)
 // names; without one, the numbered names.
 TEST(PreviewTextures, AnArchiveWithAnIndexIsReadThroughIt)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     const Image red(16, 16, {255, 0, 0, 255}), blue(8, 8, {0, 0, 255, 255}), green(4, 4, {0, 255, 0, 255});
     const Image magenta(16, 16, {255, 0, 255, 255});
     const auto rings = folder.Path() / "textures" / "OBJ_RING";

@@ -1,10 +1,11 @@
-#include "sim/host/bare_host.h"
+#include "tests/testbed/bare_host.h"
 
 #include "sim/callers/guarded_call.h"
 
-namespace sim {
+namespace testbed {
 
-using code::Address;
+using sim::code::Address;
+namespace address = sim::address;
 
 namespace {
 
@@ -36,8 +37,8 @@ struct BareHost::Routines {
     static void* const* DeviceMethods()
     {
         static void* methods[DeviceSlots] = {};
-        methods[GetTextureStageStateSlot] = reinterpret_cast<void*>(&TextureStageState);
-        methods[SetTextureStageStateSlot] = reinterpret_cast<void*>(&TextureStageState);
+        methods[sim::GetTextureStageStateSlot] = reinterpret_cast<void*>(&TextureStageState);
+        methods[sim::SetTextureStageStateSlot] = reinterpret_cast<void*>(&TextureStageState);
         return methods;
     }
 };
@@ -48,17 +49,17 @@ BareHost::BareHost()
     const std::initializer_list<uint8_t> ret12 = {0xC2, 0x0C, 0x00};  // three floats removed by the callee
     const std::initializer_list<uint8_t> yes = {0xB0, 0x01, 0xC3};    // mov al, 1; ret
     const std::initializer_list<uint8_t> no = {0xB0, 0x00, 0xC3};     // mov al, 0; ret
-    CodeWriter(address::IsVisible, 16).Bytes(yes);
-    CodeWriter(address::IsPaused, 16).Bytes(no);
+    sim::CodeWriter(address::IsVisible, 16).Bytes(yes);
+    sim::CodeWriter(address::IsPaused, 16).Bytes(no);
     for (uint32_t routine : {address::SetTextureList, address::SetBlendMode, address::SetMaterialColor,
                              address::ResetMaterialColor, address::DrawSprite3D, address::PushMatrix,
                              address::PopMatrix, address::RotateZ, address::RotateX, address::PrepareShadow,
                              address::DrawShadow, address::RingDisplay1, address::RingDisplay2,
                              address::RingDisplay3, address::RingDisplayWithHeight, address::EffectDisplay})
-        CodeWriter(routine, 16).Bytes(ret);
-    CodeWriter(address::Translate, 16).Bytes(ret12);
-    CodeWriter(address::Scale, 16).Bytes(ret12);
-    WriteJump(address::QueueDrawCallback, reinterpret_cast<const void*>(&Routines::QueueDrawCallback));
+        sim::CodeWriter(routine, 16).Bytes(ret);
+    sim::CodeWriter(address::Translate, 16).Bytes(ret12);
+    sim::CodeWriter(address::Scale, 16).Bytes(ret12);
+    sim::WriteJump(address::QueueDrawCallback, reinterpret_cast<const void*>(&Routines::QueueDrawCallback));
     deviceObject.methods = Routines::DeviceMethods();
     device = Address(&deviceObject);
     active = this;
@@ -72,10 +73,10 @@ BareHost::~BareHost()
 void BareHost::EndFrame()
 {
     for (std::size_t i = 0; i < queued; ++i)
-        GuardedCall(queue[i].callback, {static_cast<uint32_t>(queue[i].argument)});
+        sim::GuardedCall(queue[i].callback, {static_cast<uint32_t>(queue[i].argument)});
     requestsRun += queued;
     queued = 0;
     AdvanceFrameCounter();
 }
 
-}  // namespace sim
+}  // namespace testbed

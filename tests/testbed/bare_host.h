@@ -5,7 +5,7 @@
 // kept in a fixed table and run at EndFrame, so after construction the host
 // allocates nothing and what is left to count is the module's own work.
 //
-//   sim::BareHost host;
+//   testbed::BareHost host;
 //   sim::Task& ring = host.PlaceRing(1, 2, 3);
 //   sim::GuardedCall(sim::address::RingDisplay1, {task address});
 //   host.EndFrame();   // runs the module's draw callbacks
@@ -17,9 +17,9 @@
 #include "sim/callers/guarded_call.h"
 #include "sim/host/host_code.h"
 
-namespace sim {
+namespace testbed {
 
-class BareHost : public HostWorld {
+class BareHost : public sim::HostWorld {
 public:
     BareHost();
     ~BareHost();
@@ -53,4 +53,4 @@ private:
     } deviceObject{};
 };
 
-}  // namespace sim
+}  // namespace testbed

@@ -1,19 +1,13 @@
-#include "sim/loader/loader.h"
+// The module's start-up reports on Windows: what it says through
+// OutputDebugStringA.
+#include "sim/loader/startup_reports.h"
 
-#include "base/files/scratch_stream.h"
-
-#include <cstdio>
-#include <stdexcept>
-
-#if defined(_WIN32)
 #include <windows.h>
-#else
-#include <unistd.h>
-#endif
+
+#include <string>
 
 namespace sim {
 
-#if defined(_WIN32)
 // OutputDebugStringA raises DBG_PRINTEXCEPTION_C for a debugger to see; a
 // vectored handler sees it first and keeps the text.
 struct StartupReports::State {
@@ -60,43 +54,5 @@ std::string StartupReports::Text()
 {
     return state->text;
 }
-#else
-// stderr is sent to a temporary file while the collector lives.
-struct StartupReports::State {
-    int savedStderr = -1;
-    std::FILE* capture = nullptr;
-};
-
-StartupReports::StartupReports() : state(new State)
-{
-    std::fflush(stderr);
-    state->capture = base::OpenScratchStream();
-    if (!state->capture)
-        throw std::runtime_error("cannot capture stderr");
-    state->savedStderr = dup(2);
-    dup2(fileno(state->capture), 2);
-}
-
-StartupReports::~StartupReports()
-{
-    std::fflush(stderr);
-    dup2(state->savedStderr, 2);
-    close(state->savedStderr);
-    std::fclose(state->capture);
-    delete state;
-}
-
-std::string StartupReports::Text()
-{
-    std::fflush(stderr);
-    std::string text;
-    std::rewind(state->capture);
-    char buffer[512];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, state->capture)) > 0)
-        text.append(buffer, got);
-    return text;
-}
-#endif
 
 }  // namespace sim

@@ -1,16 +1,17 @@
 // Unpacking a zip file as a player's file manager does, for the tests that
 // install the package. Stored and deflated entries; the inflater is Debian's
 // stb, through base/files/inflate.h.
+#include "tests/testbed/unzip.h"
+
 #include "base/files/inflate.h"
 #include "base/files/read.h"
 #include "base/files/write.h"
-#include "sim/loader/loader.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
-namespace sim {
+namespace testbed {
 
 namespace {
 
@@ -119,4 +120,4 @@ bool Unzip(const std::filesystem::path& zipFile, const std::filesystem::path& fo
     return true;
 }
 
-}  // namespace sim
+}  // namespace testbed

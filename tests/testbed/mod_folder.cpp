@@ -1,31 +1,14 @@
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 
 #include "base/files/narrow_path.h"
 #include "base/files/write.h"
+#include "tests/testbed/process_id.h"
 
 #include <atomic>
 #include <stdexcept>
 #include <system_error>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
-namespace sim {
-namespace {
-
-long ProcessId()
-{
-#if defined(_WIN32)
-    return static_cast<long>(GetCurrentProcessId());
-#else
-    return static_cast<long>(getpid());
-#endif
-}
-
-}  // namespace
+namespace testbed {
 
 ModFolder::ModFolder()
 {
@@ -62,4 +45,4 @@ void ModFolder::Write(const std::string& relativePath, const std::string& bytes)
         throw std::runtime_error("cannot write " + base::NarrowName(file));
 }
 
-}  // namespace sim
+}  // namespace testbed

@@ -1,0 +1,41 @@
+# The libraries a target links, its own and theirs, all the way down: the
+# targets among LINK_LIBRARIES and INTERFACE_LINK_LIBRARIES (a static
+# library's private ones come as $<LINK_ONLY:...>), system libraries and
+# other generator expressions left out.
+function(fliprings_linked_targets out target)
+  set(seen)
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    set(direct)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(items ${current} ${property})
+      if(items)
+        list(APPEND direct ${items})
+      endif()
+    endforeach()
+    foreach(item IN LISTS direct)
+      if(item MATCHES "^\\$<LINK_ONLY:(.+)>$")
+        set(item ${CMAKE_MATCH_1})
+      endif()
+      if(TARGET ${item} AND NOT item IN_LIST seen)
+        list(APPEND seen ${item})
+        list(APPEND pending ${item})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Stops the configuration when one of `targets` (those that exist in this
+# tree) links `forbidden`, directly or through another library.
+function(fliprings_check_links_none forbidden)
+  foreach(target ${ARGN})
+    if(TARGET ${target})
+      fliprings_linked_targets(linked ${target})
+      if(${forbidden} IN_LIST linked)
+        message(FATAL_ERROR "${target} links ${forbidden}, which is for the tests and the bench only")
+      endif()
+    endif()
+  endforeach()
+endfunction()
