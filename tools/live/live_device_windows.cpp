@@ -44,7 +44,8 @@ void Fill(void* texture, const base::Image& image)
     LockedRect locked{};
     Check(Method<TextureLockRectFn>(texture, texture_slot::LockRect)(texture, 0, &locked, nullptr, 0), "LockRect");
     for (int y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<uint8_t*>(static_cast<char*>(locked.bits) + static_cast<ptrdiff_t>(y) * locked.pitch);
+        auto* row =
+            reinterpret_cast<uint8_t*>(static_cast<char*>(locked.bits) + static_cast<ptrdiff_t>(y) * locked.pitch);
         for (int x = 0; x < image.width; ++x) {
             const base::Rgba& p = image.At(x, y);
             row[4 * x + 0] = p.b;
