@@ -3,25 +3,11 @@
 // host's device against the real thing rather than against the simulator.
 #pragma once
 
+#include "sim/d3d8/d3d8_interface.h"
+
 #include <cstdint>
 
 namespace sim {
-
-// Texture stage state types and filter values of Direct3D 8.
-constexpr uint32_t StageMagFilter = 16;
-constexpr uint32_t StageMinFilter = 17;
-constexpr uint32_t StageMipFilter = 18;
-constexpr uint32_t FilterNone = 0;
-constexpr uint32_t FilterPoint = 1;
-constexpr uint32_t FilterLinear = 2;
-
-// A method of a COM object: its first word points at a table of __stdcall
-// methods taking the object first; `slot` counts from QueryInterface at 0.
-template <typename Fn>
-Fn ComMethod(void* object, int slot)
-{
-    return reinterpret_cast<Fn>((*static_cast<void***>(object))[slot]);
-}
 
 // Windowed, software vertex processing, on a hidden window of its own or on
 // `window` (an HWND) with a back buffer of the size given, which can be

@@ -300,22 +300,6 @@ TEST(LiveCapture, BlackClearPixelsShowADarkerEdgeAtLinearFilteringThanTheBledArt
     }
 }
 
-// A script reads the frames it asked for: one that could not be written is
-// said, and the run does not end as a success.
-TEST(LiveCapture, AFrameThatCannotBeWrittenFailsTheRun)
-{
-    SKIP_WITHOUT_DISPLAY();
-    LiveFolder folder;
-    fs::create_directories(folder.capture / "00000.png");  // a folder where the first frame goes
-    auto program = folder.Start({"--frames", "2"});
-    EXPECT_EQ(program->Wait(), 1) << program->Output();
-    const std::string output = program->Output();
-    EXPECT_NE(output.find("capture: " + base::NarrowName(folder.capture / "00000.png") + ": cannot create the file"),
-              std::string::npos) << output;
-    EXPECT_NE(output.find("stopped after 2 frames"), std::string::npos) << output;
-    EXPECT_TRUE(fs::exists(folder.capture / "00001.png"));
-}
-
 TEST(LiveCapture, DoublingSpriteScaleInASaveMakesEachRingFourTimesTheArea)
 {
     SKIP_WITHOUT_DISPLAY();

@@ -20,10 +20,12 @@
 
 namespace {
 
+namespace d3d8 = sim::d3d8;
+
 using sim::HostCall;
 using Filters = std::array<uint32_t, 3>;  // stage 0: magnification, minification, mip filter
 
-constexpr uint32_t FilterStates[] = {sim::StageMagFilter, sim::StageMinFilter, sim::StageMipFilter};
+constexpr uint32_t FilterStates[] = {d3d8::StageMagFilter, d3d8::StageMinFilter, d3d8::StageMipFilter};
 
 uint32_t Address(const void* pointer)
 {
@@ -44,8 +46,8 @@ struct FilterCase {
 };
 
 const FilterCase FilterCases[] = {
-    {nullptr, sim::FilterPoint},
-    {"[Sprite Options]\nfilter=1\n", sim::FilterLinear},
+    {nullptr, d3d8::FilterPoint},
+    {"[Sprite Options]\nfilter=1\n", d3d8::FilterLinear},
 };
 
 TEST(RealDeviceDrawPass, SpriteDrawnWithFilterModeAndHostFiltersPutBack)
@@ -58,7 +60,7 @@ TEST(RealDeviceDrawPass, SpriteDrawnWithFilterModeAndHostFiltersPutBack)
     sim::RealDevice device;
     // Each of the host's values differs from one of the two modes in every
     // state, so neither mode can pass with a state left alone.
-    const Filters hostFilters = {sim::FilterLinear, sim::FilterPoint, sim::FilterNone};
+    const Filters hostFilters = {d3d8::FilterLinear, d3d8::FilterPoint, d3d8::FilterNone};
     for (int i = 0; i < 3; ++i)
         device.SetTextureStageState(0, FilterStates[i], hostFilters[i]);
     ASSERT_EQ(ReadFilters(device), hostFilters) << "the device does not keep the host's filters";

@@ -10,6 +10,8 @@
 
 namespace {
 
+namespace d3d8 = sim::d3d8;
+
 // Without a display there is no device; scripts/test.sh provides one and
 // demands the test run.
 std::unique_ptr<sim::RealDevice> MakeDeviceOrSkip(bool& skipped)
@@ -23,7 +25,7 @@ std::unique_ptr<sim::RealDevice> MakeDeviceOrSkip(bool& skipped)
     return std::make_unique<sim::RealDevice>();
 }
 
-constexpr uint32_t FilterStates[] = {sim::StageMagFilter, sim::StageMinFilter, sim::StageMipFilter};
+constexpr uint32_t FilterStates[] = {d3d8::StageMagFilter, d3d8::StageMinFilter, d3d8::StageMipFilter};
 
 TEST(RealDevice, FreshDeviceFiltersPointWithoutMipmaps)
 {
@@ -31,9 +33,9 @@ TEST(RealDevice, FreshDeviceFiltersPointWithoutMipmaps)
     const auto device = MakeDeviceOrSkip(skipped);
     if (skipped)
         GTEST_SKIP() << "no X display";
-    EXPECT_EQ(device->GetTextureStageState(0, sim::StageMagFilter), sim::FilterPoint);
-    EXPECT_EQ(device->GetTextureStageState(0, sim::StageMinFilter), sim::FilterPoint);
-    EXPECT_EQ(device->GetTextureStageState(0, sim::StageMipFilter), sim::FilterNone);
+    EXPECT_EQ(device->GetTextureStageState(0, d3d8::StageMagFilter), d3d8::FilterPoint);
+    EXPECT_EQ(device->GetTextureStageState(0, d3d8::StageMinFilter), d3d8::FilterPoint);
+    EXPECT_EQ(device->GetTextureStageState(0, d3d8::StageMipFilter), d3d8::FilterNone);
 }
 
 TEST(RealDevice, StageZeroFilterStatesReadBackAsSetAndAlone)
@@ -43,7 +45,7 @@ TEST(RealDevice, StageZeroFilterStatesReadBackAsSetAndAlone)
     if (skipped)
         GTEST_SKIP() << "no X display";
     for (const uint32_t changed : FilterStates) {
-        for (const uint32_t value : {sim::FilterLinear, sim::FilterPoint, sim::FilterLinear}) {
+        for (const uint32_t value : {d3d8::FilterLinear, d3d8::FilterPoint, d3d8::FilterLinear}) {
             uint32_t before[3], stageOne[3];
             for (int i = 0; i < 3; ++i) {
                 before[i] = device->GetTextureStageState(0, FilterStates[i]);

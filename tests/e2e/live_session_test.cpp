@@ -7,13 +7,12 @@
 #include "base/files/narrow_path.h"
 #include "live/session.h"
 #include "sim/loader/module.h"
-#include "tests/testbed/mod_folder.h"
+#include "tests/e2e/live_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,51 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The package's folder as the package command leaves it (with its art).
-const fs::path BuiltPackageFolder = FLIPRINGS_PACKAGE_FOLDER;
-
-std::string Read(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A copy of the package's settings and art in a mod folder of the test's
-// own, with the module built beside the tests.
-struct LiveFolder {
-    testbed::ModFolder folder;
-
-    LiveFolder()
-    {
-        if (!fs::is_directory(BuiltPackageFolder / "textures"))
-            throw std::runtime_error("no package folder at " + BuiltPackageFolder.string() +
-                                     ": run bash scripts/package.sh first");
-        for (const char* file : {"config.ini", "mod.ini", "system/sprite.ini"})
-            folder.Write(file, Read(BuiltPackageFolder / file));
-        fs::copy(BuiltPackageFolder / "textures", folder.Path() / "textures", fs::copy_options::recursive);
-        // The module the manifest names (on Linux the built one under the
-        // manifest's name, which only the checker looks at).
-        fs::copy_file(sim::Module::BinaryFolder() / sim::Module::ShippedName(), folder.Path() / "fliprings.dll");
-    }
-
-    live::SessionSettings Settings() const
-    {
-        live::SessionSettings settings;
-        settings.folder = folder.InitPath();
-        settings.moduleFile = sim::Module::ShippedName();
-        return settings;
-    }
-
-    // The package's sprite.ini with one line changed.
-    void SetSprite(const std::string& from, const std::string& to) const
-    {
-        std::string text = Read(folder.Path() / "system" / "sprite.ini");
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        folder.Write("system/sprite.ini", text);
-    }
-};
+using live_folder::LiveFolder;
+using live_folder::Read;
 
 struct FrameDraws {
     std::vector<preview::DrawItem> sprites;

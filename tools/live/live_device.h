@@ -4,6 +4,8 @@
 #pragma once
 
 #include "base/image/image.h"
+#include "live/live_seam.h"
+#include "live/screen_quad.h"
 #include "sim/d3d8/real_device.h"
 
 #include <cstdint>
@@ -12,14 +14,6 @@
 #include <string>
 
 namespace live {
-
-// A vertex already on the screen: position in pixels, 1/depth for
-// perspective-correct texturing, colour (ARGB), texture coordinates.
-struct ScreenVertex {
-    float x, y, z, rhw;
-    uint32_t colour;
-    float u, v;
-};
 
 class LiveDevice {
 public:
@@ -33,6 +27,8 @@ public:
     // The IDirect3DDevice8, as the host hands it to the module.
     void* Device() const { return device.Device(); }
     const sim::RealDevice& Real() const { return device; }
+    // This device as the live run calls it.
+    DeviceCalls Calls();
 
     // A texture made from `image` as the game's loader makes one: the
     // picture's pixels as they are, straight alpha, one level. Kept by
@@ -49,15 +45,15 @@ public:
     // while the same picture is given).
     void DrawBackdrop(const base::Image& picture);
     // Sprites: the filter states are left as they are, set by whoever draws.
-    void DrawQuad(void* texture, const ScreenVertex (&strip)[4]);
+    void DrawQuad(void* texture, const ScreenQuad& quad);
     // With the filter given (1 point, 2 linear), put back afterwards.
-    void DrawQuad(void* texture, const ScreenVertex (&strip)[4], uint32_t filter);
+    void DrawQuad(void* texture, const ScreenQuad& quad, uint32_t filter);
     void EndScene();
 
-    // The back buffer: the scene's picture (zoomed `zoom` times about the
-    // point given, sampled nearest), then `overlay` over the scene's top
-    // and `status` under it; then shown.
-    void Show(int zoom, float centreX, float centreY, const base::Image* overlay, const base::Image& status);
+    // The back buffer: the scene's picture (zoomed about the point given,
+    // sampled nearest), then the problems over the scene's top and the
+    // status line under it.
+    void Show(const Composition& composition);
     // The back buffer as last composed, read back from the device.
     base::Image ReadBack();
     void Present();
@@ -72,6 +68,8 @@ private:
     void Upload(Dynamic& target, const base::Image& image);
     void DrawPicture(void* texture, float x, float y, float width, float height, float u0, float v0, float u1,
                      float v1);
+    // `image`, as uploaded to `target`, pixel for pixel at (x, y).
+    void DrawUploaded(const Dynamic& target, const base::Image& image, float x, float y);
     void SetDrawingStates(bool blend);
 
     sim::RealDevice device;

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -10,107 +9,14 @@ namespace live {
 
 namespace {
 
-// The pieces of the Direct3D 8 interface used here, from its binary
-// interface: method slots, counted from QueryInterface at 0, and values.
-namespace slot {
-constexpr int Release = 2;
-constexpr int Present = 15;
-constexpr int GetBackBuffer = 16;
-constexpr int CreateTexture = 20;
-constexpr int SetRenderTarget = 31;
-constexpr int BeginScene = 34;
-constexpr int EndScene = 35;
-constexpr int Clear = 36;
-constexpr int SetRenderState = 50;
-constexpr int SetTexture = 61;
-constexpr int GetTextureStageState = 62;
-constexpr int SetTextureStageState = 63;
-constexpr int DrawPrimitiveUP = 72;
-constexpr int SetVertexShader = 76;
-// IDirect3DTexture8
-constexpr int GetSurfaceLevel = 15;
-constexpr int TextureLockRect = 16;
-constexpr int TextureUnlockRect = 17;
-// IDirect3DSurface8
-constexpr int SurfaceGetDesc = 8;
-constexpr int SurfaceLockRect = 9;
-constexpr int SurfaceUnlockRect = 10;
-}  // namespace slot
+using namespace sim::d3d8;
 
-constexpr DWORD FormatA8R8G8B8 = 21;
-constexpr DWORD FormatX8R8G8B8 = 22;
-constexpr DWORD PoolDefault = 0;
-constexpr DWORD PoolManaged = 1;
-constexpr DWORD UsageRenderTarget = 1;
-constexpr DWORD LockReadOnly = 0x10;
-constexpr DWORD ClearTarget = 1;
-constexpr DWORD TriangleStrip = 5;
-// Transformed position with 1/w, one colour, one pair of coordinates.
-constexpr DWORD ScreenVertexFormat = 0x004 | 0x040 | 0x100;
-static_assert(sizeof(ScreenVertex) == 28);
-
-namespace rs {
-constexpr DWORD ZEnable = 7, AlphaTestEnable = 15, SrcBlend = 19, DestBlend = 20, CullMode = 22,
-                AlphaBlendEnable = 27, Lighting = 137;
-constexpr DWORD BlendSrcAlpha = 5, BlendInvSrcAlpha = 6, CullNone = 1;
-}  // namespace rs
-namespace tss {
-constexpr DWORD ColorOp = 1, ColorArg1 = 2, ColorArg2 = 3, AlphaOp = 4, AlphaArg1 = 5, AlphaArg2 = 6,
-                AddressU = 13, AddressV = 14;
-constexpr DWORD OpDisable = 1, OpSelectArg1 = 2, OpModulate = 4;
-constexpr DWORD ArgDiffuse = 0, ArgTexture = 2;
-constexpr DWORD AddressClamp = 3;
-}  // namespace tss
-
-struct LockedRect {
-    INT pitch;
-    void* bits;
-};
-struct SurfaceDesc {
-    UINT format, type;
-    DWORD usage;
-    UINT pool, size, multiSampleType, width, height;
-};
-static_assert(sizeof(SurfaceDesc) == 32);
-
-using ReleaseFn = ULONG(WINAPI*)(void*);
-using PresentFn = HRESULT(WINAPI*)(void*, const RECT*, const RECT*, HWND, const void*);
-using GetBackBufferFn = HRESULT(WINAPI*)(void*, UINT, UINT, void**);
-using CreateTextureFn = HRESULT(WINAPI*)(void*, UINT, UINT, UINT, DWORD, DWORD, DWORD, void**);
-using SetRenderTargetFn = HRESULT(WINAPI*)(void*, void*, void*);
-using SceneFn = HRESULT(WINAPI*)(void*);
-using ClearFn = HRESULT(WINAPI*)(void*, DWORD, const void*, DWORD, DWORD, float, DWORD);
-using SetStateFn = HRESULT(WINAPI*)(void*, DWORD, DWORD);
-using SetTextureFn = HRESULT(WINAPI*)(void*, DWORD, void*);
-using SetStageStateFn = HRESULT(WINAPI*)(void*, DWORD, DWORD, DWORD);
-using DrawPrimitiveUPFn = HRESULT(WINAPI*)(void*, DWORD, UINT, const void*, UINT);
-using SetVertexShaderFn = HRESULT(WINAPI*)(void*, DWORD);
-using GetSurfaceLevelFn = HRESULT(WINAPI*)(void*, UINT, void**);
-using TextureLockRectFn = HRESULT(WINAPI*)(void*, UINT, LockedRect*, const RECT*, DWORD);
-using TextureUnlockRectFn = HRESULT(WINAPI*)(void*, UINT);
-using SurfaceGetDescFn = HRESULT(WINAPI*)(void*, SurfaceDesc*);
-using SurfaceLockRectFn = HRESULT(WINAPI*)(void*, LockedRect*, const RECT*, DWORD);
-using SurfaceUnlockRectFn = HRESULT(WINAPI*)(void*);
-
-template <typename Fn>
-Fn M(void* object, int index)
-{
-    return sim::ComMethod<Fn>(object, index);
-}
-
-void Check(HRESULT result, const char* what)
-{
-    if (FAILED(result)) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%s failed: 0x%08lX", what, static_cast<unsigned long>(result));
-        throw std::runtime_error(text);
-    }
-}
+constexpr uint32_t ScreenVertexFormat = VertexXyzRhw | VertexDiffuse | VertexTex1;
 
 void Release(void*& object)
 {
     if (object)
-        M<ReleaseFn>(object, slot::Release)(object);
+        Method<ReleaseFn>(object, unknown_slot::Release)(object);
     object = nullptr;
 }
 
@@ -122,11 +28,12 @@ int PowerOfTwoAtLeast(int value)
     return size;
 }
 
-void* MakeTexture(void* device, int width, int height, DWORD usage, DWORD format, DWORD pool)
+void* MakeTexture(void* device, int width, int height, uint32_t usage, uint32_t format, uint32_t pool)
 {
     void* texture = nullptr;
-    Check(M<CreateTextureFn>(device, slot::CreateTexture)(device, static_cast<UINT>(width), static_cast<UINT>(height),
-                                                          1, usage, format, pool, &texture),
+    Check(Method<CreateTextureFn>(device, device_slot::CreateTexture)(device, static_cast<uint32_t>(width),
+                                                                      static_cast<uint32_t>(height), 1, usage, format,
+                                                                      pool, &texture),
           "CreateTexture");
     return texture;
 }
@@ -135,9 +42,10 @@ void* MakeTexture(void* device, int width, int height, DWORD usage, DWORD format
 void Fill(void* texture, const base::Image& image)
 {
     LockedRect locked{};
-    Check(M<TextureLockRectFn>(texture, slot::TextureLockRect)(texture, 0, &locked, nullptr, 0), "LockRect");
+    Check(Method<TextureLockRectFn>(texture, texture_slot::LockRect)(texture, 0, &locked, nullptr, 0), "LockRect");
     for (int y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<uint8_t*>(static_cast<char*>(locked.bits) + static_cast<ptrdiff_t>(y) * locked.pitch);
+        auto* row =
+            reinterpret_cast<uint8_t*>(static_cast<char*>(locked.bits) + static_cast<ptrdiff_t>(y) * locked.pitch);
         for (int x = 0; x < image.width; ++x) {
             const base::Rgba& p = image.At(x, y);
             row[4 * x + 0] = p.b;
@@ -146,7 +54,7 @@ void Fill(void* texture, const base::Image& image)
             row[4 * x + 3] = p.a;
         }
     }
-    M<TextureUnlockRectFn>(texture, slot::TextureUnlockRect)(texture, 0);
+    Method<TextureUnlockRectFn>(texture, texture_slot::UnlockRect)(texture, 0);
 }
 
 }  // namespace
@@ -160,9 +68,9 @@ LiveDevice::LiveDevice(void* window, int w, int h, int sceneRows)
         sceneTextureHeight = PowerOfTwoAtLeast(sceneHeight);
         sceneTexture = MakeTexture(d, sceneTextureWidth, sceneTextureHeight, UsageRenderTarget, FormatX8R8G8B8,
                                    PoolDefault);
-        Check(M<GetSurfaceLevelFn>(sceneTexture, slot::GetSurfaceLevel)(sceneTexture, 0, &sceneSurface),
+        Check(Method<GetSurfaceLevelFn>(sceneTexture, texture_slot::GetSurfaceLevel)(sceneTexture, 0, &sceneSurface),
               "GetSurfaceLevel");
-        Check(M<GetBackBufferFn>(d, slot::GetBackBuffer)(d, 0, 0, &backBuffer), "GetBackBuffer");
+        Check(Method<GetBackBufferFn>(d, device_slot::GetBackBuffer)(d, 0, 0, &backBuffer), "GetBackBuffer");
     } catch (...) {
         Release(sceneSurface);
         Release(sceneTexture);
@@ -215,36 +123,36 @@ void LiveDevice::ForgetTextures()
 void LiveDevice::SetDrawingStates(bool blend)
 {
     void* d = device.Device();
-    auto render = M<SetStateFn>(d, slot::SetRenderState);
-    auto stage = M<SetStageStateFn>(d, slot::SetTextureStageState);
-    render(d, rs::Lighting, FALSE);
-    render(d, rs::ZEnable, FALSE);
-    render(d, rs::CullMode, rs::CullNone);
-    render(d, rs::AlphaTestEnable, FALSE);
-    render(d, rs::AlphaBlendEnable, blend ? TRUE : FALSE);
-    render(d, rs::SrcBlend, rs::BlendSrcAlpha);
-    render(d, rs::DestBlend, rs::BlendInvSrcAlpha);
+    auto render = Method<SetRenderStateFn>(d, device_slot::SetRenderState);
+    auto stage = Method<SetTextureStageStateFn>(d, device_slot::SetTextureStageState);
+    render(d, RenderLighting, FALSE);
+    render(d, RenderZEnable, FALSE);
+    render(d, RenderCullMode, CullNone);
+    render(d, RenderAlphaTestEnable, FALSE);
+    render(d, RenderAlphaBlendEnable, blend ? TRUE : FALSE);
+    render(d, RenderSrcBlend, BlendSrcAlpha);
+    render(d, RenderDestBlend, BlendInvSrcAlpha);
     // The texel times the vertex colour (the material colour), alpha too,
     // blended by straight alpha: what the game's fixed pipeline does.
-    stage(d, 0, tss::ColorOp, tss::OpModulate);
-    stage(d, 0, tss::ColorArg1, tss::ArgTexture);
-    stage(d, 0, tss::ColorArg2, tss::ArgDiffuse);
-    stage(d, 0, tss::AlphaOp, tss::OpModulate);
-    stage(d, 0, tss::AlphaArg1, tss::ArgTexture);
-    stage(d, 0, tss::AlphaArg2, tss::ArgDiffuse);
-    stage(d, 0, tss::AddressU, tss::AddressClamp);
-    stage(d, 0, tss::AddressV, tss::AddressClamp);
-    stage(d, 1, tss::ColorOp, tss::OpDisable);
-    stage(d, 1, tss::AlphaOp, tss::OpDisable);
-    M<SetVertexShaderFn>(d, slot::SetVertexShader)(d, ScreenVertexFormat);
+    stage(d, 0, StageColorOp, OpModulate);
+    stage(d, 0, StageColorArg1, ArgTexture);
+    stage(d, 0, StageColorArg2, ArgDiffuse);
+    stage(d, 0, StageAlphaOp, OpModulate);
+    stage(d, 0, StageAlphaArg1, ArgTexture);
+    stage(d, 0, StageAlphaArg2, ArgDiffuse);
+    stage(d, 0, StageAddressU, AddressClamp);
+    stage(d, 0, StageAddressV, AddressClamp);
+    stage(d, 1, StageColorOp, OpDisable);
+    stage(d, 1, StageAlphaOp, OpDisable);
+    Method<SetVertexShaderFn>(d, device_slot::SetVertexShader)(d, ScreenVertexFormat);
 }
 
 void LiveDevice::BeginScene()
 {
     void* d = device.Device();
-    Check(M<SetRenderTargetFn>(d, slot::SetRenderTarget)(d, sceneSurface, nullptr), "SetRenderTarget");
-    Check(M<SceneFn>(d, slot::BeginScene)(d), "BeginScene");
-    M<ClearFn>(d, slot::Clear)(d, 0, nullptr, ClearTarget, 0xFF000000, 1.0f, 0);
+    Check(Method<SetRenderTargetFn>(d, device_slot::SetRenderTarget)(d, sceneSurface, nullptr), "SetRenderTarget");
+    Check(Method<SceneFn>(d, device_slot::BeginScene)(d), "BeginScene");
+    Method<ClearFn>(d, device_slot::Clear)(d, 0, nullptr, ClearTarget, 0xFF000000, 1.0f, 0);
     SetDrawingStates(true);
 }
 
@@ -254,27 +162,26 @@ void LiveDevice::DrawBackdrop(const base::Image& picture)
         Upload(backdropTexture, picture);
         backdropShown = &picture;
     }
-    DrawPicture(backdropTexture.texture, 0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height),
-                0, 0, static_cast<float>(picture.width) / backdropTexture.width,
-                static_cast<float>(picture.height) / backdropTexture.height);
+    DrawUploaded(backdropTexture, picture, 0, 0);
 }
 
-void LiveDevice::DrawQuad(void* texture, const ScreenVertex (&strip)[4])
+void LiveDevice::DrawQuad(void* texture, const ScreenQuad& quad)
 {
     void* d = device.Device();
-    M<SetTextureFn>(d, slot::SetTexture)(d, 0, texture);
-    M<DrawPrimitiveUPFn>(d, slot::DrawPrimitiveUP)(d, TriangleStrip, 2, strip, sizeof(ScreenVertex));
+    Method<SetTextureFn>(d, device_slot::SetTexture)(d, 0, texture);
+    Method<DrawPrimitiveUPFn>(d, device_slot::DrawPrimitiveUP)(d, PrimitiveTriangleStrip, 2, quad.data(),
+                                                               sizeof(ScreenVertex));
 }
 
-void LiveDevice::DrawQuad(void* texture, const ScreenVertex (&strip)[4], uint32_t filter)
+void LiveDevice::DrawQuad(void* texture, const ScreenQuad& quad, uint32_t filter)
 {
-    const uint32_t states[3] = {sim::StageMagFilter, sim::StageMinFilter, sim::StageMipFilter};
+    const uint32_t states[3] = {StageMagFilter, StageMinFilter, StageMipFilter};
     uint32_t saved[3];
     for (int i = 0; i < 3; ++i) {
         saved[i] = device.GetTextureStageState(0, states[i]);
-        device.SetTextureStageState(0, states[i], i == 2 ? sim::FilterNone : filter);
+        device.SetTextureStageState(0, states[i], i == 2 ? FilterNone : filter);
     }
-    DrawQuad(texture, strip);
+    DrawQuad(texture, quad);
     for (int i = 0; i < 3; ++i)
         device.SetTextureStageState(0, states[i], saved[i]);
 }
@@ -282,7 +189,7 @@ void LiveDevice::DrawQuad(void* texture, const ScreenVertex (&strip)[4], uint32_
 void LiveDevice::EndScene()
 {
     void* d = device.Device();
-    M<SceneFn>(d, slot::EndScene)(d);
+    Method<SceneFn>(d, device_slot::EndScene)(d);
 }
 
 void LiveDevice::Upload(Dynamic& target, const base::Image& image)
@@ -298,27 +205,26 @@ void LiveDevice::Upload(Dynamic& target, const base::Image& image)
 
 void LiveDevice::DrawPicture(void* texture, float x, float y, float w, float h, float u0, float v0, float u1, float v1)
 {
-    // Pixel centres lie on whole coordinates: half a pixel back puts each
-    // texel on one pixel.
-    const float left = x - 0.5f, top = y - 0.5f, right = x + w - 0.5f, bottom = y + h - 0.5f;
-    const ScreenVertex strip[4] = {{left, top, 0.5f, 1, 0xFFFFFFFF, u0, v0},
-                                   {right, top, 0.5f, 1, 0xFFFFFFFF, u1, v0},
-                                   {left, bottom, 0.5f, 1, 0xFFFFFFFF, u0, v1},
-                                   {right, bottom, 0.5f, 1, 0xFFFFFFFF, u1, v1}};
-    DrawQuad(texture, strip, sim::FilterPoint);
+    DrawQuad(texture, RectQuad({x, y, x + w, y + h}, 0xFFFFFFFF, u0, v0, u1, v1), FilterPoint);
 }
 
-void LiveDevice::Show(int zoom, float centreX, float centreY, const base::Image* overlay,
-                      const base::Image& status)
+void LiveDevice::DrawUploaded(const Dynamic& target, const base::Image& image, float x, float y)
+{
+    const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+    DrawPicture(target.texture, x, y, w, h, 0, 0, w / target.width, h / target.height);
+}
+
+void LiveDevice::Show(const Composition& composition)
 {
     void* d = device.Device();
-    Check(M<SetRenderTargetFn>(d, slot::SetRenderTarget)(d, backBuffer, nullptr), "SetRenderTarget");
-    Check(M<SceneFn>(d, slot::BeginScene)(d), "BeginScene");
-    M<ClearFn>(d, slot::Clear)(d, 0, nullptr, ClearTarget, 0xFF000000, 1.0f, 0);
+    Check(Method<SetRenderTargetFn>(d, device_slot::SetRenderTarget)(d, backBuffer, nullptr), "SetRenderTarget");
+    Check(Method<SceneFn>(d, device_slot::BeginScene)(d), "BeginScene");
+    Method<ClearFn>(d, device_slot::Clear)(d, 0, nullptr, ClearTarget, 0xFF000000, 1.0f, 0);
     SetDrawingStates(false);
     // The part of the scene shown: all of it, or a window 1/zoom its size
     // about the centre, kept inside the scene.
-    zoom = zoom < 1 ? 1 : zoom;
+    const int zoom = composition.zoom < 1 ? 1 : composition.zoom;
+    const float centreX = composition.centreX, centreY = composition.centreY;
     const float shownWidth = static_cast<float>(width) / zoom, shownHeight = static_cast<float>(sceneHeight) / zoom;
     float left = centreX - shownWidth / 2, top = centreY - shownHeight / 2;
     left = left < 0 ? 0 : (left > width - shownWidth ? width - shownWidth : left);
@@ -330,29 +236,27 @@ void LiveDevice::Show(int zoom, float centreX, float centreY, const base::Image*
                 (left + shownWidth) / tw, (top + shownHeight) / th);
 
     SetDrawingStates(true);
-    if (overlay && overlay->width > 0) {
-        Upload(overlayTexture, *overlay);
-        DrawPicture(overlayTexture.texture, 0, 0, static_cast<float>(overlay->width),
-                    static_cast<float>(overlay->height), 0, 0, static_cast<float>(overlay->width) / overlayTexture.width,
-                    static_cast<float>(overlay->height) / overlayTexture.height);
+    if (composition.problems && composition.problems->width > 0) {
+        Upload(overlayTexture, *composition.problems);
+        DrawUploaded(overlayTexture, *composition.problems, 0, 0);
     }
-    Upload(statusTexture, status);
-    DrawPicture(statusTexture.texture, 0, static_cast<float>(sceneHeight), static_cast<float>(status.width),
-                static_cast<float>(status.height), 0, 0, static_cast<float>(status.width) / statusTexture.width,
-                static_cast<float>(status.height) / statusTexture.height);
-    M<SetTextureFn>(d, slot::SetTexture)(d, 0, nullptr);
-    M<SceneFn>(d, slot::EndScene)(d);
+    if (composition.status) {
+        Upload(statusTexture, *composition.status);
+        DrawUploaded(statusTexture, *composition.status, 0, static_cast<float>(sceneHeight));
+    }
+    Method<SetTextureFn>(d, device_slot::SetTexture)(d, 0, nullptr);
+    Method<SceneFn>(d, device_slot::EndScene)(d);
 }
 
 base::Image LiveDevice::ReadBack()
 {
     SurfaceDesc desc{};
-    Check(M<SurfaceGetDescFn>(backBuffer, slot::SurfaceGetDesc)(backBuffer, &desc), "GetDesc");
+    Check(Method<SurfaceGetDescFn>(backBuffer, surface_slot::GetDesc)(backBuffer, &desc), "GetDesc");
     if (desc.format != FormatX8R8G8B8 && desc.format != FormatA8R8G8B8)
         throw std::runtime_error("the back buffer's format " + std::to_string(desc.format) +
                                  " is not one of 32 bits a pixel");
     LockedRect locked{};
-    Check(M<SurfaceLockRectFn>(backBuffer, slot::SurfaceLockRect)(backBuffer, &locked, nullptr, LockReadOnly),
+    Check(Method<SurfaceLockRectFn>(backBuffer, surface_slot::LockRect)(backBuffer, &locked, nullptr, LockReadOnly),
           "LockRect of the back buffer");
     base::Image image(static_cast<int>(desc.width), static_cast<int>(desc.height));
     for (int y = 0; y < image.height; ++y) {
@@ -361,19 +265,41 @@ base::Image LiveDevice::ReadBack()
         for (int x = 0; x < image.width; ++x)
             image.At(x, y) = {row[4 * x + 2], row[4 * x + 1], row[4 * x + 0], 255};
     }
-    M<SurfaceUnlockRectFn>(backBuffer, slot::SurfaceUnlockRect)(backBuffer);
+    Method<SurfaceUnlockRectFn>(backBuffer, surface_slot::UnlockRect)(backBuffer);
     return image;
 }
 
 void LiveDevice::Present()
 {
     void* d = device.Device();
-    M<PresentFn>(d, slot::Present)(d, nullptr, nullptr, nullptr, nullptr);
+    Method<PresentFn>(d, device_slot::Present)(d, nullptr, nullptr, nullptr, nullptr);
 }
 
 uint32_t LiveDevice::Filter() const
 {
-    return device.GetTextureStageState(0, sim::StageMagFilter);
+    return device.GetTextureStageState(0, StageMagFilter);
+}
+
+DeviceCalls LiveDevice::Calls()
+{
+    DeviceCalls calls;
+    calls.hostDevice = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Device()));
+    calls.textureOf = [this](const base::Image& image, std::string* error) { return TextureOf(image, error); };
+    calls.forgetTextures = [this] { ForgetTextures(); };
+    calls.beginScene = [this] { BeginScene(); };
+    calls.drawBackdrop = [this](const base::Image& picture) { DrawBackdrop(picture); };
+    calls.drawQuad = [this](void* texture, const ScreenQuad& quad, uint32_t filter) {
+        if (filter)
+            DrawQuad(texture, quad, filter);
+        else
+            DrawQuad(texture, quad);
+    };
+    calls.endScene = [this] { EndScene(); };
+    calls.show = [this](const Composition& composition) { Show(composition); };
+    calls.readBack = [this] { return ReadBack(); };
+    calls.present = [this] { Present(); };
+    calls.stageFilter = [this] { return Filter(); };
+    return calls;
 }
 
 }  // namespace live

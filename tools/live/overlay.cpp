@@ -1,5 +1,6 @@
 #include "live/overlay.h"
 
+#include "preview/render.h"
 #include "preview/text.h"
 
 #include <algorithm>
@@ -83,15 +84,6 @@ base::Image ProblemPicture(const std::vector<std::string>& problems, int width, 
     return picture;
 }
 
-std::string FilterName(uint32_t filter)
-{
-    if (filter == 1)
-        return "point";
-    if (filter == 2)
-        return "linear";
-    return std::to_string(filter);
-}
-
 std::string StatusText(const StatusInfo& status)
 {
     std::string text = "frame " + std::to_string(status.hostFrame);
@@ -106,7 +98,7 @@ std::string StatusText(const StatusInfo& status)
     } else {
         text += " (retired, again in " + std::to_string(status.effect.restartsIn) + ")";
     }
-    text += "   filter " + (status.filter ? FilterName(status.filter) : std::string("-")) +
+    text += "   filter " + (status.filter ? preview::FilterName(status.filter) : std::string("-")) +
             (status.windowFilter ? " (the window's choice, F)" : " (the file's)");
     if (status.zoom > 1)
         text += "   zoom " + std::to_string(status.zoom) + "x";

@@ -55,7 +55,4 @@ struct StatusInfo {
 std::string StatusText(const StatusInfo& status);
 base::Image StatusPicture(const std::string& text, int width, int height);
 
-// "point", "linear", or the value.
-std::string FilterName(uint32_t filter);
-
 }  // namespace live

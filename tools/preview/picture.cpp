@@ -30,15 +30,6 @@ std::string Number(float value)
     return text;
 }
 
-std::string FilterName(uint32_t state)
-{
-    if (state == 1)
-        return "point";
-    if (state == 2)
-        return "linear";
-    return std::to_string(state);
-}
-
 void FillRect(Image& image, int x, int y, int width, int height, Rgba colour)
 {
     for (int py = std::max(y, 0); py < std::min(y + height, image.height); ++py)

@@ -98,12 +98,6 @@ void PixelSpan(float a, float b, int size, int& first, int& end)
     end = std::min(size, static_cast<int>(std::ceil(to - 0.5f)));
 }
 
-float Smoothstep(float edge0, float edge1, float x)
-{
-    const float t = Clamp01((x - edge0) / (edge1 - edge0));
-    return t * t * (3 - 2 * t);
-}
-
 Rgba Mix(Rgba a, Rgba b, float t)
 {
     auto channel = [&](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * Clamp01(t))); };
@@ -146,6 +140,15 @@ bool Camera::PointOnPlane(float x, float y, float planeY, Vec3& point) const
 Sampling SamplingOf(uint32_t filterState)
 {
     return filterState >= 2 ? Sampling::Linear : Sampling::Point;
+}
+
+std::string FilterName(uint32_t filterState)
+{
+    if (filterState == 1)
+        return "point";
+    if (filterState == 2)
+        return "linear";
+    return std::to_string(filterState);
 }
 
 void DrawTexturedRect(Image& canvas, ScreenRect rect, const DrawItem& sprite, const Image& texture)
@@ -234,8 +237,7 @@ void DrawShadow(Image& canvas, const Camera& camera, const DrawItem& shadow)
             const float r = std::sqrt(alpha * alpha + beta * beta);
             if (r >= 1)
                 continue;
-            const float a = ShadowOpacity * (1 - Smoothstep(0.35f, 1.0f, r));
-            Blend(canvas.At(x, y), {0, 0, 0, a});
+            Blend(canvas.At(x, y), {0, 0, 0, ShadowAlpha(r)});
         }
 }
 

@@ -5,9 +5,11 @@
 
 #include "preview/draw_list.h"
 #include "preview/image.h"
+#include "preview/shadow.h"
 #include "preview/textures.h"
 #include "sim/host/host.h"
 
+#include <string>
 #include <vector>
 
 namespace preview {
@@ -35,6 +37,8 @@ private:
 // 2 linear; anything above 2 samples like linear here).
 enum class Sampling { Point, Linear };
 Sampling SamplingOf(uint32_t filterState);
+// "point", "linear", or the value.
+std::string FilterName(uint32_t filterState);
 
 // A rectangle of the picture, in pixels; left > right or top > bottom
 // mirrors the texture.
@@ -53,10 +57,6 @@ void DrawTexturedRect(Image& canvas, ScreenRect rect, const DrawItem& sprite, co
 // record's scale, times the scale of the transform's axes, facing the
 // camera at the point the transform puts the record's position.
 bool SpriteRect(const Camera& camera, const DrawItem& sprite, ScreenRect& rect);
-
-// The host's shadow object at scale 1 is a disc of this radius lying flat.
-inline constexpr float ShadowRadius = 6.0f;
-inline constexpr float ShadowOpacity = 0.55f;
 
 void DrawSprite(Image& canvas, const Camera& camera, const DrawItem& sprite, TextureBank& textures);
 // The disc under the transform current at the HostDrawShadow call.

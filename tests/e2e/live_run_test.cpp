@@ -1,0 +1,435 @@
+// The live window's run without the window: the package's folder played
+// through the loaded module, drawn on a fake device and driven by a fake
+// platform whose clock moves 10 ms with each frame shown. The keys and what
+// they change, the lines said at each start and at the end, a start that
+// fails and the scene that stays, and which frames capture mode writes.
+#include "base/files/narrow_path.h"
+#include "base/image/png.h"
+#include "live/live_run.h"
+#include "preview/scene.h"
+#include "sim/d3d8/d3d8_interface.h"
+#include "tests/e2e/live_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace d3d8 = sim::d3d8;
+using live::InputEvent;
+using live_folder::LiveFolder;
+
+constexpr int64_t FrameMs = 10;
+
+// The device and the platform, recording what the run asks of them.
+struct FakeWindow {
+    // The platform.
+    int64_t clock = 1000;
+    std::vector<std::string> said;
+    int inputWatched = 0;
+    // Called once for each frame, as it begins, with the events to give.
+    std::function<void(int frame, std::vector<InputEvent>& events)> atFrame;
+    const live::LiveRun* run = nullptr;
+    int framePumped = -1;
+
+    // The device.
+    uint32_t stageFilter = d3d8::FilterPoint;  // as the module's draw pass set it
+    int refuseNext = 0;                        // textures the device cannot make, from the next one on
+    std::map<const base::Image*, bool> textures;
+    struct Quad {
+        live::ScreenQuad quad;
+        uint32_t filter;
+    };
+    std::vector<Quad> quads;  // of the latest scene
+    int scenesDrawn = 0, shows = 0;
+    live::Composition shown;  // its pictures as pointers no longer held
+    bool problemsShown = false;
+
+    live::DeviceCalls Device()
+    {
+        live::DeviceCalls calls;
+        calls.textureOf = [this](const base::Image& image, std::string* error) -> void* {
+            auto found = textures.find(&image);
+            if (found == textures.end()) {
+                found = textures.emplace(&image, refuseNext <= 0).first;
+                --refuseNext;
+            }
+            if (!found->second && error)
+                *error = "out of video memory";
+            return found->second ? const_cast<base::Image*>(&image) : nullptr;
+        };
+        calls.forgetTextures = [this] { textures.clear(); };
+        calls.beginScene = [this] {
+            ++scenesDrawn;
+            quads.clear();
+        };
+        calls.drawBackdrop = [](const base::Image&) {};
+        calls.drawQuad = [this](void*, const live::ScreenQuad& quad, uint32_t filter) {
+            quads.push_back({quad, filter});
+        };
+        calls.endScene = [] {};
+        calls.show = [this](const live::Composition& composition) {
+            ++shows;
+            clock += FrameMs;
+            shown = composition;
+            problemsShown = composition.problems != nullptr;
+        };
+        // The back buffer tells which show it is of.
+        calls.readBack = [this] { return base::Image(4, 2, {static_cast<uint8_t>(shows), 0, 0, 255}); };
+        calls.present = [] {};
+        calls.stageFilter = [this] { return stageFilter; };
+        return calls;
+    }
+
+    live::PlatformCalls Platform()
+    {
+        live::PlatformCalls platform;
+        platform.nowMs = [this] { return clock; };
+        platform.memoryInUseMiB = [] { return 12.5; };
+        platform.say = [this](const std::string& line) { said.push_back(line); };
+        platform.pump = [this](std::vector<InputEvent>& events) {
+            if (run && atFrame && run->FramesDrawn() != framePumped) {
+                framePumped = run->FramesDrawn();
+                atFrame(framePumped, events);
+            }
+        };
+        platform.watchInput = [this] { ++inputWatched; };
+        platform.sleep = [this](int ms) { clock += ms; };
+        return platform;
+    }
+
+    // The sprites' quads of the latest scene (a shadow's carry 1/depth).
+    std::vector<Quad> Sprites() const
+    {
+        std::vector<Quad> sprites;
+        std::copy_if(quads.begin(), quads.end(), std::back_inserter(sprites),
+                     [](const Quad& q) { return q.quad[0].rhw == 1; });
+        return sprites;
+    }
+};
+
+struct LiveRun : testing::Test {
+    LiveFolder folder;
+    fs::path capture = folder.folder.GameFolder() / "capture";
+    FakeWindow window;
+    std::unique_ptr<live::LiveRun> run;
+
+    live::Options Options(bool captureMode = false, int frames = 0, int every = 1) const
+    {
+        live::Options options;
+        options.folder = folder.folder.InitPath();
+        options.folderPath = base::PathFromNarrow(options.folder);
+        options.folderGiven = true;
+        if (captureMode)
+            options.captureFolder = base::NarrowName(capture);
+        options.frames = frames;
+        options.every = every;
+        return options;
+    }
+
+    live::LiveRun& Start(const live::Options& options)
+    {
+        run.reset();  // one scene, so one simulated host, at a time
+        run = std::make_unique<live::LiveRun>(options, live::FolderToFollow(options), window.Device(),
+                                              window.Platform());
+        window.run = run.get();
+        return *run;
+    }
+
+    // The run gone, and the fake as new.
+    void Fresh()
+    {
+        run.reset();
+        window = FakeWindow();
+    }
+
+    void Frames(int count, const std::vector<InputEvent>& events = {})
+    {
+        for (const InputEvent& event : events)
+            run->Take(event);
+        for (int i = 0; i < count; ++i) {
+            run->TakeEvents();
+            run->Frame();
+        }
+    }
+
+    // A save of config.ini, and frames until the run has started again.
+    void SaveAndReload()
+    {
+        const int starts = run->Scenes().Starts();
+        folder.folder.Write("config.ini", live_folder::Read(folder.folder.Path() / "config.ini") + "\n");
+        window.clock += 600;  // the next look round is due
+        for (int i = 0; i < 20 && run->Scenes().Starts() == starts; ++i)
+            Frames(1);
+        ASSERT_EQ(run->Scenes().Starts(), starts + 1) << "no start again after the save";
+    }
+
+    bool StatusStartsWith(const std::string& start) const { return run->StatusLine().rfind(start, 0) == 0; }
+    bool StatusHas(const std::string& part) const { return run->StatusLine().find(part) != std::string::npos; }
+
+    // The lines said from the one starting with `start` on.
+    std::vector<std::string> LinesFrom(const std::string& start) const
+    {
+        auto at = std::find_if(window.said.begin(), window.said.end(),
+                               [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+        return {at, window.said.end()};
+    }
+
+    std::vector<std::string> Captured() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(capture))
+            names.push_back(base::NarrowName(entry.path().filename()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The show whose back buffer a written frame holds.
+    int ShowOf(const fs::path& file) const
+    {
+        base::Image image;
+        std::string error;
+        EXPECT_TRUE(base::LoadPng(file, image, error)) << error;
+        return image.pixels.empty() ? -1 : image.At(0, 0).r;
+    }
+};
+
+TEST_F(LiveRun, SpacePausesRightStepsLeftStepsBackAndRRestarts)
+{
+    Start(Options()).Begin();
+    Frames(3);
+    EXPECT_TRUE(StatusStartsWith("frame 3   ")) << run->StatusLine();
+    struct Step {
+        int key;
+        const char* status;
+    };
+    for (const Step& step : {Step{live::key::Left, "frame 4   "},  // not paused: no step back
+                             Step{live::key::Space, "frame 4 (paused)   "},
+                             Step{0, "frame 4 (paused)   "},
+                             Step{live::key::Right, "frame 5 (paused)   "},
+                             Step{live::key::Left, "frame 4 (paused)   "},
+                             Step{'R', "frame 0 (paused)   "},
+                             Step{live::key::Left, "frame 0 (paused)   "},
+                             Step{live::key::Space, "frame 1   "}}) {
+        SCOPED_TRACE(step.status);
+        Frames(1, {InputEvent::KeyPressed(step.key)});
+        EXPECT_TRUE(StatusStartsWith(step.status)) << run->StatusLine();
+        EXPECT_EQ(run->View().paused, std::string(step.status).find("paused") != std::string::npos);
+    }
+}
+
+TEST_F(LiveRun, FDrawsTheSpritesWithTheOtherFilterAndTheStatusLineSaysWhose)
+{
+    Start(Options()).Begin();
+    struct Case {
+        bool pressF;
+        uint32_t module;  // the filter the module's draw pass set
+        uint32_t drawn;   // the sprites' quads' own: 0 for the stage's
+        const char* said;
+    };
+    for (const Case& c : {Case{false, d3d8::FilterPoint, 0, "filter point (the file's)"},
+                          Case{true, d3d8::FilterPoint, d3d8::FilterLinear, "filter linear (the window's choice, F)"},
+                          Case{false, d3d8::FilterLinear, d3d8::FilterPoint, "filter point (the window's choice, F)"},
+                          Case{true, d3d8::FilterLinear, 0, "filter linear (the file's)"}}) {
+        SCOPED_TRACE(c.said);
+        window.stageFilter = c.module;
+        Frames(1, c.pressF ? std::vector<InputEvent>{InputEvent::KeyPressed('F')} : std::vector<InputEvent>{});
+        const std::vector<FakeWindow::Quad> sprites = window.Sprites();
+        ASSERT_EQ(sprites.size(), 7u);
+        for (const FakeWindow::Quad& sprite : sprites)
+            EXPECT_EQ(sprite.filter, c.drawn);
+        EXPECT_EQ(window.quads.size(), 13u);
+        for (const FakeWindow::Quad& quad : window.quads) {
+            if (quad.quad[0].rhw != 1) {
+                EXPECT_EQ(quad.filter, d3d8::FilterLinear) << "a shadow";
+            }
+        }
+        EXPECT_TRUE(StatusHas("   " + std::string(c.said) + "   ")) << run->StatusLine();
+    }
+}
+
+TEST_F(LiveRun, TheDigitKeysZoomAboutTheRingsRow)
+{
+    Start(Options()).Begin();
+    float x, y, depth;
+    ASSERT_TRUE(preview::SceneCamera(live::WindowWidth, live::SceneHeight).Project({0, 16, 0}, x, y, depth));
+    const std::pair<char, int> steps[] = {{'1', 1}, {'2', 2}, {'4', 4}, {'3', 4}, {'1', 1}};
+    for (const auto& [key, zoom] : steps) {
+        SCOPED_TRACE(key);
+        Frames(1, {InputEvent::KeyPressed(key)});
+        EXPECT_EQ(window.shown.zoom, zoom);
+        EXPECT_EQ(window.shown.centreX, x);
+        EXPECT_EQ(window.shown.centreY, y);
+        EXPECT_EQ(StatusHas("   zoom " + std::to_string(zoom) + "x"), zoom > 1) << run->StatusLine();
+    }
+}
+
+TEST_F(LiveRun, SWritesTheBackBufferAsShownBesideTheSettings)
+{
+    Start(Options()).Begin();
+    Frames(2);
+    Frames(1, {InputEvent::KeyPressed('S')});
+    const fs::path file = folder.folder.Path() / "live-screenshot-3.png";  // host frame 3
+    ASSERT_EQ(window.said.back(), "screenshot: " + base::NarrowName(file));
+    EXPECT_EQ(ShowOf(file), 3) << "the frame just composed";
+    Frames(1);
+    EXPECT_EQ(window.said.back(), "screenshot: " + base::NarrowName(file)) << "one key, one picture";
+}
+
+TEST_F(LiveRun, TheFirstStartAndTheEndAreSaidInAScriptsWords)
+{
+    const live::Options options = Options(true, 3);
+    EXPECT_EQ(Start(options).Run(), 0);
+    const std::string module = base::NarrowName(preview::ModuleFor(options.folder));
+    EXPECT_EQ(window.said, (std::vector<std::string>{
+                               "start: " + base::NarrowName(live::FolderToFollow(options)) + " with " + module +
+                                   ": first frame drawn 10 ms after the start (frame 0, 12.5 MiB in use)",
+                               "stopped after 3 frames in 30 ms: 10.00 ms a frame"}));
+}
+
+// A start the device cannot draw (its art too large for it, say) fails
+// after the fact: the scene of the last good start stays, unmoved, with
+// the problem over it, until a save mends it.
+TEST_F(LiveRun, AStartTheDeviceCannotDrawKeepsTheLastGoodSceneAndSaysSo)
+{
+    Start(Options()).Begin();
+    Frames(3);
+    window.refuseNext = 1;
+    SaveAndReload();
+    const std::vector<std::string> lines = LinesFrom("reload 1: config.ini changed: first frame drawn ");
+    ASSERT_EQ(lines.size(), 3u) << (window.said.empty() ? "" : window.said.back());
+    EXPECT_EQ(lines[1].rfind("  problem: ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("): Direct3D could not make a texture of it (out of video memory); the art takes less"
+                            " memory at 256 a side, which is plenty"),
+              std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "  the last good scene stays on show");
+    const int drawn = window.scenesDrawn;
+    const std::string status = run->StatusLine();
+    Frames(3);
+    EXPECT_EQ(window.scenesDrawn, drawn) << "the last good picture is left as it is";
+    EXPECT_EQ(run->StatusLine(), status) << "and so is its frame's state";
+    EXPECT_TRUE(window.problemsShown);
+    EXPECT_TRUE(StatusHas("   reloaded config.ini   LAST GOOD SCENE")) << run->StatusLine();
+
+    SaveAndReload();
+    EXPECT_EQ(LinesFrom("reload 2: config.ini changed: ").size(), 1u) << window.said.back();
+    EXPECT_GT(window.scenesDrawn, drawn);
+    EXPECT_FALSE(window.problemsShown);
+    EXPECT_FALSE(StatusHas("LAST GOOD SCENE")) << run->StatusLine();
+}
+
+// Before any start has worked there is no picture to keep: the scene as it
+// starts is drawn, with the problems over it.
+TEST_F(LiveRun, AFirstStartThatFailsShowsTheSceneAsItStarts)
+{
+    folder.SetSprite("SpriteScale=0.3", "SpriteScale=big");
+    Start(Options()).Begin();
+    Frames(2);
+    const std::vector<std::string> lines = LinesFrom("start: ");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("  problem: fliprings: start-up stopped: system\\sprite.ini [Object] SpriteScale=big",
+                          0) == 0;
+    }));
+    EXPECT_EQ(lines.back(), "  no good scene yet: the scene as it starts is shown");
+    EXPECT_EQ(window.scenesDrawn, 2);
+    EXPECT_TRUE(window.problemsShown);
+    EXPECT_FALSE(StatusHas("LAST GOOD SCENE")) << run->StatusLine();
+}
+
+TEST_F(LiveRun, CaptureWritesEveryKthFrameUntilItsFrames)
+{
+    struct Case {
+        int frames, every;
+        std::vector<std::string> written;
+    };
+    for (const Case& c : {Case{3, 1, {"00000.png", "00001.png", "00002.png"}},
+                          Case{7, 3, {"00000.png", "00003.png", "00006.png"}},
+                          Case{4, 0, {"00000.png"}}}) {
+        SCOPED_TRACE(std::to_string(c.frames) + " frames, every " + std::to_string(c.every));
+        Fresh();
+        fs::remove_all(capture);
+        EXPECT_EQ(Start(Options(true, c.frames, c.every)).Run(), 0);
+        EXPECT_EQ(run->FramesDrawn(), c.frames);
+        EXPECT_EQ(Captured(), c.written);
+        for (const std::string& name : c.written)
+            EXPECT_EQ(ShowOf(capture / name), std::stoi(name) + 1) << name << ": read back once composed";
+        EXPECT_EQ(window.said.back().rfind("stopped after " + std::to_string(c.frames) + " frames in ", 0), 0u);
+    }
+}
+
+TEST_F(LiveRun, CaptureWritesTheFirstFrameOfEachStart)
+{
+    Start(Options(true, 30, 0));
+    window.atFrame = [this](int frame, std::vector<InputEvent>&) {
+        if (frame == 5) {
+            folder.folder.Write("config.ini", live_folder::Read(folder.folder.Path() / "config.ini") + "\n");
+            window.clock += 600;
+        }
+    };
+    EXPECT_EQ(run->Run(), 0);
+    const std::vector<std::string> lines = LinesFrom("reload 1: config.ini changed: ");
+    ASSERT_FALSE(lines.empty());
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(lines.front(), match, std::regex(R"(\(frame (\d+), 12\.5 MiB in use\)$)")))
+        << lines.front();
+    const int reloaded = std::stoi(match[1]);
+    EXPECT_GT(reloaded, 5);
+    char name[32];
+    std::snprintf(name, sizeof name, "%05d.png", reloaded);
+    EXPECT_EQ(Captured(), (std::vector<std::string>{"00000.png", name}));
+}
+
+// A script reads the frames it asked for: one that could not be written is
+// said, and the run does not end as a success.
+TEST_F(LiveRun, AFrameThatCannotBeWrittenFailsTheRun)
+{
+    fs::create_directories(capture / "00000.png");  // a folder where the first frame goes
+    EXPECT_EQ(Start(Options(true, 2)).Run(), 1);
+    EXPECT_NE(std::find(window.said.begin(), window.said.end(),
+                        "capture: " + base::NarrowName(capture / "00000.png") + ": cannot create the file"),
+              window.said.end());
+    EXPECT_EQ(window.said.back().rfind("stopped after 2 frames", 0), 0u) << window.said.back();
+    EXPECT_TRUE(fs::exists(capture / "00001.png"));
+}
+
+TEST_F(LiveRun, TheRunEndsWhenTheWindowClosesOrInCaptureWhenStandardInputSaysSo)
+{
+    struct Case {
+        const char* what;
+        bool capture;
+        InputEvent event;
+    };
+    for (const Case& c : {Case{"Esc", false, InputEvent::KeyPressed(live::key::Escape)},
+                          Case{"the window closed", false, {InputEvent::Kind::WindowClosed, 0, {}}},
+                          Case{"a line", true, InputEvent::LineRead("stop")},
+                          Case{"its end", true, {InputEvent::Kind::InputClosed, 0, {}}}}) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        // Should the event not end it, frame 50 does.
+        Start(Options(c.capture, c.capture ? 50 : 0));
+        window.atFrame = [&](int frame, std::vector<InputEvent>& events) {
+            if (frame == 4)
+                events.push_back(c.event);
+            if (frame == 50 && !c.capture)
+                events.insert(events.end(), {InputEvent::KeyPressed(live::key::Escape),
+                                             {InputEvent::Kind::WindowClosed, 0, {}}});
+        };
+        EXPECT_EQ(run->Run(), 0);
+        EXPECT_EQ(run->FramesDrawn(), 4);
+        EXPECT_EQ(window.said.back().rfind("stopped after 4 frames in ", 0), 0u) << window.said.back();
+        EXPECT_EQ(window.inputWatched, c.capture ? 1 : 0) << "standard input is capture mode's";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+#include "live/live_run.h"
+
+#include "base/files/narrow_path.h"
+#include "base/image/png.h"
+#include "live/overlay.h"
+#include "preview/scene.h"
+#include "sim/loader/module.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <stdexcept>
+#include <system_error>
+
+namespace live {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder is looked at this often even without the system's word.
+constexpr int64_t LookRoundMs = 500;
+constexpr double HostFrameMs = 1000.0 / 60.0;
+
+std::string Printed(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i ? ", " : "") + names[i];
+    return text;
+}
+
+std::string FrameFile(int frame)
+{
+    return Printed("%05d.png", frame);
+}
+
+}  // namespace
+
+fs::path FolderToFollow(const Options& options)
+{
+    std::error_code error;
+    fs::path folder = fs::absolute(base::PathFromNarrow(options.folder), error);
+    if (!fs::is_directory(folder, error))
+        throw std::runtime_error(options.folder + " is not a folder");
+    if (!options.captureFolder.empty())
+        fs::create_directories(base::PathFromNarrow(options.captureFolder));
+    return folder;
+}
+
+LiveRun::LiveRun(const Options& given, fs::path followed, DeviceCalls deviceCalls, PlatformCalls platformCalls)
+    : options(given), capture(!given.captureFolder.empty()), folder(std::move(followed)),
+      device(std::move(deviceCalls)), platform(std::move(platformCalls)), drawer(device, !given.noModulePass)
+{
+    SessionSettings settings;
+    settings.folder = options.folder;
+    settings.moduleFile = preview::ModuleFor(options.folder);
+    settings.scene.rings = options.rings;
+    // Without the module's pass on the device (a benchmark), the module's
+    // filter calls go to the simulator's own device instead.
+    settings.scene.device = options.noModulePass ? 0 : device.hostDevice;
+    settings.scene.whileInitRuns = [this] {
+        platform.pump(pending);
+        device.present();
+    };
+    session = std::make_unique<Session>(settings);
+}
+
+// The scene and its module copy go before the device that drew them.
+LiveRun::~LiveRun() = default;
+
+int LiveRun::Run()
+{
+    Begin();
+    for (;;) {
+        TakeEvents();
+        if (Done())
+            break;
+        Frame();
+        if (Done())
+            break;
+        if (!capture)
+            Pace();
+    }
+    return End();
+}
+
+void LiveRun::Begin()
+{
+    const std::string moduleName = sim::Module::ShippedName();
+    notification.emplace(folder);
+    changes.emplace(StampFolder(folder, moduleName));
+    changeSeenMs = platform.nowMs();
+    StartScene({});
+    if (capture)
+        platform.watchInput();
+    loopStart = platform.nowMs();
+    lastLook = loopStart;
+    nextDue = static_cast<double>(loopStart);
+}
+
+void LiveRun::TakeEvents()
+{
+    platform.pump(pending);
+    std::vector<InputEvent> events;
+    events.swap(pending);
+    for (const InputEvent& event : events)
+        Take(event);
+}
+
+void LiveRun::Take(const InputEvent& event)
+{
+    switch (event.kind) {
+    case InputEvent::Kind::Key: Key(event.key); break;
+    case InputEvent::Kind::WindowClosed: view.closed = true; break;
+    // Capture mode stops when a line arrives on standard input or it closes.
+    case InputEvent::Kind::Line:
+    case InputEvent::Kind::InputClosed: view.inputSaysStop = view.inputSaysStop || capture; break;
+    }
+}
+
+void LiveRun::Key(int code)
+{
+    LiveScene* scene = session->Scene();
+    switch (code) {
+    case key::Space: view.paused = !view.paused; break;
+    case key::Right:
+        if (view.paused)
+            view.stepDue = true;
+        break;
+    case key::Left:
+        if (view.paused && scene && scene->HostFrame() > 0)
+            scene->SeekTo(scene->HostFrame() - 1);
+        break;
+    case 'F': view.otherFilter = !view.otherFilter; break;
+    case '1': view.zoom = 1; break;
+    case '2': view.zoom = 2; break;
+    case '4': view.zoom = 4; break;
+    case 'S': view.screenshotDue = true; break;
+    case 'R':
+        if (scene)
+            scene->Restart();
+        break;
+    case key::Escape: view.closed = true; break;
+    default: break;
+    }
+}
+
+bool LiveRun::Done() const
+{
+    return view.closed || (capture && view.inputSaysStop) || (capture && options.frames > 0 && frame >= options.frames);
+}
+
+void LiveRun::Frame()
+{
+    Look(platform.nowMs());
+    const bool advance = capture || !view.paused || view.stepDue;
+    view.stepDue = false;
+    const bool firstOfStart = reportDue;
+    DrawFrame(advance);
+    // The back buffer is read before it is shown, and its file written
+    // after: a start's figure counts until its frame is on screen, not the
+    // capture's PNG encoding.
+    const bool captured = capture && (firstOfStart || (options.every > 0 && frame % options.every == 0));
+    base::Image picture;
+    if (captured)
+        picture = device.readBack();
+    if (view.screenshotDue)
+        Screenshot();
+    device.present();
+    Report(platform.nowMs());
+    if (captured)
+        WriteCapture(picture);
+    ++frame;
+}
+
+void LiveRun::Look(int64_t now)
+{
+    if (notification->Signalled() || now - lastLook >= LookRoundMs || changes->Pending()) {
+        changes->Look(StampFolder(folder, sim::Module::ShippedName()), now);
+        lastLook = now;
+    }
+    if (changes->Due(now)) {
+        const ChangeCoalescer::Batch batch = changes->Take();
+        StartScene(batch.files);
+        changeSeenMs = batch.firstSeenMs;
+    }
+}
+
+void LiveRun::StartScene(std::vector<std::string> changed)
+{
+    device.forgetTextures();
+    // The folder's own module when it has one, as at the first start: one
+    // copied in later is the modder's build, and the one to show.
+    session->UseModule(preview::ModuleFor(options.folder));
+    session->Start(std::move(changed));
+    // Every texture made now: one the device cannot make (large art, out
+    // of memory) is a problem of this start, and the last good picture
+    // stays, rather than a scene with sprites missing.
+    session->ForEachTexture([this](const std::string& archive, const std::string& name, const base::Image& image) {
+        std::string error;
+        if (!device.textureOf(image, &error))
+            session->FailStart(archive + " " + name + " (" + std::to_string(image.width) + " x " +
+                               std::to_string(image.height) + "): Direct3D could not make a texture of it (" + error +
+                               "); the art takes less memory at 256 a side, which is plenty");
+    });
+    reportDue = true;
+}
+
+void LiveRun::DrawFrame(bool advance)
+{
+    LiveScene* scene = session->Scene();
+    const bool playing = scene && (session->Running() || !session->HadGoodStart());
+    if (playing)
+        drawer.Draw(*scene, session->Textures(), advance, view.otherFilter);
+    if (session->Problems() != shownProblems || session->HadGoodStart() != problemsOverGoodScene) {
+        shownProblems = session->Problems();
+        problemsOverGoodScene = session->HadGoodStart();
+        problemPicture =
+            shownProblems.empty() ? base::Image() : ProblemPicture(shownProblems, WindowWidth, problemsOverGoodScene);
+    }
+    if (playing) {
+        shownFrame = scene->HostFrame();
+        shownEffect = scene->Effect();
+    }
+    StatusInfo status;
+    status.hostFrame = shownFrame;
+    status.effect = shownEffect;
+    status.paused = view.paused && !capture;
+    status.ringTexture = drawer.Drawn().ringTexture;
+    status.effectTexture = drawer.Drawn().effectTexture;
+    status.filter = drawer.Drawn().filter;
+    status.windowFilter = view.otherFilter;
+    status.zoom = view.zoom;
+    status.reloaded = session->Reloaded();
+    status.broken = session->HadGoodStart() && !session->Running();
+    statusLine = StatusText(status);
+    const base::Image statusPicture = StatusPicture(statusLine, WindowWidth, StatusHeight);
+
+    Composition composition;
+    composition.zoom = view.zoom;
+    // Zoomed about the rings' row.
+    composition.centreX = WindowWidth / 2.0f;
+    composition.centreY = SceneHeight / 2.0f;
+    float depth;
+    drawer.Camera().Project({0, 16, 0}, composition.centreX, composition.centreY, depth);
+    composition.problems = shownProblems.empty() ? nullptr : &problemPicture;
+    composition.status = &statusPicture;
+    device.show(composition);
+}
+
+void LiveRun::Report(int64_t nowMs)
+{
+    if (!reportDue)
+        return;
+    reportDue = false;
+    const long long ms = static_cast<long long>(nowMs - changeSeenMs);
+    if (session->Starts() == 1)
+        platform.say(Printed("start: %s with %s: first frame drawn %lld ms after the start (frame %d, %.1f MiB in use)",
+                             base::NarrowName(folder).c_str(),
+                             base::NarrowName(session->Settings().moduleFile).c_str(), ms, frame,
+                             platform.memoryInUseMiB()));
+    else
+        platform.say(Printed("reload %d: %s changed: first frame drawn %lld ms after the change (frame %d, %.1f MiB"
+                             " in use)",
+                             session->Starts() - 1, Joined(session->Reloaded()).c_str(), ms, frame,
+                             platform.memoryInUseMiB()));
+    for (const std::string& problem : session->Problems())
+        platform.say("  problem: " + problem);
+    if (!session->Running())
+        platform.say(session->HadGoodStart() ? "  the last good scene stays on show"
+                                             : "  no good scene yet: the scene as it starts is shown");
+}
+
+void LiveRun::Screenshot()
+{
+    view.screenshotDue = false;
+    const int hostFrame = session->Scene() ? session->Scene()->HostFrame() : 0;
+    const fs::path file = folder / ("live-screenshot-" + std::to_string(hostFrame) + ".png");
+    std::string error;
+    if (base::SavePng(file, device.readBack(), error))
+        platform.say("screenshot: " + base::NarrowName(file));
+    else
+        platform.say("screenshot: " + base::NarrowName(file) + ": " + error);
+}
+
+void LiveRun::WriteCapture(const base::Image& picture)
+{
+    const fs::path file = base::PathFromNarrow(options.captureFolder) / FrameFile(frame);
+    std::string error;
+    if (!base::SavePng(file, picture, error)) {
+        platform.say("capture: " + base::NarrowName(file) + ": " + error);
+        captureFailed = true;
+    }
+}
+
+void LiveRun::Pace()
+{
+    // 60 host frames a second: wait for the next frame's time; far behind
+    // it (a reload, a slow machine), carry on from now.
+    nextDue += HostFrameMs;
+    const double wait = nextDue - static_cast<double>(platform.nowMs());
+    if (wait > 1)
+        platform.sleep(static_cast<int>(wait));
+    else if (wait < -250)
+        nextDue = static_cast<double>(platform.nowMs());
+}
+
+int LiveRun::End()
+{
+    const long long elapsed = static_cast<long long>(platform.nowMs() - loopStart);
+    platform.say(Printed("stopped after %d frames in %lld ms: %.2f ms a frame", frame, elapsed,
+                         frame ? static_cast<double>(elapsed) / frame : 0.0));
+    return captureFailed ? 1 : 0;
+}
+
+}  // namespace live

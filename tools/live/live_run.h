@@ -1,0 +1,119 @@
+// The live window's run, apart from the window and the device: the keys and
+// what they set, the start and every start again after a save, the lines it
+// writes, which frames capture mode reads back and writes, and the status
+// line. It meets the system through live_seam.h only, so every build runs
+// it, with a fake device in the tests.
+#pragma once
+
+#include "live/change_notification.h"
+#include "live/folder_watch.h"
+#include "live/live_seam.h"
+#include "live/options.h"
+#include "live/scene_drawer.h"
+#include "live/session.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace live {
+
+// The mod folder the run follows, made absolute; throws std::runtime_error
+// when it is not a folder. In capture mode the capture folder is made.
+std::filesystem::path FolderToFollow(const Options& options);
+
+// What the keys set.
+struct ViewState {
+    bool paused = false;        // Space
+    bool stepDue = false;       // Right while paused: one host frame on
+    bool otherFilter = false;   // F: the other of point and linear than the file's
+    int zoom = 1;               // 1, 2, 4
+    bool screenshotDue = false; // S
+    bool closed = false;        // Esc, or the window closed
+    bool inputSaysStop = false; // capture mode: a line on standard input, or its end
+};
+
+class LiveRun {
+public:
+    // `folder` as FolderToFollow gives it. The calls' device and platform
+    // outlive the run.
+    LiveRun(const Options& options, std::filesystem::path folder, DeviceCalls device, PlatformCalls platform);
+    ~LiveRun();
+    LiveRun(const LiveRun&) = delete;
+    LiveRun& operator=(const LiveRun&) = delete;
+
+    // Begin, then frames until Done (60 host frames a second with the window
+    // shown, as fast as it can in capture mode), then End.
+    int Run();
+
+    // The first start.
+    void Begin();
+    // The platform's events since the last call, taken in order.
+    void TakeEvents();
+    void Take(const InputEvent& event);
+    // One frame: the folder looked at (a start again once a save is over),
+    // the scene drawn and shown, in capture mode read back and written, and
+    // the first frame of a start reported.
+    void Frame();
+    // The window closed, or in capture mode its frames drawn or standard
+    // input said stop.
+    bool Done() const;
+    // The closing line; the exit status: 0, or 1 when a frame that capture
+    // mode was to write could not be written (a script reads them).
+    int End();
+
+    const ViewState& View() const { return view; }
+    // The status line of the frame last shown.
+    const std::string& StatusLine() const { return statusLine; }
+    int FramesDrawn() const { return frame; }
+    Session& Scenes() { return *session; }
+
+private:
+    void Key(int code);
+    void StartScene(std::vector<std::string> changed);
+    void Look(int64_t now);
+    void DrawFrame(bool advance);
+    void Report(int64_t nowMs);
+    void Screenshot();
+    void WriteCapture(const base::Image& picture);
+    void Pace();
+
+    Options options;
+    bool capture;
+    std::filesystem::path folder;
+    DeviceCalls device;
+    PlatformCalls platform;
+    std::vector<InputEvent> pending;
+    std::unique_ptr<Session> session;
+    SceneDrawer drawer;
+    ViewState view;
+    bool captureFailed = false;
+
+    // Following the folder.
+    std::optional<ChangeNotification> notification;
+    std::optional<ChangeCoalescer> changes;
+    int64_t lastLook = 0;
+
+    // Frames and their pace.
+    int frame = 0;
+    int64_t loopStart = 0;
+    double nextDue = 0;
+
+    // What the last frame showed: a start that failed shows the last good
+    // frame's state with its picture.
+    int shownFrame = 0;
+    EffectState shownEffect;
+    std::vector<std::string> shownProblems;
+    bool problemsOverGoodScene = false;
+    base::Image problemPicture;
+    std::string statusLine;
+
+    // The start whose first frame is yet to be reported.
+    bool reportDue = false;
+    int64_t changeSeenMs = 0;
+};
+
+}  // namespace live

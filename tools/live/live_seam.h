@@ -1,0 +1,94 @@
+// Where the live run meets the system: what it asks of the Direct3D 8
+// device and of the platform (the window's messages, the clock, standard
+// input), and the input events it takes. The Windows files fill these with
+// the real window and device; the tests with fakes, in every build.
+#pragma once
+
+#include "base/image/image.h"
+#include "live/screen_quad.h"
+#include "preview/picture.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace live {
+
+// The window's picture: the scene, and the status line under it.
+inline constexpr int WindowWidth = preview::SceneWidth;
+inline constexpr int SceneHeight = preview::SceneHeight;
+inline constexpr int StatusHeight = 20;
+inline constexpr int WindowHeight = SceneHeight + StatusHeight;
+
+// Keys as the run knows them: a letter or a digit is its upper-case ASCII
+// code ('F', '1'); the others are named here. The Windows file maps the
+// system's key codes to these.
+namespace key {
+constexpr int Space = ' ';
+constexpr int Escape = 0x100;
+constexpr int Left = 0x101;
+constexpr int Right = 0x102;
+}  // namespace key
+
+// One thing that happened outside the run, in the order it happened: a key
+// pressed in the window, a line read from standard input, standard input
+// closed, the window closed.
+struct InputEvent {
+    enum class Kind { Key, Line, InputClosed, WindowClosed };
+    Kind kind = Kind::Key;
+    int key = 0;       // Key: see `key`
+    std::string text;  // Line: without its line end
+
+    static InputEvent KeyPressed(int code) { return {Kind::Key, code, {}}; }
+    static InputEvent LineRead(std::string line) { return {Kind::Line, 0, std::move(line)}; }
+};
+
+// What the back buffer shows: the scene's picture, zoomed `zoom` times
+// about a point of it, then each layer over it.
+struct Composition {
+    int zoom = 1;
+    float centreX = 0, centreY = 0;  // in the scene's pixels
+    const base::Image* problems = nullptr;  // over the scene's top; null: none
+    const base::Image* status = nullptr;    // the status line, under the scene
+};
+
+// The device, as the run draws with it. Each scene is drawn into a picture
+// of the device's own between beginScene and endScene; `show` composes the
+// back buffer from it.
+struct DeviceCalls {
+    // The IDirect3DDevice8 that the host hands the module (its draw pass sets
+    // its filter there); 0: the simulator's own.
+    uint32_t hostDevice = 0;
+    // A texture of `image`, kept by the image's address until
+    // forgetTextures; null when the device cannot make one, its reason then
+    // in `error` (which may be null). Never throws: it is asked for from
+    // inside the module's draw pass.
+    std::function<void*(const base::Image& image, std::string* error)> textureOf;
+    std::function<void()> forgetTextures;
+    std::function<void()> beginScene;
+    std::function<void(const base::Image& picture)> drawBackdrop;  // pixel for pixel from the top left
+    // `filter` (Direct3D 8's value) for this quad only; 0: the filter the
+    // stage holds, as whoever drew last set it.
+    std::function<void(void* texture, const ScreenQuad& quad, uint32_t filter)> drawQuad;
+    std::function<void()> endScene;
+    std::function<void(const Composition& composition)> show;
+    std::function<base::Image()> readBack;  // the back buffer as last composed
+    std::function<void()> present;
+    std::function<uint32_t()> stageFilter;  // stage 0's magnification filter, as the device holds it
+};
+
+// The platform under the run.
+struct PlatformCalls {
+    std::function<int64_t()> nowMs;  // any steady clock
+    std::function<double()> memoryInUseMiB;
+    std::function<void(const std::string& line)> say;  // one line of output, written at once
+    // The window's messages handled, and what happened since the last call
+    // (keys, the window closed, standard input's lines) added to `events`.
+    std::function<void(std::vector<InputEvent>& events)> pump;
+    // From now on, standard input's lines (and its end) come as events.
+    std::function<void()> watchInput;
+    std::function<void(int ms)> sleep;
+};
+
+}  // namespace live
