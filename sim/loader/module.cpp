@@ -15,7 +15,7 @@ namespace sim {
 
 using InitFn = void(HOST_CDECL*)(const char*, const void*);
 
-Module::Module(const std::filesystem::path& fileName, const std::filesystem::path& folder)
+Module::Module(const std::filesystem::path& fileName, const std::filesystem::path& folder, const LoadCall& loadCall)
 {
     // A name is looked up beside the binary; a path is taken as it is.
     const std::filesystem::path source = BinaryFolder() / fileName;
@@ -25,7 +25,13 @@ Module::Module(const std::filesystem::path& fileName, const std::filesystem::pat
     std::error_code error;
     if (!std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing, error))
         throw std::runtime_error("cannot read " + base::NarrowName(source) + ": " + error.message());
-    Load(source);
+    if (!loadCall) {
+        Load(source);
+        return;
+    }
+    const std::string failure = loadCall([&] { Load(source); });
+    if (!failure.empty())
+        throw std::runtime_error("cannot load " + base::NarrowName(source) + ": " + failure);
 }
 
 Module::Module(const std::filesystem::path& moduleFile) : file(moduleFile)

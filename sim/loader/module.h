@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace sim {
@@ -14,9 +15,16 @@ class Loader;
 // run of the preview) gets one.
 class Module {
 public:
+    // How the system's loader is asked for the module, whose start-up code
+    // (DllMain, static constructors) runs then: by default directly. A
+    // caller that guards that code runs `load` its own way and answers what
+    // became of it: empty when it came back (a failure is then thrown by
+    // `load` itself), otherwise why not ("it did not return from ...").
+    using LoadCall = std::function<std::string(const std::function<void()>& load)>;
+
     // `fileName` is looked up beside the running program (a path is used as
     // it is) and copied to `folder`.
-    Module(const std::filesystem::path& fileName, const std::filesystem::path& folder);
+    Module(const std::filesystem::path& fileName, const std::filesystem::path& folder, const LoadCall& loadCall = {});
     // Loads `file` where it stands: an installed mod's module, or the
     // package's own DLL for the benchmark.
     explicit Module(const std::filesystem::path& file);

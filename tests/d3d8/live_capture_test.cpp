@@ -3,8 +3,9 @@
 // device drew, read back from it, against the software preview's picture of
 // the same host frame, the module's filter showing, a fringe-prone texture,
 // saves while it runs (a bigger scale, a value that stops start-up, a
-// texture deleted and restored) and modules that fault or hang in Init or
-// have none.
+// texture deleted and restored), modules that go wrong at their load, in
+// Init or in their display routines, or have no Init, and how a script
+// ends a run.
 #include "base/files/narrow_path.h"
 #include "base/image/png.h"
 #include "live/session.h"
@@ -15,6 +16,7 @@
 #include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -51,6 +53,14 @@ void WriteFile(const fs::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// A captured frame's file name.
+std::string FrameFile(int number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "%05d.png", number);
+    return name;
+}
+
 // A copy of the package's folder (module, settings, art), and a folder
 // for the captured frames beside it.
 struct LiveFolder {
@@ -82,30 +92,30 @@ struct LiveFolder {
         WriteFile(file, text);
     }
 
-    std::unique_ptr<LiveProgram> Start(std::vector<std::string> arguments) const
+    std::unique_ptr<LiveProgram> Start(std::vector<std::string> arguments,
+                                       live_program::Input input = live_program::Input::Pipe) const
     {
         // A narrow argument, as a script would give it.
         arguments.insert(arguments.begin(), {folder.InitPath(), "--capture", base::NarrowName(capture)});
-        return std::make_unique<LiveProgram>(sim::Module::BinaryFolder() / "fliprings-live.exe", arguments, output);
+        return std::make_unique<LiveProgram>(sim::Module::BinaryFolder() / "fliprings-live.exe", arguments, output,
+                                             input);
     }
 
     Image Frame(int number) const
     {
-        char name[32];
-        std::snprintf(name, sizeof name, "%05d.png", number);
         Image image;
         std::string error;
-        if (!base::LoadPng(capture / name, image, error))
-            throw std::runtime_error(std::string(name) + ": " + error);
+        if (!base::LoadPng(capture / FrameFile(number), image, error))
+            throw std::runtime_error(FrameFile(number) + ": " + error);
         return image;
     }
 };
 
-// The frame of the first start given in a line "... (frame N)" that
-// follows `line` in the output; -1 when there is none.
+// The captured frame that a line "... (host frame N in NNNNN.png, ...)"
+// following `line` in the output names; -1 when there is none.
 int FrameOfLine(const std::string& output, const std::string& line)
 {
-    const std::regex pattern(line + R"([^\n]* \d+ ms after [^\n]*\(frame (\d+),)");
+    const std::regex pattern(line + R"([^\n]* \d+ ms after [^\n]*\(host frame \d+ in (\d{5})\.png,)");
     std::smatch match;
     if (!std::regex_search(output, match, pattern))
         return -1;
@@ -342,9 +352,7 @@ TEST(LiveCapture, AValueThatStopsStartUpKeepsTheLastGoodPictureWithTheReportsWor
     const std::string output = program->Output();
     const int reloaded = FrameOfLine(output, "reload 1:");
     ASSERT_GT(reloaded, 3) << output;
-    char later[32];
-    std::snprintf(later, sizeof later, "%05d.png", reloaded + 5);
-    for (int i = 0; i < 3000 && !fs::exists(folder.capture / later); ++i)
+    for (int i = 0; i < 3000 && !fs::exists(folder.capture / FrameFile(reloaded + 5)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(program->Stop(), 0);
 
@@ -445,42 +453,183 @@ TEST(LiveCapture, ArtTooLargeForTheDeviceKeepsTheLastGoodSceneAndSaysSo)
         EXPECT_GT(CoveredPixels(folder.Frame(mended), backdrop, box), 20) << "a ring is drawn";
 }
 
-TEST(LiveCapture, TheWindowSurvivesAModuleThatFaultsOrHangsInInit)
+// A modder's build that goes wrong (tests/d3d8/faulting_module.cpp): the
+// word its "misbehave" file holds, or what FLIPRINGS_TEST_LOAD says to its
+// load-time code.
+struct BadModule {
+    const char* what;
+    const char* module;
+    const char* misbehave;  // null: none
+    const char* atLoad;     // null: nothing
+    const char* words;
+};
+
+// FLIPRINGS_TEST_LOAD for the programs started meanwhile.
+struct LoadTimeWord {
+    explicit LoadTimeWord(const char* word) { SetEnvironmentVariableA("FLIPRINGS_TEST_LOAD", word); }
+    ~LoadTimeWord() { SetEnvironmentVariableA("FLIPRINGS_TEST_LOAD", nullptr); }
+};
+
+// The package's folder with the bad module as its own.
+void PutBadModule(const LiveFolder& folder, const BadModule& bad)
+{
+    fs::copy_file(folder.Path() / "fliprings.dll", folder.Path() / "fliprings-inner.dll");
+    fs::copy_file(sim::Module::BinaryFolder() / bad.module, folder.Path() / "fliprings.dll",
+                  fs::copy_options::overwrite_existing);
+    if (bad.misbehave)
+        WriteFile(folder.Path() / "misbehave", bad.misbehave);
+}
+
+// The modder mends the build, copying the good one over it: the window is
+// still there, takes it, and the scene it starts draws every ring.
+void ExpectTheMendedBuildToRun(const LiveFolder& folder, LiveProgram& program, const std::string& good)
+{
+    WriteFile(folder.Path() / "fliprings.dll", good);
+    ASSERT_TRUE(program.WaitFor("reload 1: fliprings.dll changed")) << program.Output();
+    EXPECT_EQ(program.Stop(), 0);
+    const std::string output = program.Output();
+    EXPECT_EQ(output.find("problem:", output.find("reload 1:")), std::string::npos) << output;
+    const int mended = FrameOfLine(output, "reload 1:");
+    ASSERT_GT(mended, 0) << output;
+    const Image backdrop = preview::SceneBackdrop(preview::SceneCamera(preview::SceneWidth, preview::SceneHeight));
+    for (const Box& box : HighRingBoxes(30))
+        EXPECT_GT(CoveredPixels(folder.Frame(mended), backdrop, box), 20) << "a ring is drawn";
+}
+
+void ExpectAStartThatFailsInWords(const BadModule& bad)
+{
+    SCOPED_TRACE(bad.what);
+    LiveFolder folder;
+    const std::string good = Read(folder.Path() / "fliprings.dll");
+    PutBadModule(folder, bad);
+    std::unique_ptr<LiveProgram> program;
+    {
+        const LoadTimeWord load(bad.atLoad);
+        program = folder.Start({"--every", "0"});
+    }
+    ASSERT_TRUE(program->WaitFor("  no good scene yet")) << program->Output();
+    const std::string output = program->Output();
+    EXPECT_NE(output.find("problem: "), std::string::npos) << output;
+    EXPECT_NE(output.find(bad.words, output.find("start: ")), std::string::npos) << output;
+    ExpectTheMendedBuildToRun(folder, *program, good);
+}
+
+TEST(LiveCapture, TheWindowOutlivesAModuleThatGoesWrongInInit)
 {
     SKIP_WITHOUT_DISPLAY();
-    struct Case {
-        const char* what;
-        const char* module;
-        bool hang;
-        const char* words;
-    };
-    for (const Case& c : {Case{"faults", "fliprings_faulting_module.dll", false, "faulted in Init (exception 0xC0000005"},
-                          Case{"hangs", "fliprings_faulting_module.dll", true, "did not return from Init within 4 s"},
-                          // Another mod's module, or an Init exported under a
-                          // decorated name (Init@8, a C++ name).
-                          Case{"has no Init", "other_mod.dll", false, "exports no Init"}}) {
-        SCOPED_TRACE(c.what);
+    const char* faulting = "fliprings_faulting_module.dll";
+    for (const BadModule& bad :
+         {BadModule{"faults", faulting, nullptr, nullptr, "The module fliprings.dll faulted in Init (exception 0xC0000005"},
+          BadModule{"hangs", faulting, "hang", nullptr, "The module fliprings.dll did not return from Init within 4 s"},
+          // Its runtime ends an exception nothing catches with abort().
+          BadModule{"throws", faulting, "throw", nullptr, "The module fliprings.dll called abort() in Init (its C++"},
+          BadModule{"calls abort()", faulting, "abort", nullptr, "The module fliprings.dll called abort() in Init"},
+          BadModule{"lets a C++ exception of Microsoft's runtime escape", faulting, "escape", nullptr,
+                    "The module fliprings.dll let an exception escape from Init (exception 0xE06D7363 at 0x"},
+          // Another mod's module, or an Init exported under a decorated
+          // name (Init@8, a C++ name).
+          BadModule{"has no Init", "other_mod.dll", nullptr, nullptr, "exports no Init"}})
+        ExpectAStartThatFailsInWords(bad);
+}
+
+// Its DllMain and static constructors run inside the system's loader, which
+// every later load needs: the next good build loads all the same.
+TEST(LiveCapture, TheWindowOutlivesAModuleWhoseLoadTimeCodeGoesWrong)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const char* faulting = "fliprings_faulting_module.dll";
+    const std::string cannot = "The scene cannot start: cannot load ";
+    for (const BadModule& bad :
+         {BadModule{"never returns", faulting, nullptr, "hang", "it did not return from DllMain or a static constructor within 4 s"},
+          BadModule{"waits for good in the system", faulting, nullptr, "wait",
+                    "it did not return from DllMain or a static constructor within 4 s"},
+          BadModule{"calls abort()", faulting, nullptr, "abort", "it called abort() in DllMain or a static constructor"},
+          BadModule{"faults", faulting, nullptr, "fault",
+                    "it faulted in DllMain or a static constructor (exception 0xC0000005 at 0x"}})
+        ExpectAStartThatFailsInWords(bad);
+}
+
+// A module that raises a warning or an exception and handles it itself
+// starts as any other: only what it leaves unhandled is its fault.
+TEST(LiveCapture, WhatTheModuleHandlesItselfIsNoProblem)
+{
+    SKIP_WITHOUT_DISPLAY();
+    for (const char* misbehave : {"handled-warning", "handled-exception"}) {
+        SCOPED_TRACE(misbehave);
+        LiveFolder folder;
+        PutBadModule(folder, {misbehave, "fliprings_faulting_module.dll", misbehave, nullptr, ""});
+        auto program = folder.Start({"--frames", "3"});
+        EXPECT_EQ(program->Wait(), 0) << program->Output();
+        EXPECT_NE(program->Output().find("start: "), std::string::npos) << program->Output();
+        EXPECT_EQ(program->Output().find("problem:"), std::string::npos) << program->Output();
+    }
+}
+
+// After a good start, its first ring display routine goes wrong at its
+// 20th call: the frame it broke off in is not shown, the last good one
+// stays with the words over it, and the next good build runs.
+TEST(LiveCapture, TheWindowOutlivesAModuleThatGoesWrongInItsDisplayRoutines)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const char* faulting = "fliprings_faulting_module.dll";
+    const std::string in = " in its display routines at host frame ";
+    for (const BadModule& bad :
+         {BadModule{"throws", faulting, "display-throw", nullptr, "The module fliprings.dll called abort()"},
+          BadModule{"calls abort()", faulting, "display-abort", nullptr, "The module fliprings.dll called abort()"},
+          BadModule{"faults", faulting, "display-fault", nullptr, "The module fliprings.dll faulted"}}) {
+        SCOPED_TRACE(bad.what);
         LiveFolder folder;
         const std::string good = Read(folder.Path() / "fliprings.dll");
-        fs::copy_file(sim::Module::BinaryFolder() / c.module, folder.Path() / "fliprings.dll",
-                      fs::copy_options::overwrite_existing);
-        if (c.hang)
-            WriteFile(folder.Path() / "hang", "");
-        auto program = folder.Start({"--every", "0"});
-        ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
-        EXPECT_NE(program->Output().find(c.words), std::string::npos) << program->Output();
-        // The modder mends the build: the window is still there to show it.
-        WriteFile(folder.Path() / "fliprings.dll", good);
-        ASSERT_TRUE(program->WaitFor("reload 1: fliprings.dll changed")) << program->Output();
-        EXPECT_EQ(program->Stop(), 0);
+        PutBadModule(folder, bad);
+        auto program = folder.Start({});
+        ASSERT_TRUE(program->WaitFor("the last good scene stays on show")) << program->Output();
         const std::string output = program->Output();
-        EXPECT_EQ(output.find("problem:", output.find("reload 1:")), std::string::npos) << output;
-        const int mended = FrameOfLine(output, "reload 1:");
-        ASSERT_GT(mended, 0);
-        const Image backdrop = preview::SceneBackdrop(preview::SceneCamera(preview::SceneWidth, preview::SceneHeight));
-        for (const Box& box : HighRingBoxes(30))
-            EXPECT_GT(CoveredPixels(folder.Frame(mended), backdrop, box), 20) << "a ring is drawn";
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(output, match, std::regex(R"(the module broke off at host frame (\d+):)")))
+            << output;
+        const int broke = std::stoi(match[1]);  // the first start's host frames are its captured frames
+        ASSERT_GT(broke, 3) << output;
+        EXPECT_NE(output.find(bad.words + in + std::to_string(broke)), std::string::npos) << output;
+        EXPECT_EQ(output.find("problem:"), output.find("problem:", output.find("broke off"))) << output;
+        const fs::path later = folder.capture / FrameFile(broke + 5);
+        for (int i = 0; i < 3000 && !fs::exists(later); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+        // Below the words, the last good frame, unmoved.
+        const Box lower{0, 200, preview::SceneWidth, preview::SceneHeight};
+        const Image lastGood = folder.Frame(broke - 1);
+        for (int frame : {broke, broke + 5})
+            EXPECT_EQ(MeanDifference(folder.Frame(frame), lastGood, lower), 0) << "frame " << frame;
+        EXPECT_GT(MeanDifference(folder.Frame(broke - 3), lastGood, lower), 0) << "the scene was not moving";
+        const Box top{0, 0, preview::SceneWidth, 30};
+        EXPECT_GT(MeanDifference(folder.Frame(broke), lastGood, top), 10) << "the words over it";
+        ExpectTheMendedBuildToRun(folder, *program, good);
     }
+}
+
+// A script gives the run its frames, or says quit: the end of its input
+// (NUL, a pipe closed at once) does not cut the frames short, and a line
+// it does not know is refused in words.
+TEST(LiveCapture, ARunDrawsItsFramesWhateverItsInputAndEndsAtQuit)
+{
+    SKIP_WITHOUT_DISPLAY();
+    for (const auto& [what, input] : {std::pair{"NUL", live_program::Input::Nul},
+                                      std::pair{"a pipe closed at once", live_program::Input::ClosedPipe}}) {
+        SCOPED_TRACE(what);
+        LiveFolder folder;
+        auto program = folder.Start({"--frames", "30", "--every", "0"}, input);
+        EXPECT_EQ(program->Wait(), 0) << program->Output();
+        EXPECT_NE(program->Output().find("stopped after 30 frames in "), std::string::npos) << program->Output();
+    }
+    LiveFolder folder;
+    auto program = folder.Start({"--frames", "100000", "--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    program->Write("hello\n");
+    ASSERT_TRUE(program->WaitFor("refused: unknown command")) << program->Output();
+    program->Write("quit\n");
+    EXPECT_EQ(program->Wait(), 0) << program->Output();
+    EXPECT_NE(program->Output().find("stopped after "), std::string::npos) << program->Output();
+    EXPECT_EQ(program->Output().find("stopped after 100000 frames"), std::string::npos) << program->Output();
 }
 
 }  // namespace

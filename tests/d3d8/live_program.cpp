@@ -9,14 +9,24 @@
 namespace live_program {
 
 LiveProgram::LiveProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& output)
+                         const std::filesystem::path& output, Input given)
     : outputFile(output)
 {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0))
+    if (given == Input::Nul)
+        readEnd = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0,
+                              nullptr);
+    else if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0))
+        readEnd = INVALID_HANDLE_VALUE;
+    if (readEnd == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot make the program's input");
-    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+    if (writeEnd)
+        SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+    if (given == Input::ClosedPipe) {
+        CloseHandle(writeEnd);
+        writeEnd = nullptr;
+    }
     const HANDLE out = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
                                    CREATE_ALWAYS, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE)
@@ -36,7 +46,8 @@ LiveProgram::LiveProgram(const std::filesystem::path& program, const std::vector
     CloseHandle(readEnd);
     CloseHandle(out);
     if (!ok) {
-        CloseHandle(writeEnd);
+        if (writeEnd)
+            CloseHandle(writeEnd);
         throw std::runtime_error("cannot start " + program.string());
     }
     CloseHandle(started.hThread);
@@ -77,11 +88,17 @@ bool LiveProgram::WaitFor(const std::string& text, int timeoutMs) const
     }
 }
 
+void LiveProgram::Write(const std::string& text)
+{
+    DWORD written = 0;
+    if (input)
+        WriteFile(static_cast<HANDLE>(input), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
 int LiveProgram::Stop()
 {
     if (input) {
-        DWORD written = 0;
-        WriteFile(static_cast<HANDLE>(input), "\n", 1, &written, nullptr);
+        Write("quit\n");
         CloseHandle(static_cast<HANDLE>(input));
         input = nullptr;
     }

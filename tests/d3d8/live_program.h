@@ -1,6 +1,7 @@
 // The built fliprings-live.exe run in capture mode as a script runs it: its
-// standard input a pipe that stays open until the test says stop, its
-// output to a file read while it runs.
+// standard input a pipe that stays open until the test says stop (or one
+// closed at once, or the NUL device), its output to a file read while it
+// runs.
 #pragma once
 
 #include <filesystem>
@@ -9,10 +10,12 @@
 
 namespace live_program {
 
+enum class Input { Pipe, ClosedPipe, Nul };
+
 class LiveProgram {
 public:
     LiveProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                const std::filesystem::path& output);
+                const std::filesystem::path& output, Input given = Input::Pipe);
     ~LiveProgram();
     LiveProgram(const LiveProgram&) = delete;
     LiveProgram& operator=(const LiveProgram&) = delete;
@@ -22,7 +25,9 @@ public:
     // Waits until the output holds `text`; false when the program ended or
     // `timeoutMs` passed first.
     bool WaitFor(const std::string& text, int timeoutMs = 60000) const;
-    // A line on its input, then waits for the end; the exit status.
+    // `text` on its input (a pipe kept open).
+    void Write(const std::string& text);
+    // quit on its input, then waits for the end; the exit status.
     int Stop();
     // Waits for the end without a word; the exit status (-1: still running
     // after `timeoutMs`).

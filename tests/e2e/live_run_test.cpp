@@ -20,6 +20,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +38,7 @@ struct FakeWindow {
     int64_t clock = 1000;
     std::vector<std::string> said;
     int inputWatched = 0;
+    std::function<bool()> folderChanged;  // the system's word; none: never said
     // Called once for each frame, as it begins, with the events to give.
     std::function<void(int frame, std::vector<InputEvent>& events)> atFrame;
     const live::LiveRun* run = nullptr;
@@ -51,7 +53,7 @@ struct FakeWindow {
         uint32_t filter;
     };
     std::vector<Quad> quads;  // of the latest scene
-    int scenesDrawn = 0, shows = 0;
+    int scenesDrawn = 0, scenesKept = 0, shows = 0;
     live::Composition shown;  // its pictures as pointers no longer held
     bool problemsShown = false;
 
@@ -77,7 +79,7 @@ struct FakeWindow {
         calls.drawQuad = [this](void*, const live::ScreenQuad& quad, uint32_t filter) {
             quads.push_back({quad, filter});
         };
-        calls.endScene = [] {};
+        calls.endScene = [this](bool keep) { scenesKept += keep; };
         calls.show = [this](const live::Composition& composition) {
             ++shows;
             clock += FrameMs;
@@ -104,6 +106,7 @@ struct FakeWindow {
             }
         };
         platform.watchInput = [this] { ++inputWatched; };
+        platform.folderChanged = [this] { return folderChanged && folderChanged(); };
         platform.sleep = [this](int ms) { clock += ms; };
         return platform;
     }
@@ -208,19 +211,22 @@ TEST_F(LiveRun, SpacePausesRightStepsLeftStepsBackAndRRestarts)
 {
     Start(Options()).Begin();
     Frames(3);
-    EXPECT_TRUE(StatusStartsWith("frame 3   ")) << run->StatusLine();
+    // The frame each shows is the host's frame as it drew it: 0 first.
+    EXPECT_TRUE(StatusStartsWith("frame 2   ")) << run->StatusLine();
     struct Step {
         int key;
         const char* status;
     };
-    for (const Step& step : {Step{live::key::Left, "frame 4   "},  // not paused: no step back
+    // A paused host draws the frame its counter has reached, one on from
+    // the last frame it played.
+    for (const Step& step : {Step{live::key::Left, "frame 3   "},  // not paused: no step back
                              Step{live::key::Space, "frame 4 (paused)   "},
                              Step{0, "frame 4 (paused)   "},
                              Step{live::key::Right, "frame 5 (paused)   "},
                              Step{live::key::Left, "frame 4 (paused)   "},
                              Step{'R', "frame 0 (paused)   "},
                              Step{live::key::Left, "frame 0 (paused)   "},
-                             Step{live::key::Space, "frame 1   "}}) {
+                             Step{live::key::Space, "frame 0   "}}) {
         SCOPED_TRACE(step.status);
         Frames(1, {InputEvent::KeyPressed(step.key)});
         EXPECT_TRUE(StatusStartsWith(step.status)) << run->StatusLine();
@@ -279,8 +285,9 @@ TEST_F(LiveRun, SWritesTheBackBufferAsShownBesideTheSettings)
     Start(Options()).Begin();
     Frames(2);
     Frames(1, {InputEvent::KeyPressed('S')});
-    const fs::path file = folder.folder.Path() / "live-screenshot-3.png";  // host frame 3
+    const fs::path file = folder.folder.Path() / "live-screenshot-2.png";  // host frame 2, the third
     ASSERT_EQ(window.said.back(), "screenshot: " + base::NarrowName(file));
+    EXPECT_TRUE(StatusStartsWith("frame 2   ")) << run->StatusLine();
     EXPECT_EQ(ShowOf(file), 3) << "the frame just composed";
     Frames(1);
     EXPECT_EQ(window.said.back(), "screenshot: " + base::NarrowName(file)) << "one key, one picture";
@@ -293,7 +300,8 @@ TEST_F(LiveRun, TheFirstStartAndTheEndAreSaidInAScriptsWords)
     const std::string module = base::NarrowName(preview::ModuleFor(options.folder));
     EXPECT_EQ(window.said, (std::vector<std::string>{
                                "start: " + base::NarrowName(live::FolderToFollow(options)) + " with " + module +
-                                   ": first frame drawn 10 ms after the start (frame 0, 12.5 MiB in use)",
+                                   ": first frame drawn 10 ms after the start (host frame 0 in 00000.png, 12.5 MiB"
+                                   " in use)",
                                "stopped after 3 frames in 30 ms: 10.00 ms a frame"}));
 }
 
@@ -381,10 +389,13 @@ TEST_F(LiveRun, CaptureWritesTheFirstFrameOfEachStart)
     const std::vector<std::string> lines = LinesFrom("reload 1: config.ini changed: ");
     ASSERT_FALSE(lines.empty());
     std::smatch match;
-    ASSERT_TRUE(std::regex_search(lines.front(), match, std::regex(R"(\(frame (\d+), 12\.5 MiB in use\)$)")))
+    // The host frame as the status line counts it: the new scene's first.
+    ASSERT_TRUE(std::regex_search(lines.front(), match,
+                                  std::regex(R"(\(host frame 0 in (\d{5})\.png, 12\.5 MiB in use\)$)")))
         << lines.front();
     const int reloaded = std::stoi(match[1]);
     EXPECT_GT(reloaded, 5);
+    EXPECT_TRUE(StatusStartsWith("frame " + std::to_string(29 - reloaded) + "   ")) << run->StatusLine();
     char name[32];
     std::snprintf(name, sizeof name, "%05d.png", reloaded);
     EXPECT_EQ(Captured(), (std::vector<std::string>{"00000.png", name}));
@@ -403,32 +414,72 @@ TEST_F(LiveRun, AFrameThatCannotBeWrittenFailsTheRun)
     EXPECT_TRUE(fs::exists(capture / "00001.png"));
 }
 
-TEST_F(LiveRun, TheRunEndsWhenTheWindowClosesOrInCaptureWhenStandardInputSaysSo)
+// A script ends capture mode with quit, or gives it its frames: the end of
+// its input (a file, /dev/null, a pipe closed) does not cut them short.
+TEST_F(LiveRun, TheRunEndsWhenTheWindowClosesOrInCaptureAtQuitOrItsFrames)
 {
     struct Case {
         const char* what;
         bool capture;
+        int frames;  // --frames; 0: none given
         InputEvent event;
+        int drawn;
+        bool refused;  // answered "refused: unknown command"
     };
-    for (const Case& c : {Case{"Esc", false, InputEvent::KeyPressed(live::key::Escape)},
-                          Case{"the window closed", false, {InputEvent::Kind::WindowClosed, 0, {}}},
-                          Case{"a line", true, InputEvent::LineRead("stop")},
-                          Case{"its end", true, {InputEvent::Kind::InputClosed, 0, {}}}}) {
+    const Case cases[] = {
+        {"Esc", false, 0, InputEvent::KeyPressed(live::key::Escape), 4, false},
+        {"the window closed", false, 0, {InputEvent::Kind::WindowClosed, 0, {}}, 4, false},
+        {"quit", true, 50, InputEvent::LineRead("quit"), 4, false},
+        {"quit amid blanks", true, 50, InputEvent::LineRead(" quit\t"), 4, false},
+        {"a line it does not know", true, 50, InputEvent::LineRead("stop"), 50, true},
+        {"an empty line", true, 50, InputEvent::LineRead(""), 50, true},
+        {"the input's end, with --frames", true, 50, InputEvent::Closed(false), 50, false},
+        {"the input's end, without --frames", true, 0, InputEvent::Closed(false), 4, false},
+        {"a console's end (Ctrl+Z), with --frames", true, 50, InputEvent::Closed(true), 4, false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
+        Start(Options(c.capture, c.frames));
         // Should the event not end it, frame 50 does.
-        Start(Options(c.capture, c.capture ? 50 : 0));
         window.atFrame = [&](int frame, std::vector<InputEvent>& events) {
             if (frame == 4)
                 events.push_back(c.event);
-            if (frame == 50 && !c.capture)
-                events.insert(events.end(), {InputEvent::KeyPressed(live::key::Escape),
-                                             {InputEvent::Kind::WindowClosed, 0, {}}});
+            if (frame == 50 && c.frames == 0)
+                events.push_back(c.capture ? InputEvent::LineRead("quit") : InputEvent::KeyPressed(live::key::Escape));
         };
         EXPECT_EQ(run->Run(), 0);
-        EXPECT_EQ(run->FramesDrawn(), 4);
-        EXPECT_EQ(window.said.back().rfind("stopped after 4 frames in ", 0), 0u) << window.said.back();
+        EXPECT_EQ(run->FramesDrawn(), c.drawn);
+        EXPECT_EQ(window.said.back().rfind("stopped after " + std::to_string(c.drawn) + " frames in ", 0), 0u)
+            << window.said.back();
+        EXPECT_EQ(std::count(window.said.begin(), window.said.end(), "refused: unknown command"), c.refused ? 1 : 0);
         EXPECT_EQ(window.inputWatched, c.capture ? 1 : 0) << "standard input is capture mode's";
+    }
+}
+
+// The folder is looked at as soon as the system says something in it
+// changed, and every 500 ms without its word (a folder it cannot watch).
+TEST_F(LiveRun, TheFolderIsLookedAtOnTheSystemsWordAndEvery500MsWithoutIt)
+{
+    struct Case {
+        const char* what;
+        bool told;
+        int64_t waited;  // ms after the save before the frames that follow
+        bool reloaded;
+    };
+    for (const Case& c : {Case{"told at once", true, 0, true}, Case{"not told, soon after", false, 100, false},
+                          Case{"not told, 500 ms after", false, 500, true}}) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        bool changed = false;
+        window.folderChanged = [&changed] { return std::exchange(changed, false); };
+        Start(Options()).Begin();
+        folder.folder.Write("config.ini", live_folder::Read(folder.folder.Path() / "config.ini") + "\n");
+        changed = c.told;
+        window.clock += c.waited;
+        // 100 ms more: past the 60 ms the folder must be quiet.
+        Frames(10);
+        EXPECT_EQ(run->Scenes().Starts(), c.reloaded ? 2 : 1);
     }
 }
 

@@ -38,8 +38,9 @@ public:
     void* TextureOf(const base::Image& image, std::string* error = nullptr);
     void ForgetTextures();
 
-    // The scene's picture: drawing goes there between BeginScene and
-    // EndScene; the picture keeps what was drawn until the next BeginScene.
+    // The scene's pictures: drawing goes into the one not shown between
+    // BeginScene and EndScene, which shows it from then on when `keep` says
+    // so; otherwise (a frame the module broke off in) the one shown stays.
     void BeginScene();
     // `picture` pixel for pixel from the top left corner (uploaded once
     // while the same picture is given).
@@ -48,7 +49,7 @@ public:
     void DrawQuad(void* texture, const ScreenQuad& quad);
     // With the filter given (1 point, 2 linear), put back afterwards.
     void DrawQuad(void* texture, const ScreenQuad& quad, uint32_t filter);
-    void EndScene();
+    void EndScene(bool keep);
 
     // The back buffer: the scene's picture (zoomed about the point given,
     // sampled nearest), then the problems over the scene's top and the
@@ -71,11 +72,16 @@ private:
     // `image`, as uploaded to `target`, pixel for pixel at (x, y).
     void DrawUploaded(const Dynamic& target, const base::Image& image, float x, float y);
     void SetDrawingStates(bool blend);
+    void ReleaseScenes();
 
     sim::RealDevice device;
     int width, height, sceneHeight;
-    void* sceneTexture = nullptr;  // the render target
-    void* sceneSurface = nullptr;
+    struct ScenePicture {
+        void* texture = nullptr;  // a render target
+        void* surface = nullptr;
+    };
+    ScenePicture scenes[2];
+    int shownScene = 1;  // the other is drawn into
     void* backBuffer = nullptr;
     int sceneTextureWidth = 0, sceneTextureHeight = 0;
     Dynamic overlayTexture, statusTexture, backdropTexture;

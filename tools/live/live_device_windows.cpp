@@ -66,16 +66,26 @@ LiveDevice::LiveDevice(void* window, int w, int h, int sceneRows)
     try {
         sceneTextureWidth = PowerOfTwoAtLeast(width);
         sceneTextureHeight = PowerOfTwoAtLeast(sceneHeight);
-        sceneTexture = MakeTexture(d, sceneTextureWidth, sceneTextureHeight, UsageRenderTarget, FormatX8R8G8B8,
-                                   PoolDefault);
-        Check(Method<GetSurfaceLevelFn>(sceneTexture, texture_slot::GetSurfaceLevel)(sceneTexture, 0, &sceneSurface),
-              "GetSurfaceLevel");
+        for (ScenePicture& scene : scenes) {
+            scene.texture = MakeTexture(d, sceneTextureWidth, sceneTextureHeight, UsageRenderTarget, FormatX8R8G8B8,
+                                        PoolDefault);
+            Check(Method<GetSurfaceLevelFn>(scene.texture, texture_slot::GetSurfaceLevel)(scene.texture, 0,
+                                                                                         &scene.surface),
+                  "GetSurfaceLevel");
+        }
         Check(Method<GetBackBufferFn>(d, device_slot::GetBackBuffer)(d, 0, 0, &backBuffer), "GetBackBuffer");
     } catch (...) {
-        Release(sceneSurface);
-        Release(sceneTexture);
+        ReleaseScenes();
         Release(backBuffer);
         throw;
+    }
+}
+
+void LiveDevice::ReleaseScenes()
+{
+    for (ScenePicture& scene : scenes) {
+        Release(scene.surface);
+        Release(scene.texture);
     }
 }
 
@@ -85,8 +95,7 @@ LiveDevice::~LiveDevice()
     Release(overlayTexture.texture);
     Release(statusTexture.texture);
     Release(backdropTexture.texture);
-    Release(sceneSurface);
-    Release(sceneTexture);
+    ReleaseScenes();
     Release(backBuffer);
 }
 
@@ -150,7 +159,8 @@ void LiveDevice::SetDrawingStates(bool blend)
 void LiveDevice::BeginScene()
 {
     void* d = device.Device();
-    Check(Method<SetRenderTargetFn>(d, device_slot::SetRenderTarget)(d, sceneSurface, nullptr), "SetRenderTarget");
+    Check(Method<SetRenderTargetFn>(d, device_slot::SetRenderTarget)(d, scenes[1 - shownScene].surface, nullptr),
+          "SetRenderTarget");
     Check(Method<SceneFn>(d, device_slot::BeginScene)(d), "BeginScene");
     Method<ClearFn>(d, device_slot::Clear)(d, 0, nullptr, ClearTarget, 0xFF000000, 1.0f, 0);
     SetDrawingStates(true);
@@ -186,10 +196,12 @@ void LiveDevice::DrawQuad(void* texture, const ScreenQuad& quad, uint32_t filter
         device.SetTextureStageState(0, states[i], saved[i]);
 }
 
-void LiveDevice::EndScene()
+void LiveDevice::EndScene(bool keep)
 {
     void* d = device.Device();
     Method<SceneFn>(d, device_slot::EndScene)(d);
+    if (keep)
+        shownScene = 1 - shownScene;
 }
 
 void LiveDevice::Upload(Dynamic& target, const base::Image& image)
@@ -232,7 +244,7 @@ void LiveDevice::Show(const Composition& composition)
     left = static_cast<float>(static_cast<int>(left));
     top = static_cast<float>(static_cast<int>(top));
     const float tw = static_cast<float>(sceneTextureWidth), th = static_cast<float>(sceneTextureHeight);
-    DrawPicture(sceneTexture, 0, 0, static_cast<float>(width), static_cast<float>(sceneHeight), left / tw, top / th,
+    DrawPicture(scenes[shownScene].texture, 0, 0, static_cast<float>(width), static_cast<float>(sceneHeight), left / tw, top / th,
                 (left + shownWidth) / tw, (top + shownHeight) / th);
 
     SetDrawingStates(true);
@@ -294,7 +306,7 @@ DeviceCalls LiveDevice::Calls()
         else
             DrawQuad(texture, quad);
     };
-    calls.endScene = [this] { EndScene(); };
+    calls.endScene = [this](bool keep) { EndScene(keep); };
     calls.show = [this](const Composition& composition) { Show(composition); };
     calls.readBack = [this] { return ReadBack(); };
     calls.present = [this] { Present(); };

@@ -54,8 +54,9 @@ fs::path FolderToFollow(const Options& options)
 {
     std::error_code error;
     fs::path folder = fs::absolute(base::PathFromNarrow(options.folder), error);
+    // Named in full: "." or a relative name tells little in a line.
     if (!fs::is_directory(folder, error))
-        throw std::runtime_error(options.folder + " is not a folder");
+        throw std::runtime_error((folder.empty() ? options.folder : base::NarrowName(folder)) + " is not a folder");
     if (!options.captureFolder.empty())
         fs::create_directories(base::PathFromNarrow(options.captureFolder));
     return folder;
@@ -100,9 +101,7 @@ int LiveRun::Run()
 
 void LiveRun::Begin()
 {
-    const std::string moduleName = sim::Module::ShippedName();
-    notification.emplace(folder);
-    changes.emplace(StampFolder(folder, moduleName));
+    changes.emplace(StampFolder(folder, sim::Module::ShippedName()));
     changeSeenMs = platform.nowMs();
     StartScene({});
     if (capture)
@@ -126,10 +125,26 @@ void LiveRun::Take(const InputEvent& event)
     switch (event.kind) {
     case InputEvent::Kind::Key: Key(event.key); break;
     case InputEvent::Kind::WindowClosed: view.closed = true; break;
-    // Capture mode stops when a line arrives on standard input or it closes.
-    case InputEvent::Kind::Line:
-    case InputEvent::Kind::InputClosed: view.inputSaysStop = view.inputSaysStop || capture; break;
+    case InputEvent::Kind::Line: Command(event.text); break;
+    // The end of the input stops a capture run that has no number of frames
+    // to draw, or whose input was a console (the user's own Ctrl+Z); the end
+    // of a file, of /dev/null or of a pipe does not cut N frames short.
+    case InputEvent::Kind::InputClosed:
+        if (capture && (options.frames == 0 || event.console))
+            view.inputSaysStop = true;
+        break;
     }
+}
+
+void LiveRun::Command(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(" \t");
+    const std::string command =
+        first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+    if (command == "quit")
+        view.inputSaysStop = true;
+    else
+        platform.say("refused: unknown command");
 }
 
 void LiveRun::Key(int code)
@@ -138,8 +153,8 @@ void LiveRun::Key(int code)
     switch (code) {
     case key::Space: view.paused = !view.paused; break;
     case key::Right:
-        if (view.paused)
-            view.stepDue = true;
+        if (view.paused && scene)
+            scene->SeekTo(scene->HostFrame() + 1);
         break;
     case key::Left:
         if (view.paused && scene && scene->HostFrame() > 0)
@@ -167,8 +182,7 @@ bool LiveRun::Done() const
 void LiveRun::Frame()
 {
     Look(platform.nowMs());
-    const bool advance = capture || !view.paused || view.stepDue;
-    view.stepDue = false;
+    const bool advance = capture || !view.paused;
     const bool firstOfStart = reportDue;
     DrawFrame(advance);
     // The back buffer is read before it is shown, and its file written
@@ -189,7 +203,8 @@ void LiveRun::Frame()
 
 void LiveRun::Look(int64_t now)
 {
-    if (notification->Signalled() || now - lastLook >= LookRoundMs || changes->Pending()) {
+    const bool told = platform.folderChanged && platform.folderChanged();
+    if (told || now - lastLook >= LookRoundMs || changes->Pending()) {
         changes->Look(StampFolder(folder, sim::Module::ShippedName()), now);
         lastLook = now;
     }
@@ -224,17 +239,25 @@ void LiveRun::DrawFrame(bool advance)
 {
     LiveScene* scene = session->Scene();
     const bool playing = scene && (session->Running() || !session->HadGoodStart());
-    if (playing)
+    if (playing) {
+        // The frame drawn is the host's frame as it is now: a step
+        // advances the host after it.
+        const int drawing = scene->HostFrame();
+        const bool wasRunning = session->Running();
         drawer.Draw(*scene, session->Textures(), advance, view.otherFilter);
+        if (wasRunning && !scene->DisplayFailure().empty())
+            BrokeOff(scene->DisplayFailure(), drawing);
+        // A frame the module broke off in is not shown: nor is its state.
+        if (session->Running() || !session->HadGoodStart()) {
+            shownFrame = drawing;
+            shownEffect = scene->Effect();
+        }
+    }
     if (session->Problems() != shownProblems || session->HadGoodStart() != problemsOverGoodScene) {
         shownProblems = session->Problems();
         problemsOverGoodScene = session->HadGoodStart();
         problemPicture =
             shownProblems.empty() ? base::Image() : ProblemPicture(shownProblems, WindowWidth, problemsOverGoodScene);
-    }
-    if (playing) {
-        shownFrame = scene->HostFrame();
-        shownEffect = scene->Effect();
     }
     StatusInfo status;
     status.hostFrame = shownFrame;
@@ -268,16 +291,22 @@ void LiveRun::Report(int64_t nowMs)
         return;
     reportDue = false;
     const long long ms = static_cast<long long>(nowMs - changeSeenMs);
+    // The frame as the status line counts it, and the file it went to.
+    const std::string shown = "host frame " + std::to_string(shownFrame) + (capture ? " in " + FrameFile(frame) : "");
     if (session->Starts() == 1)
-        platform.say(Printed("start: %s with %s: first frame drawn %lld ms after the start (frame %d, %.1f MiB in use)",
+        platform.say(Printed("start: %s with %s: first frame drawn %lld ms after the start (%s, %.1f MiB in use)",
                              base::NarrowName(folder).c_str(),
-                             base::NarrowName(session->Settings().moduleFile).c_str(), ms, frame,
+                             base::NarrowName(session->Settings().moduleFile).c_str(), ms, shown.c_str(),
                              platform.memoryInUseMiB()));
     else
-        platform.say(Printed("reload %d: %s changed: first frame drawn %lld ms after the change (frame %d, %.1f MiB"
-                             " in use)",
-                             session->Starts() - 1, Joined(session->Reloaded()).c_str(), ms, frame,
+        platform.say(Printed("reload %d: %s changed: first frame drawn %lld ms after the change (%s, %.1f MiB in use)",
+                             session->Starts() - 1, Joined(session->Reloaded()).c_str(), ms, shown.c_str(),
                              platform.memoryInUseMiB()));
+    SayProblems();
+}
+
+void LiveRun::SayProblems()
+{
     for (const std::string& problem : session->Problems())
         platform.say("  problem: " + problem);
     if (!session->Running())
@@ -285,11 +314,20 @@ void LiveRun::Report(int64_t nowMs)
                                              : "  no good scene yet: the scene as it starts is shown");
 }
 
+void LiveRun::BrokeOff(const std::string& failure, int hostFrame)
+{
+    // In the first frame of a start, the start's own line says it.
+    session->BreakOff(failure, !reportDue);
+    if (reportDue)
+        return;
+    platform.say("the module broke off at host frame " + std::to_string(hostFrame) + ":");
+    SayProblems();
+}
+
 void LiveRun::Screenshot()
 {
     view.screenshotDue = false;
-    const int hostFrame = session->Scene() ? session->Scene()->HostFrame() : 0;
-    const fs::path file = folder / ("live-screenshot-" + std::to_string(hostFrame) + ".png");
+    const fs::path file = folder / ("live-screenshot-" + std::to_string(shownFrame) + ".png");
     std::string error;
     if (base::SavePng(file, device.readBack(), error))
         platform.say("screenshot: " + base::NarrowName(file));

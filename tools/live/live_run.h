@@ -5,7 +5,6 @@
 // it, with a fake device in the tests.
 #pragma once
 
-#include "live/change_notification.h"
 #include "live/folder_watch.h"
 #include "live/live_seam.h"
 #include "live/options.h"
@@ -28,12 +27,11 @@ std::filesystem::path FolderToFollow(const Options& options);
 // What the keys set.
 struct ViewState {
     bool paused = false;        // Space
-    bool stepDue = false;       // Right while paused: one host frame on
     bool otherFilter = false;   // F: the other of point and linear than the file's
     int zoom = 1;               // 1, 2, 4
     bool screenshotDue = false; // S
     bool closed = false;        // Esc, or the window closed
-    bool inputSaysStop = false; // capture mode: a line on standard input, or its end
+    bool inputSaysStop = false; // capture mode: quit on standard input, or its end (see Take)
 };
 
 class LiveRun {
@@ -73,10 +71,16 @@ public:
 
 private:
     void Key(int code);
+    // A line of standard input: quit, or a command refused.
+    void Command(const std::string& line);
     void StartScene(std::vector<std::string> changed);
     void Look(int64_t now);
     void DrawFrame(bool advance);
     void Report(int64_t nowMs);
+    void SayProblems();
+    // The running scene's module broke off in its display routines, in the
+    // frame of `hostFrame`.
+    void BrokeOff(const std::string& failure, int hostFrame);
     void Screenshot();
     void WriteCapture(const base::Image& picture);
     void Pace();
@@ -93,7 +97,6 @@ private:
     bool captureFailed = false;
 
     // Following the folder.
-    std::optional<ChangeNotification> notification;
     std::optional<ChangeCoalescer> changes;
     int64_t lastLook = 0;
 

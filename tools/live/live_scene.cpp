@@ -9,14 +9,31 @@ LiveScene::LiveScene(const std::string& folder, const std::filesystem::path& mod
     preview::PlayerOptions playerOptions;
     playerOptions.device = options.device;
     playerOptions.rings = options.rings;
-    InitOutcome outcome;
+    const int timeoutMs = options.initTimeoutMs;
+    // Nothing is done meanwhile: the load holds the system's loader, which
+    // the window's messages and the device may need.
+    playerOptions.runLoad = [&](const std::function<void()>& load) {
+        const GuardOutcome loaded = RunOnGuardedThread(load, timeoutMs, nullptr);
+        return loaded.kind == GuardOutcome::Kind::Returned
+                   ? std::string()
+                   : "it " + DescribeOutcome(loaded, "DllMain or a static constructor", timeoutMs);
+    };
+    GuardOutcome outcome;
     playerOptions.runInit = [&](const std::function<void()>& init) {
-        outcome = RunGuardedInit(init, options.initTimeoutMs, options.whileInitRuns);
-        return outcome.kind == InitOutcome::Kind::Returned;
+        outcome = RunOnGuardedThread(init, timeoutMs, options.whileInitRuns);
+        return outcome.kind == GuardOutcome::Kind::Returned;
+    };
+    // Every frame, for the player's life.
+    playerOptions.runFrame = [this, timeoutMs](const std::function<void()>& calls) {
+        const GuardOutcome drawn = RunGuardedHere(calls);
+        if (drawn.kind != GuardOutcome::Kind::Returned)
+            displayFailure =
+                DescribeOutcome(drawn, "its display routines at host frame " + std::to_string(hostFrame), timeoutMs);
+        return drawn.kind == GuardOutcome::Kind::Returned;
     };
     player = std::make_unique<preview::ScenePlayer>(folder, moduleFile, playerOptions);
-    if (outcome.kind != InitOutcome::Kind::Returned)
-        initFailure = DescribeOutcome(outcome, options.initTimeoutMs);
+    if (outcome.kind != GuardOutcome::Kind::Returned)
+        initFailure = DescribeOutcome(outcome, "Init", timeoutMs);
     started = player->InitReturned() && player->StartupReport().empty();
 }
 

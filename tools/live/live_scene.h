@@ -1,8 +1,9 @@
 // The preview's scene played on and on, one host frame at a time, as the
 // live window shows it: the preview's scene player, with the collected
 // ring's effect playing again a moment after it retires, a pause, a step
-// back, and the module's Init guarded so that a modder's build that faults
-// or hangs there leaves the window up.
+// back, and every call into the module guarded (its load, Init, each
+// frame's display routines) so that a modder's build that goes wrong there
+// leaves the window up.
 //
 // Each start is a new scene player, so a fresh copy of the module in a
 // folder of its own (Init runs once per loaded module) and a host laid
@@ -11,7 +12,7 @@
 // exists at a time, and nothing runs between the two.
 #pragma once
 
-#include "live/init_guard.h"
+#include "live/module_guard.h"
 #include "preview/scene_player.h"
 
 #include <filesystem>
@@ -25,8 +26,8 @@ namespace live {
 struct SceneOptions {
     int rings = 0;        // 0: the preview's row; otherwise a field of this many
     uint32_t device = 0;  // the Direct3D 8 device the host hands the module; 0: the simulator's own
-    int initTimeoutMs = 4000;
-    std::function<void()> whileInitRuns;  // called every few ms while Init runs
+    int initTimeoutMs = 4000;             // for the module's load, and for Init
+    std::function<void()> whileInitRuns;  // called every few ms while the load or Init runs
 };
 
 // How far the collected ring's effect has got.
@@ -39,7 +40,9 @@ struct EffectState {
 class LiveScene {
 public:
     // Starts the module `moduleFile` with the settings of `folder` (a narrow
-    // path, as the loader gives it), `previous` given up first.
+    // path, as the loader gives it), `previous` given up first. Throws
+    // std::runtime_error as preview::ScenePlayer does, among them for a
+    // module whose start-up code at its load went wrong or never returned.
     LiveScene(const std::string& folder, const std::filesystem::path& moduleFile, SceneOptions options,
               std::unique_ptr<LiveScene> previous);
 
@@ -49,6 +52,10 @@ public:
     const std::string& StartupReport() const { return player->StartupReport(); }
     // Why Init did not come back, when it did not ("faulted in Init (...)").
     const std::string& InitFailure() const { return initFailure; }
+    // Why a frame's calls into the module did not come back, once one did
+    // not ("called abort() in its display routines at host frame 31 (...)"):
+    // nothing of the module runs from then on.
+    const std::string& DisplayFailure() const { return displayFailure; }
     const std::vector<preview::Archive>& Archives() const { return player->Archives(); }
 
     // One host frame (see preview::StepOptions): `onDraw` sees each shadow
@@ -70,6 +77,7 @@ private:
     std::unique_ptr<preview::ScenePlayer> player;
     bool started = false;
     std::string initFailure;
+    std::string displayFailure;
     int hostFrame = 0;
     int effectRestartsIn = 0;
 };

@@ -37,11 +37,13 @@ constexpr int Right = 0x102;
 struct InputEvent {
     enum class Kind { Key, Line, InputClosed, WindowClosed };
     Kind kind = Kind::Key;
-    int key = 0;       // Key: see `key`
-    std::string text;  // Line: without its line end
+    int key = 0;           // Key: see `key`
+    std::string text;      // Line: without its line end
+    bool console = false;  // InputClosed: the input was a console, whose end is the user's own (Ctrl+Z)
 
     static InputEvent KeyPressed(int code) { return {Kind::Key, code, {}}; }
     static InputEvent LineRead(std::string line) { return {Kind::Line, 0, std::move(line)}; }
+    static InputEvent Closed(bool console) { return {Kind::InputClosed, 0, {}, console}; }
 };
 
 // What the back buffer shows: the scene's picture, zoomed `zoom` times
@@ -66,12 +68,14 @@ struct DeviceCalls {
     // inside the module's draw pass.
     std::function<void*(const base::Image& image, std::string* error)> textureOf;
     std::function<void()> forgetTextures;
-    std::function<void()> beginScene;
+    std::function<void()> beginScene;  // into a picture other than the one shown
     std::function<void(const base::Image& picture)> drawBackdrop;  // pixel for pixel from the top left
     // `filter` (Direct3D 8's value) for this quad only; 0: the filter the
     // stage holds, as whoever drew last set it.
     std::function<void(void* texture, const ScreenQuad& quad, uint32_t filter)> drawQuad;
-    std::function<void()> endScene;
+    // `keep`: the picture drawn is the one shown from now on; otherwise the
+    // one shown stays (a frame the module broke off in).
+    std::function<void(bool keep)> endScene;
     std::function<void(const Composition& composition)> show;
     std::function<base::Image()> readBack;  // the back buffer as last composed
     std::function<void()> present;
@@ -88,6 +92,10 @@ struct PlatformCalls {
     std::function<void(std::vector<InputEvent>& events)> pump;
     // From now on, standard input's lines (and its end) come as events.
     std::function<void()> watchInput;
+    // True when the system says something in the folder followed changed
+    // since the last call, so it is looked at at once; null or false
+    // without the system's word: it is looked at every 500 ms all the same.
+    std::function<bool()> folderChanged;
     std::function<void(int ms)> sleep;
 };
 

@@ -4,6 +4,7 @@
 #include "live/live_window.h"
 
 #include "base/files/narrow_path.h"
+#include "live/change_notification.h"
 #include "live/live_device.h"
 #include "live/live_run.h"
 
@@ -121,6 +122,8 @@ InputLines* inputLines = nullptr;
 
 DWORD WINAPI ReadInputLines(void* handle)
 {
+    DWORD mode = 0;
+    const bool console = GetConsoleMode(static_cast<HANDLE>(handle), &mode) != 0;
     std::string line;
     char c = 0;
     DWORD read = 0;
@@ -136,7 +139,7 @@ DWORD WINAPI ReadInputLines(void* handle)
         line.clear();
     }
     const std::lock_guard<std::mutex> lock(inputLines->guard);
-    inputLines->events.push_back({InputEvent::Kind::InputClosed, 0, {}});
+    inputLines->events.push_back(InputEvent::Closed(console));
     return 0;
 }
 
@@ -181,7 +184,7 @@ double MemoryInUseMiB()
     return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
 }
 
-PlatformCalls PlatformOf(Window& window)
+PlatformCalls PlatformOf(Window& window, ChangeNotification& notification)
 {
     PlatformCalls platform;
     platform.nowMs = NowMs;
@@ -195,6 +198,7 @@ PlatformCalls PlatformOf(Window& window)
         TakeInputLines(events);
     };
     platform.watchInput = WatchStandardInput;
+    platform.folderChanged = [&notification] { return notification.Signalled(); };
     platform.sleep = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
     return platform;
 }
@@ -206,7 +210,8 @@ int RunLive(const Options& options)
     const fs::path folder = FolderToFollow(options);
     Window window("fliprings live: " + base::NarrowName(folder), options.captureFolder.empty());
     LiveDevice device(window.Handle(), WindowWidth, WindowHeight, SceneHeight);
-    LiveRun run(options, folder, device.Calls(), PlatformOf(window));
+    ChangeNotification notification(folder);
+    LiveRun run(options, folder, device.Calls(), PlatformOf(window, notification));
     return run.Run();
 }
 

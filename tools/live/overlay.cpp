@@ -29,8 +29,8 @@ std::vector<std::string> ProblemLines(const StartProblems& problems)
     }
     if (!problems.startupReport.empty())
         lines.push_back(problems.startupReport);
-    if (!problems.initFailure.empty())
-        lines.push_back("The module " + problems.moduleName + " " + problems.initFailure +
+    if (!problems.moduleFailure.empty())
+        lines.push_back("The module " + problems.moduleName + " " + problems.moduleFailure +
                         ": fix the module's build and save it again.");
     return lines;
 }

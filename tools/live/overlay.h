@@ -16,14 +16,15 @@ namespace live {
 // What went wrong with the files as saved, one problem a line: the checker's
 // errors ("system\sprite.ini:12: error: ...", which say where start-up
 // stops, and name the art the loader cannot use in the words the texture
-// bank has too), the module's own start-up report, and a module that
-// faulted or hung in Init. Empty when the scene starts and runs.
+// bank has too), the module's own start-up report, and a module that went
+// wrong in Init or in its display routines. Empty when the scene starts and
+// runs.
 struct StartProblems {
     const check::Report* report = nullptr;
     std::string folderShown;         // the folder as the checker names it
     std::string startupReport;       // the module's, as it said it
     std::string moduleName;          // for a module that did not return
-    std::string initFailure;         // DescribeOutcome's words
+    std::string moduleFailure;       // DescribeOutcome's words: Init's, or the display routines'
 };
 std::vector<std::string> ProblemLines(const StartProblems& problems);
 

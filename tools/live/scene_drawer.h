@@ -26,7 +26,8 @@ public:
     SceneDrawer(const DeviceCalls& device, bool moduleOnDevice);
 
     // Host frame of `scene` (advanced or not) drawn into the device's scene
-    // picture, its sprites' art from `textures` (none drawn without).
+    // picture, its sprites' art from `textures` (none drawn without). A
+    // frame the module broke off in (LiveScene::DisplayFailure) is not shown.
     void Draw(LiveScene& scene, preview::TextureBank* textures, bool advance, bool otherFilter);
 
     const DrawnFrame& Drawn() const { return drawn; }
@@ -41,6 +42,7 @@ private:
     preview::Camera camera;
     base::Image backdrop, shadowDisc;
     DrawnFrame drawn;
+    bool keptOne = false;  // some frame's picture is shown
 };
 
 }  // namespace live

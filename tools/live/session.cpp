@@ -9,7 +9,18 @@
 
 namespace live {
 
-Session::Session(SessionSettings given) : settings(std::move(given)) {}
+namespace {
+
+std::string FullPath(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(base::PathFromNarrow(folder), error);
+    return error ? folder : base::NarrowName(full);
+}
+
+}  // namespace
+
+Session::Session(SessionSettings given) : settings(std::move(given)), folderInFull(FullPath(settings.folder)) {}
 
 void Session::Start(std::vector<std::string> changed)
 {
@@ -23,7 +34,7 @@ void Session::Start(std::vector<std::string> changed)
     if (!std::filesystem::is_directory(base::PathFromNarrow(settings.folder), error)) {
         textures.reset();
         scene.reset();
-        problems = {"The scene cannot start: " + settings.folder +
+        problems = {"The scene cannot start: " + folderInFull +
                     " is not a folder now (renamed, moved or deleted?); it starts again when the folder is back."};
         running = false;
         return;
@@ -63,7 +74,7 @@ void Session::Start(std::vector<std::string> changed)
     found.folderShown = settings.folder;
     found.startupReport = scene->StartupReport();
     found.moduleName = base::NarrowName(settings.moduleFile.filename());
-    found.initFailure = scene->InitFailure();
+    found.moduleFailure = scene->InitFailure();
     problems = ProblemLines(found);
     if (!fits) {
         textures.reset();
@@ -81,6 +92,19 @@ void Session::FailStart(std::string problem)
         running = false;
         hadGoodStart = hadGoodStartBefore;
     }
+}
+
+void Session::BreakOff(const std::string& failure, bool framesShown)
+{
+    StartProblems found;
+    found.moduleName = base::NarrowName(settings.moduleFile.filename());
+    found.moduleFailure = failure;
+    if (!framesShown) {
+        FailStart(ProblemLines(found).front());
+        return;
+    }
+    problems = ProblemLines(found);
+    running = false;
 }
 
 void Session::ForEachTexture(

@@ -18,7 +18,7 @@
 namespace live {
 
 struct SessionSettings {
-    std::string folder;                // narrow, as the user gave it
+    std::string folder;                // narrow, as the user gave it (and as the checker names it)
     std::filesystem::path moduleFile;  // a path, or a name found beside this program
     SceneOptions scene;
 };
@@ -48,6 +48,12 @@ public:
     // cannot make a texture of the art): the start counts as failed, so the
     // last good picture, if any, stays.
     void FailStart(std::string problem);
+    // The running scene's module broke off in its display routines
+    // (`failure`: LiveScene::DisplayFailure's words), which is the problem
+    // until a save mends it: the scene runs no more, and the last good
+    // picture stays, which is one of this start's own when it had shown
+    // some (`framesShown`).
+    void BreakOff(const std::string& failure, bool framesShown);
 
     // Each texture the latest start's module named, with its archive and
     // name, read through the texture bank; none when it has no scene.
@@ -63,6 +69,7 @@ public:
 
 private:
     SessionSettings settings;
+    std::string folderInFull;  // the folder's full path, as a folder gone is named
     std::unique_ptr<LiveScene> scene;
     std::unique_ptr<preview::TextureBank> textures;
     std::vector<std::string> problems;

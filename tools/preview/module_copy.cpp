@@ -27,10 +27,10 @@ fs::path NewFolder()
 
 }  // namespace
 
-ModuleCopy::ModuleCopy(const fs::path& moduleFile) : folder(NewFolder())
+ModuleCopy::ModuleCopy(const fs::path& moduleFile, const sim::Module::LoadCall& loadCall) : folder(NewFolder())
 {
     try {
-        module = std::make_unique<sim::Module>(moduleFile, folder);
+        module = std::make_unique<sim::Module>(moduleFile, folder, loadCall);
     } catch (...) {
         std::error_code ignored;
         fs::remove_all(folder, ignored);

@@ -47,8 +47,8 @@ fs::path FolderOf(const std::string& modFolder)
 // routines; the module goes before the host, since the host's code leads
 // into it.
 struct ScenePlayer::State {
-    explicit State(const std::string& modFolder, const fs::path& moduleFile)
-        : folder(FolderOf(modFolder)), settings(base::ReadModSettings(folder)), module(moduleFile)
+    State(const std::string& modFolder, const fs::path& moduleFile, const sim::Module::LoadCall& loadCall)
+        : folder(FolderOf(modFolder)), settings(base::ReadModSettings(folder)), module(moduleFile, loadCall)
     {
     }
 
@@ -62,6 +62,7 @@ struct ScenePlayer::State {
     PlayerOptions options;
     std::vector<RingSlot> slots;
     bool initReturned = true;
+    bool brokeOff = false;
     std::vector<sim::Task*> rings;
     sim::Entity* effect = nullptr;
     sim::Entity effectAtStart{};
@@ -70,7 +71,7 @@ struct ScenePlayer::State {
 };
 
 ScenePlayer::ScenePlayer(const std::string& modFolder, const fs::path& moduleFile, PlayerOptions options)
-    : state(std::make_unique<State>(modFolder, moduleFile))
+    : state(std::make_unique<State>(modFolder, moduleFile, options.runLoad))
 {
     State& s = *state;
     s.options = std::move(options);
@@ -149,9 +150,11 @@ SceneFrame ScenePlayer::Step(const StepOptions& options)
     if (options.onDraw)
         s.host.duringSpriteDraw = [&](const sim::HostEvent& draw) { options.onDraw(DrawItemOf(draw)); };
     // A module whose Init did not come back may have left its redirections
-    // half written: nothing of it runs.
-    frame.effectShown = s.effectAlive && s.initReturned;
-    if (s.initReturned) {
+    // half written, and one that broke off in a frame its draws half
+    // queued: nothing of it runs.
+    const bool moduleRuns = s.initReturned && !s.brokeOff;
+    frame.effectShown = s.effectAlive && moduleRuns;
+    const auto calls = [&] {
         size_t ringIndex = 0;
         for (const RingSlot& slot : s.slots) {
             if (slot.kind == RingSlot::Kind::Collected)
@@ -163,8 +166,17 @@ SceneFrame ScenePlayer::Step(const StepOptions& options)
             s.host.CallEffectDisplay(*s.effect);
             seen();
         }
+        s.host.EndFrame();
+    };
+    if (!moduleRuns) {
+        s.host.AdvanceFrameCounter();
+    } else if (!s.options.runFrame) {
+        calls();
+    } else if (!s.options.runFrame(calls)) {
+        s.brokeOff = true;
+        s.module.KeepLoaded();
+        frame.effectShown = false;
     }
-    s.host.EndFrame();
     s.host.duringSpriteDraw = nullptr;
     if (options.paused)
         s.host.frameCounter = frame.hostFrame;
@@ -185,6 +197,7 @@ SceneFrame ScenePlayer::Step(const StepOptions& options)
 }
 
 bool ScenePlayer::InitReturned() const { return state->initReturned; }
+bool ScenePlayer::ModuleBrokeOff() const { return state->brokeOff; }
 
 void ScenePlayer::Restart()
 {

@@ -17,6 +17,7 @@
 #include "base/mod/mod_folder.h"
 #include "preview/draw_list.h"
 #include "sim/host/host.h"
+#include "sim/loader/module.h"
 
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,14 @@ struct PlayerOptions {
     // False when Init did not come back (it faulted, or was given up): the
     // module is then never unloaded, and the scene draws nothing.
     std::function<bool(const std::function<void()>& init)> runInit;
+    // Runs the module's load (its start-up code runs then); see
+    // sim::Module::LoadCall. By default simply loads it.
+    sim::Module::LoadCall runLoad;
+    // Runs a frame's calls into the module: the display routines, and the
+    // frame's end, which runs its draw pass; by default simply calls them.
+    // False when they did not come back: the module is then never unloaded,
+    // nothing of it runs again, and the frames draw nothing of it.
+    std::function<bool(const std::function<void()>& calls)> runFrame;
 };
 
 struct StepOptions {
@@ -82,6 +91,9 @@ public:
 
     // False when Init did not come back (PlayerOptions::runInit).
     bool InitReturned() const;
+    // True once a frame's calls into the module did not come back
+    // (PlayerOptions::runFrame).
+    bool ModuleBrokeOff() const;
     // Back to host frame 0, with the effect as it was before its first frame.
     void Restart();
     // The effect again from its start (after it retired).

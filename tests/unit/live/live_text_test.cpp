@@ -24,7 +24,7 @@ TEST(LiveText, ProblemsAreTheCheckersErrorsAndTheModulesReport)
     problems.folderShown = "mods\\rings";
     problems.startupReport = "fliprings: start-up stopped: invalid stof argument";
     problems.moduleName = "fliprings.dll";
-    problems.initFailure = "faulted in Init (exception 0xC0000005 at 0x00000000)";
+    problems.moduleFailure = "faulted in Init (exception 0xC0000005 at 0x00000000)";
     const std::vector<std::string> lines = live::ProblemLines(problems);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], check::FormatProblem("mods\\rings", report.diagnostics[0]));
@@ -125,6 +125,10 @@ TEST(LiveText, CommandLine)
         {{"--frames", "3"}, 2, ".", "", 3, 1, 0, "go with --capture"},
         {{"--capture"}, 2, ".", "", 0, 1, 0, "fliprings-live: --capture needs DIR"},
         {{"--capture", "o", "--frames", "many"}, 2, ".", "o", 0, 1, 0, "takes a whole number, not many"},
+        // A count below 0 means nothing to any of them.
+        {{"--capture", "o", "--frames", "-3"}, 2, ".", "o", 0, 1, 0, "--frames takes a whole number, not -3"},
+        {{"--capture", "o", "--every", "-1"}, 2, ".", "o", 0, 1, 0, "--every takes a whole number, not -1"},
+        {{"--rings", "-5"}, 2, ".", "", 0, 1, 0, "--rings takes a whole number, not -5"},
         {{"--fast"}, 2, ".", "", 0, 1, 0, "unknown option --fast"},
         {{"a", "b"}, 2, "a", "", 0, 1, 0, "one mod folder only"},
     };
