@@ -30,10 +30,13 @@ extern "C" __declspec(dllexport) const unsigned char SADXModInfo[40] = {25};
 
 namespace {
 
+// The system's environment, not the C runtime's copy of it from the
+// process's start: a test may set it for a load of its own.
 bool LoadSays(const char* word)
 {
-    const char* said = std::getenv("FLIPRINGS_TEST_LOAD");
-    return said && std::strcmp(said, word) == 0;
+    char said[16] = "";
+    const DWORD length = GetEnvironmentVariableA("FLIPRINGS_TEST_LOAD", said, sizeof said);
+    return length > 0 && length < sizeof said && std::strcmp(said, word) == 0;
 }
 
 DWORD WINAPI Nothing(void*)

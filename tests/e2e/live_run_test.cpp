@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -399,6 +400,20 @@ TEST_F(LiveRun, CaptureWritesTheFirstFrameOfEachStart)
     char name[32];
     std::snprintf(name, sizeof name, "%05d.png", reloaded);
     EXPECT_EQ(Captured(), (std::vector<std::string>{"00000.png", name}));
+}
+
+// A folder that is not there is named in full, however it was given.
+TEST_F(LiveRun, AFolderThatIsNotThereIsNamedInFull)
+{
+    live::Options options = Options();
+    options.folder = "no-such-folder";
+    try {
+        live::FolderToFollow(options);
+        ADD_FAILURE() << "taken";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  base::NarrowName(fs::absolute("no-such-folder")) + " is not a folder");
+    }
 }
 
 // A script reads the frames it asked for: one that could not be written is

@@ -205,6 +205,32 @@ TEST(LiveSession, TheFolderGoneIsOneProblemUntilItIsBack)
     EXPECT_TRUE(session.Problems().empty());
 }
 
+// Given as "." or by a relative name, a folder gone is named in full: "."
+// alone tells nothing.
+TEST(LiveSession, AFolderGivenByARelativeNameIsNamedInFullWhenGone)
+{
+    LiveFolder folder;
+    const fs::path was = fs::current_path();
+    fs::current_path(folder.folder.Path().parent_path());
+    live::SessionSettings settings = folder.Settings();
+    settings.folder = base::NarrowName(folder.folder.Path().filename());
+    live::Session session(settings);
+    session.Start({});
+    EXPECT_TRUE(session.Running());
+    fs::path away = folder.folder.Path();
+    away += "-away";
+    fs::rename(folder.folder.Path(), away);
+    session.Start({"config.ini"});
+    fs::rename(away, folder.folder.Path());
+    fs::current_path(was);
+    ASSERT_EQ(session.Problems().size(), 1u);
+    EXPECT_EQ(session.Problems().front().rfind("The scene cannot start: " + base::NarrowName(folder.folder.Path()) +
+                                                   " is not a folder now",
+                                               0),
+              0u)
+        << session.Problems().front();
+}
+
 TEST(LiveSession, ATextureGoneIsAProblemUntilItIsBack)
 {
     LiveFolder folder;
