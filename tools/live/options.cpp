@@ -20,7 +20,8 @@ const char Usage[] =
     "  written as DIR/NNNNN.png (every K-th with --every K; 0: the first of each start only),\n"
     "  one host frame per frame drawn. One line per start and reload says which files\n"
     "  changed and how long it took from the change to the first frame drawn with them.\n"
-    "  Stops after N frames, or when a line arrives on standard input or it closes.\n"
+    "  Stops after N frames, or at a line quit on standard input (another line is refused),\n"
+    "  or when the input ends and no N was given.\n"
     "--rings N: a field of N rings instead of the preview's row.\n"
     "--no-module-pass: (for measuring) the module's filter calls go to the simulator's device.\n";
 
