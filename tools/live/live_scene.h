@@ -45,6 +45,9 @@ public:
     // module whose start-up code at its load went wrong or never returned.
     LiveScene(const std::string& folder, const std::filesystem::path& moduleFile, SceneOptions options,
               std::unique_ptr<LiveScene> previous);
+    // The player's calls reach this scene by its address.
+    LiveScene(const LiveScene&) = delete;
+    LiveScene& operator=(const LiveScene&) = delete;
 
     // True when Init returned without a start-up report.
     bool Started() const { return started; }

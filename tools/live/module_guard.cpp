@@ -12,7 +12,6 @@ std::string EscapedKind(uint32_t code)
     switch (code) {
     case 0xE06D7363u: return ": a C++ exception of Microsoft's runtime that nothing caught";
     case 0x20474343u: return ": a C++ exception of GCC's runtime that nothing caught";
-    case 0x80000003u: return ": a breakpoint, with no debugger to take it";
     default: return "";
     }
 }

@@ -17,7 +17,7 @@ struct GuardOutcome {
     enum class Kind {
         Returned,
         Faulted,   // a system error: an access violation, a stack overflow and the like
-        Escaped,   // an exception nothing caught: a C++ exception of a runtime that raises it as one
+        Escaped,   // an exception nothing caught: a C++ exception of a runtime that raises it as the system's
         Aborted,   // abort(): what a MinGW module's C++ runtime does with an exception nothing catches
         TimedOut,  // still running when the time was up
     };

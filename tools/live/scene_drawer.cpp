@@ -20,16 +20,16 @@ void SceneDrawer::Draw(LiveScene& scene, preview::TextureBank* textures, bool ad
     drawn.effectTexture.clear();
     device.beginScene();
     device.drawBackdrop(backdrop);
-    const bool brokenBefore = !scene.DisplayFailure().empty();
     scene.Step(advance, [&](const preview::DrawItem& item) {
         if (item.kind == preview::DrawItem::Kind::Shadow)
             DrawShadow(item);
         else if (textures)
             DrawSprite(item, *textures, otherFilter);
     });
-    // A frame the module broke off in is drawn in part: the last whole
-    // picture stays, once there is one.
-    const bool keep = brokenBefore || scene.DisplayFailure().empty() || !keptOne;
+    // A frame the module broke off in is drawn in part, and the ones after
+    // it without the module: the last whole picture stays, once there is
+    // one.
+    const bool keep = scene.DisplayFailure().empty() || !keptOne;
     device.endScene(keep);
     keptOne = keptOne || keep;
 }

@@ -26,8 +26,9 @@ public:
     SceneDrawer(const DeviceCalls& device, bool moduleOnDevice);
 
     // Host frame of `scene` (advanced or not) drawn into the device's scene
-    // picture, its sprites' art from `textures` (none drawn without). A
-    // frame the module broke off in (LiveScene::DisplayFailure) is not shown.
+    // picture, its sprites' art from `textures` (none drawn without). Once
+    // the module broke off (LiveScene::DisplayFailure) its frames are not
+    // shown.
     void Draw(LiveScene& scene, preview::TextureBank* textures, bool advance, bool otherFilter);
 
     const DrawnFrame& Drawn() const { return drawn; }
