@@ -8,6 +8,7 @@
 // ends a run.
 #include "base/files/narrow_path.h"
 #include "base/image/png.h"
+#include "live/live_seam.h"
 #include "live/session.h"
 #include "preview/picture.h"
 #include "preview/render.h"
@@ -512,6 +513,10 @@ void ExpectAStartThatFailsInWords(const BadModule& bad)
     EXPECT_NE(output.find("problem: "), std::string::npos) << output;
     EXPECT_NE(output.find(bad.words, output.find("start: ")), std::string::npos) << output;
     ExpectTheMendedBuildToRun(folder, *program, good);
+    // Below the words, the scene as it starts: its backdrop, nothing of the
+    // module drawn.
+    const Image backdrop = preview::SceneBackdrop(preview::SceneCamera(preview::SceneWidth, preview::SceneHeight));
+    EXPECT_LT(MeanDifference(folder.Frame(0), backdrop, {0, 200, preview::SceneWidth, preview::SceneHeight}), 1);
 }
 
 TEST(LiveCapture, TheWindowOutlivesAModuleThatGoesWrongInInit)
@@ -591,9 +596,10 @@ TEST(LiveCapture, TheWindowOutlivesAModuleThatGoesWrongInItsDisplayRoutines)
         ASSERT_GT(broke, 3) << output;
         EXPECT_NE(output.find(bad.words + in + std::to_string(broke)), std::string::npos) << output;
         EXPECT_EQ(output.find("problem:"), output.find("problem:", output.find("broke off"))) << output;
-        const fs::path later = folder.capture / FrameFile(broke + 5);
+        const fs::path later = folder.capture / FrameFile(broke + 6);
         for (int i = 0; i < 3000 && !fs::exists(later); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ExpectTheMendedBuildToRun(folder, *program, good);
 
         // Below the words, the last good frame, unmoved.
         const Box lower{0, 200, preview::SceneWidth, preview::SceneHeight};
@@ -603,7 +609,10 @@ TEST(LiveCapture, TheWindowOutlivesAModuleThatGoesWrongInItsDisplayRoutines)
         EXPECT_GT(MeanDifference(folder.Frame(broke - 3), lastGood, lower), 0) << "the scene was not moving";
         const Box top{0, 0, preview::SceneWidth, 30};
         EXPECT_GT(MeanDifference(folder.Frame(broke), lastGood, top), 10) << "the words over it";
-        ExpectTheMendedBuildToRun(folder, *program, good);
+        // The status line's start, the last good frame's own (its end adds
+        // that it is the last good scene).
+        const Box status{0, preview::SceneHeight, 360, preview::SceneHeight + live::StatusHeight};
+        EXPECT_EQ(MeanDifference(folder.Frame(broke), lastGood, status), 0) << "the status line";
     }
 }
 

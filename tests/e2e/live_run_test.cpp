@@ -8,6 +8,7 @@
 #include "live/live_run.h"
 #include "preview/scene.h"
 #include "sim/d3d8/d3d8_interface.h"
+#include "sim/loader/module.h"
 #include "tests/e2e/live_folder.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ struct FakeWindow {
         uint32_t filter;
     };
     std::vector<Quad> quads;  // of the latest scene
-    int scenesDrawn = 0, scenesKept = 0, shows = 0;
+    int scenesDrawn = 0, scenesKept = 0, backdrops = 0, shows = 0;
     live::Composition shown;  // its pictures as pointers no longer held
     bool problemsShown = false;
 
@@ -76,7 +77,7 @@ struct FakeWindow {
             ++scenesDrawn;
             quads.clear();
         };
-        calls.drawBackdrop = [](const base::Image&) {};
+        calls.drawBackdrop = [this](const base::Image&) { ++backdrops; };
         calls.drawQuad = [this](void*, const live::ScreenQuad& quad, uint32_t filter) {
             quads.push_back({quad, filter});
         };
@@ -354,6 +355,21 @@ TEST_F(LiveRun, AFirstStartThatFailsShowsTheSceneAsItStarts)
     EXPECT_EQ(window.scenesDrawn, 2);
     EXPECT_TRUE(window.problemsShown);
     EXPECT_FALSE(StatusHas("LAST GOOD SCENE")) << run->StatusLine();
+}
+
+// A module that does not load leaves no scene at all: before any start has
+// worked, its backdrop is the scene as it starts.
+TEST_F(LiveRun, AFirstStartWhoseModuleDoesNotLoadShowsTheBackdrop)
+{
+    folder.folder.Write(sim::Module::ShippedName(), std::string(4096, '\0'));
+    Start(Options()).Begin();
+    Frames(2);
+    EXPECT_EQ(run->Scenes().Scene(), nullptr);
+    EXPECT_EQ(window.scenesDrawn, 2);
+    EXPECT_EQ(window.scenesKept, 2);
+    EXPECT_EQ(window.backdrops, 2);
+    EXPECT_TRUE(window.problemsShown);
+    EXPECT_EQ(LinesFrom("start: ").back(), "  no good scene yet: the scene as it starts is shown");
 }
 
 TEST_F(LiveRun, CaptureWritesEveryKthFrameUntilItsFrames)

@@ -252,6 +252,8 @@ void LiveRun::DrawFrame(bool advance)
             shownFrame = drawing;
             shownEffect = scene->Effect();
         }
+    } else if (!scene && !session->HadGoodStart()) {
+        drawer.DrawBackdrop();
     }
     if (session->Problems() != shownProblems || session->HadGoodStart() != problemsOverGoodScene) {
         shownProblems = session->Problems();

@@ -16,6 +16,7 @@ SceneDrawer::SceneDrawer(const DeviceCalls& calls, bool moduleDraws)
 
 void SceneDrawer::Draw(LiveScene& scene, preview::TextureBank* textures, bool advance, bool otherFilter)
 {
+    const DrawnFrame shown = drawn;
     drawn.ringTexture.clear();
     drawn.effectTexture.clear();
     device.beginScene();
@@ -32,6 +33,17 @@ void SceneDrawer::Draw(LiveScene& scene, preview::TextureBank* textures, bool ad
     const bool keep = scene.DisplayFailure().empty() || !keptOne;
     device.endScene(keep);
     keptOne = keptOne || keep;
+    if (!keep)
+        drawn = shown;
+}
+
+void SceneDrawer::DrawBackdrop()
+{
+    drawn = {};
+    device.beginScene();
+    device.drawBackdrop(backdrop);
+    device.endScene(true);
+    keptOne = true;
 }
 
 void SceneDrawer::DrawShadow(const preview::DrawItem& shadow)

@@ -30,7 +30,11 @@ public:
     // the module broke off (LiveScene::DisplayFailure) its frames are not
     // shown.
     void Draw(LiveScene& scene, preview::TextureBank* textures, bool advance, bool otherFilter);
+    // The backdrop alone: the scene as it starts when there is no scene at
+    // all (its module did not load).
+    void DrawBackdrop();
 
+    // What the frame shown drew.
     const DrawnFrame& Drawn() const { return drawn; }
     const preview::Camera& Camera() const { return camera; }
 
