@@ -20,13 +20,14 @@ struct FileServices {
     bool (*replace)(const std::filesystem::path& from, const std::filesystem::path& to);
 };
 
-// This platform's own: the steps below, and fwrite.
+// This platform's own: fwrite, a close after a flush and the steps below.
 const FileServices& SystemFileServices();
 
 // The steps as this platform takes them (file_services_windows.cpp,
-// file_services_posix.cpp).
+// file_services_posix.cpp). SyncToDisk: the file's written bytes on the
+// disk (fsync, FlushFileBuffers), not only in the system's cache.
 std::FILE* CreateNewFile(const std::filesystem::path& file);
-int CloseSynced(std::FILE* file);
+bool SyncToDisk(std::FILE* file);
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace base

@@ -12,11 +12,9 @@ std::FILE* CreateNewFile(const std::filesystem::path& file)
     return fd < 0 ? nullptr : fdopen(fd, "wb");
 }
 
-int CloseSynced(std::FILE* file)
+bool SyncToDisk(std::FILE* file)
 {
-    const bool synced = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    const int closed = std::fclose(file);
-    return synced && closed == 0 ? 0 : EOF;
+    return fsync(fileno(file)) == 0;
 }
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to)

@@ -15,11 +15,9 @@ std::FILE* CreateNewFile(const std::filesystem::path& file)
     return fd < 0 ? nullptr : _fdopen(fd, "wb");
 }
 
-int CloseSynced(std::FILE* file)
+bool SyncToDisk(std::FILE* file)
 {
-    const bool synced = std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
-    const int closed = std::fclose(file);
-    return synced && closed == 0 ? 0 : EOF;
+    return _commit(_fileno(file)) == 0;
 }
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to)
