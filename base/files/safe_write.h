@@ -27,7 +27,7 @@ enum class KeepCopy { Backup, None };
 // The step of a replace that failed.
 enum class ReplaceStep {
     Done,          // nothing failed
-    Changed,       // the file no longer holds the bytes it was read with
+    Changed,       // the file holds other bytes than it was read with
     NoBackupName,  // FILE.bak, .bak1 ... .bak999 are all taken
     Backup,        // the copy of the original could not be written
     Temporary,     // the temporary file could not be written

@@ -41,8 +41,8 @@ SettingsEdit EditSettingsFile(const std::filesystem::path& file, const std::stri
                               const std::vector<SettingValue>& values);
 
 // Writes the edit through the safe writer, with or without keeping the
-// original as FILE.bak; refused (ReplaceStep::Changed) when the file no
-// longer holds the bytes the edit was made from. An undo is a write of
+// original as FILE.bak; refused (ReplaceStep::Changed) when the file
+// holds other bytes than the edit was made from. An undo is a write of
 // earlier bytes in the same way: ReplaceSafely(services, file, the bytes
 // now, the earlier bytes, KeepCopy::None).
 Replaced WriteSettings(const FileServices& services, const std::filesystem::path& file, const SettingsEdit& edit,
