@@ -7,6 +7,7 @@
 #include "tests/fuzz/folder_input.h"
 #include "tests/fuzz/fuzz_targets.h"
 
+#include "base/files/file_services.h"
 #include "base/files/narrow_path.h"
 #include "base/files/scratch_stream.h"
 #include "base/text/encoding.h"
@@ -116,7 +117,7 @@ std::string MeaningProblem(const check::FilePlan& plan, const std::string& text,
     if (before.size() != after.size())
         return plan.path + ": " + std::to_string(before.size()) + " lines became " + std::to_string(after.size());
     std::set<int> changed;
-    for (const check::FixChange& change : plan.changes)
+    for (const base::LineChange& change : plan.changes)
         changed.insert(change.line);
     const IniFile fixed(plan.path.c_str());
     const IniFile original(backup.c_str());
@@ -197,7 +198,7 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
     std::FILE* out = base::OpenScratchStream();
     if (!out)
         return {};
-    const bool applied = check::ApplyFixes(plan, check::SystemFileServices(), out);
+    const bool applied = check::ApplyFixes(plan, base::SystemFileServices(), out);
     std::fclose(out);
     const Snapshot after = TakeSnapshot(folder.Path());
 

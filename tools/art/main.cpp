@@ -3,6 +3,7 @@
 // the mod's own textures (draw, which the package command runs).
 #include "art/archives.h"
 #include "art/import.h"
+#include "base/files/file_services.h"
 #include "base/files/narrow_path.h"
 #include "base/mod/mod_folder.h"
 #include "desktop/command_line.h"
@@ -51,15 +52,15 @@ int Wrong(const std::string& why)
 
 int Draw(const std::filesystem::path& folder)
 {
-    for (const art::ArtArchive& archive : art::Archives) {
+    for (const art::DrawnArchive& archive : art::DrawnArchives) {
         std::string error;
         if (!art::WriteArchive(folder, archive, error)) {
             desktop::ReportFailure(Tool, error);
             return 1;
         }
-        std::printf("textures/%s: %d frames of %d x %d, ids %u to %u\n", archive.name, archive.frames,
-                    art::TextureSide, art::TextureSide, archive.firstId,
-                    archive.firstId + static_cast<unsigned>(archive.frames) - 1);
+        std::printf("textures/%s: %d frames of %d x %d, ids %u to %u\n", archive.info.name.c_str(), archive.frames,
+                    art::TextureSide, art::TextureSide, archive.info.firstId,
+                    archive.info.firstId + static_cast<unsigned>(archive.frames) - 1);
     }
     return 0;
 }
@@ -73,6 +74,15 @@ bool Unplain(const std::filesystem::path& folder)
     if (!word.empty())
         std::printf("fliprings-art: nothing imported: %s\n", word.c_str());
     return !word.empty();
+}
+
+// The import, said on standard output: 0 when the art is in and the
+// checker finds no error in the mod folder, 1 otherwise.
+int RunImport(const art::ImportOptions& options)
+{
+    const art::ImportResult result = art::Import(options, base::SystemFileServices());
+    art::PrintImport(stdout, result);
+    return result.refused.empty() && check::ExitCode(result.report) != 2 ? 0 : 1;
 }
 
 // "import SOURCE [MODFOLDER]" with its options.
@@ -90,7 +100,7 @@ int ImportCommand(const desktop::CommandLine& line)
         options.modFolder = base::NarrowName(line.operands[2]);
     if (line.Has("--archive")) {
         options.archive = base::NarrowName(line.Value("--archive"));
-        if (options.archive != "OBJ_RING" && options.archive != "EFF_RING")
+        if (!base::ArchiveNamed(options.archive))
             return Wrong("--archive " + options.archive + ": OBJ_RING (the ring) or EFF_RING (the effect)");
     }
     if (line.Has("--frame")) {
@@ -106,7 +116,7 @@ int ImportCommand(const desktop::CommandLine& line)
             return Wrong("--size " + value + ": a power of two from 8 to 1024");
         options.preparation.size = static_cast<int>(side);
     }
-    return art::Import(options, check::SystemFileServices(), stdout);
+    return RunImport(options);
 }
 
 // A file or folder dropped on the program in Explorer: imported with every
@@ -119,7 +129,7 @@ int Dropped(const std::filesystem::path& argument)
     options.source = std::filesystem::absolute(argument, error);
     options.dropped = true;
     desktop::GoToOwnFolder();
-    const int status = Unplain(".") ? 1 : art::Import(options, check::SystemFileServices(), stdout);
+    const int status = Unplain(".") ? 1 : RunImport(options);
     if (doubleClicked)
         desktop::WaitForEnter();
     return status;

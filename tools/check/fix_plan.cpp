@@ -3,7 +3,6 @@
 #include "base/text/fold.h"
 #include "check/checker.h"
 #include "check/encoding.h"
-#include "check/fix_lines.h"
 #include "check/paths.h"
 #include "check/text.h"
 #include "ini/ini_file.h"
@@ -203,12 +202,14 @@ Occurrences CountOccurrences(SettingsFileId file, const std::string& text, const
 {
     Occurrences occurrences;
     std::string section;
-    ForEachLine(text, [&](int, const std::string& content, const std::string& line) {
+    for (const base::EndedLine& line : base::SplitEndedLines(text)) {
+        const std::string& content = line.content;
         // The module reads a line only up to a NUL byte, a header too.
         const std::size_t nul = content.find('\0');
         const IniLine parsed = ScanIniLine(content.c_str(), nul == std::string::npos ? content.size() : nul);
         std::string mended;
-        const KnownSection* known = PlainLine(content, line.size()) ? HeaderNamed(file, content, mended) : nullptr;
+        const KnownSection* known =
+            PlainLine(content, content.size() + line.end.size()) ? HeaderNamed(file, content, mended) : nullptr;
         if (known && mended != content && kept.count(Folded(known->name)))
             known = nullptr;
         if (known) {
@@ -219,7 +220,7 @@ Occurrences CountOccurrences(SettingsFileId file, const std::string& text, const
             if (++occurrences.keys[{section, Folded(parsed.name)}] == 2)
                 occurrences.sectionsWithTwice.insert(section);
         }
-    });
+    }
     return occurrences;
 }
 
@@ -245,12 +246,14 @@ void FixLines(FilePlan& plan, const std::string& text)
     const Occurrences occurrences = SettledOccurrences(plan.id, text);
     std::string section;  // the initial section, as the module starts
     bool stopped = false;  // after a Ctrl-Z byte the module reads nothing
-    ForEachLine(text, [&](int number, const std::string& content, const std::string& line) {
-        const std::size_t contentLength = content.size();
+    const std::vector<base::EndedLine> lines = base::SplitEndedLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& content = lines[i].content;
+        const int number = static_cast<int>(i) + 1;
         stopped = stopped || content.find('\x1A') != std::string::npos;
         std::string fixed = content;
         std::string why;
-        if (!stopped && PlainLine(content, line.size()))
+        if (!stopped && PlainLine(content, content.size() + lines[i].end.size()))
             fixed = FixLine(plan.id, content, section, occurrences, why);
         else if (!stopped)
             KeepSection(content, section);
@@ -258,8 +261,8 @@ void FixLines(FilePlan& plan, const std::string& text)
             plan.changes.push_back({number, Show(content), Show(fixed)});
         else if (!why.empty())
             plan.left.push_back({number, Show(content), why});
-        plan.fixed += fixed + line.substr(contentLength);
-    });
+        plan.fixed += fixed + lines[i].end;
+    }
 }
 
 }  // namespace
@@ -274,20 +277,15 @@ bool FixPlan::HasChanges() const
 
 bool PlainText(FilePlan& file, std::string& text)
 {
-    const DetectedEncoding encoding = DetectEncoding(file.original);
-    if (!ToSingleBytes(file.original, encoding, text, file.refused)) {
-        file.refused = "the file is " + EncodingName(encoding) + ", and " + file.refused;
-        file.fixed = file.original;
-        return false;
-    }
-    if (encoding.encoding != Encoding::Plain)
-        file.changes.push_back({0, EncodingName(encoding), "plain bytes"});
-    return true;
+    if (base::PlainText(file.original, text, file.changes, file.refused))
+        return true;
+    file.fixed = file.original;
+    return false;
 }
 
 FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original)
 {
-    FilePlan file{id, path, original, {}, {}, {}, {}, false};
+    FilePlan file{id, path, original, {}, {}, {}, {}};
     if (std::string text; PlainText(file, text))
         FixLines(file, text);
     return file;

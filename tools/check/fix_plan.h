@@ -5,18 +5,13 @@
 // here writes (fix_apply.h writes).
 #pragma once
 
+#include "base/settings/text_edit.h"
 #include "check/settings_schema.h"
 
 #include <string>
 #include <vector>
 
 namespace check {
-
-struct FixChange {
-    int line;            // 1-based; 0 for the file as a whole (its encoding)
-    std::string before;  // as shown to the user
-    std::string after;
-};
 
 // A line that looks mendable but whose mended form would mean something the
 // user may not have meant.
@@ -31,10 +26,9 @@ struct FilePlan {
     std::string path;      // as shown: the folder as given, then the file
     std::string original;  // the file's bytes
     std::string fixed;     // what to write instead
-    std::vector<FixChange> changes;  // none: the file stays as it is
+    std::vector<base::LineChange> changes;  // none: the file stays as it is
     std::string refused;   // why its encoding cannot be mended; empty when it can
     std::vector<FixLeft> left;  // left as they are, and why
-    bool absent = false;   // no such file yet: it is made, with no copy to keep
 };
 
 struct FixPlan {

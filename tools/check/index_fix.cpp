@@ -6,7 +6,6 @@
 
 #include "base/mod/mod_folder.h"
 #include "check/encoding.h"
-#include "check/fix_lines.h"
 #include "check/paths.h"
 #include "check/text.h"
 
@@ -73,7 +72,7 @@ void PlanIndexFixes(const std::string& folder, FixPlan& plan)
         if (!directory)
             continue;
         const std::optional<std::string> name = FindIgnoringCase(*directory, base::TextureIndexFile);
-        FilePlan file{SettingsFileId::Config, name ? JoinShown(*directory, *name) : "", {}, {}, {}, {}, {}, false};
+        FilePlan file{SettingsFileId::Config, name ? JoinShown(*directory, *name) : "", {}, {}, {}, {}, {}};
         if (!name || !IsFile(file.path) || !ReadBytes(file.path, file.original))
             continue;
         std::string text;
@@ -81,12 +80,13 @@ void PlanIndexFixes(const std::string& folder, FixPlan& plan)
             plan.files.push_back(std::move(file));
             continue;
         }
-        ForEachLine(text, [&](int number, const std::string& content, const std::string& whole) {
-            const std::string fixed = FixIndexLine(*directory, content);
-            if (fixed != content)
-                file.changes.push_back({number, Show(content), Show(fixed)});
-            file.fixed += fixed + whole.substr(content.size());
-        });
+        const std::vector<base::EndedLine> lines = base::SplitEndedLines(text);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string fixed = FixIndexLine(*directory, lines[i].content);
+            if (fixed != lines[i].content)
+                file.changes.push_back({static_cast<int>(i) + 1, Show(lines[i].content), Show(fixed)});
+            file.fixed += fixed + lines[i].end;
+        }
         if (!file.changes.empty())
             plan.files.push_back(std::move(file));
     }

@@ -1,6 +1,7 @@
 // fliprings-check [--fix] [MODFOLDER]: reads the mod folder's settings files
 // as the module will, and its manifest and art as the loader will, and says
 // what takes effect and what is wrong; --fix mends what has a plain meaning.
+#include "base/files/file_services.h"
 #include "base/files/narrow_path.h"
 #include "base/mod/mod_folder.h"
 #include "check/checker.h"
@@ -36,7 +37,7 @@ int Finish(bool doubleClicked, int exitCode)
 int Fix(const std::string& folder)
 {
     const check::FixPlan plan = check::PlanFixes(folder);
-    const bool fixed = check::ApplyFixes(plan, check::SystemFileServices(), stdout);
+    const bool fixed = check::ApplyFixes(plan, base::SystemFileServices(), stdout);
     bool refused = false;
     for (const check::FilePlan& file : plan.files)
         refused = refused || !file.refused.empty();

@@ -5,9 +5,9 @@
 #include "art/frame_sources.h"
 #include "art/frame_timing.h"
 #include "art/import.h"
-#include "check/checker.h"
-#include "check/fix_apply.h"
+#include "base/files/file_services.h"
 #include "base/image/png.h"
+#include "check/checker.h"
 #include "preview/gif.h"
 #include "tests/unit/art/coin_art.h"
 #include "tests/unit/art/filtering_error.h"
@@ -86,13 +86,15 @@ struct Mod {
         fs::create_directories(sources);
     }
 
+    // The import as the program runs it: what it prints, and its exit
+    // status (0 when the art is in and the checker finds no error).
     int Import(art::ImportOptions options, std::string& printed,
-               const check::FileServices& services = check::SystemFileServices())
+               const base::FileServices& services = base::SystemFileServices())
     {
         options.modFolder = folder.InitPath();
-        int status = -1;
-        printed = Printed([&](std::FILE* out) { status = art::Import(options, services, out); });
-        return status;
+        const art::ImportResult result = art::Import(options, services);
+        printed = Printed([&](std::FILE* out) { art::PrintImport(out, result); });
+        return result.refused.empty() && check::ExitCode(result.report) != 2 ? 0 : 1;
     }
 
     std::vector<base::Image> Textures(const std::string& archive = "OBJ_RING") const
@@ -295,7 +297,7 @@ TEST(ImportFrames, AGifsPicturesPutAwayAsItsDisposalSays)
         options.source = mod.sources / "boxes.gif";
         art::SourceFrames source;
         std::string error;
-        ASSERT_TRUE(art::ReadSource(options, source, error)) << error;
+        ASSERT_TRUE(art::ReadSource(options.source, options.frame, source, error)) << error;
         ASSERT_EQ(source.frames.size(), 3u);
         EXPECT_EQ(source.frames[1].At(12, 4), (base::Rgba{255, 0, 0, 255}));
         EXPECT_EQ(source.frames[2].At(12, 4), c.after);
@@ -548,28 +550,28 @@ bool Fails()
     errno = ENOSPC;
     return true;
 }
-std::FILE* CountedCreate(const char* path)
+std::FILE* CountedCreate(const fs::path& path)
 {
-    return Fails() ? nullptr : check::SystemFileServices().create(path);
+    return Fails() ? nullptr : base::SystemFileServices().create(path);
 }
 std::size_t CountedWrite(const void* bytes, std::size_t size, std::FILE* file)
 {
-    return Fails() ? check::SystemFileServices().write(bytes, size / 2, file)
-                   : check::SystemFileServices().write(bytes, size, file);
+    return Fails() ? base::SystemFileServices().write(bytes, size / 2, file)
+                   : base::SystemFileServices().write(bytes, size, file);
 }
 int CountedClose(std::FILE* file)
 {
-    const int closed = check::SystemFileServices().close(file);
+    const int closed = base::SystemFileServices().close(file);
     return Fails() ? EOF : closed;
 }
-bool CountedReplace(const char* from, const char* to)
+bool CountedReplace(const fs::path& from, const fs::path& to)
 {
-    return !Fails() && check::SystemFileServices().replace(from, to);
+    return !Fails() && base::SystemFileServices().replace(from, to);
 }
 
 TEST(ImportArchive, AFailureAtAnyWriteStepLeavesEverythingAsItWas)
 {
-    const check::FileServices services{CountedCreate, CountedWrite, CountedClose, CountedReplace};
+    const base::FileServices services{CountedCreate, CountedWrite, CountedClose, CountedReplace};
     int total = 0;
     {
         Mod mod;
