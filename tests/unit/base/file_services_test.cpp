@@ -5,7 +5,7 @@
 #include "tests/unit/base/unsyncable_stream.h"
 
 #include "base/files/file_services.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ std::string Read(const fs::path& path)
 TEST(BaseFileServices, OnlyOneOfTheWritersRacingForANewNameGetsIt)
 {
     const base::FileServices& system = base::SystemFileServices();
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     const fs::path path = folder.Path() / "config.ini.bak";
     constexpr int Writers = 8;
     std::atomic<bool> go{false};
@@ -73,7 +73,7 @@ TEST(BaseFileServices, OnlyOneOfTheWritersRacingForANewNameGetsIt)
 TEST(BaseFileServices, ACloseSucceedsOnlyOnceTheBytesAreSyncedToTheDisk)
 {
     const base::FileServices& system = base::SystemFileServices();
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
 
     std::FILE* unsyncable = filestest::UnsyncableStream(folder.Path() / "read-only");
     ASSERT_NE(unsyncable, nullptr);

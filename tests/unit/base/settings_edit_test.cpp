@@ -7,7 +7,7 @@
 #include "base/files/safe_write.h"
 #include "base/settings/settings_edit.h"
 #include "ini/ini_file.h"
-#include "sim/loader/loader.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +95,7 @@ TEST(SettingsEdit, OnlyTheLineTheModuleTakesChangesOrOneIsAdded)
 
 TEST(SettingsEdit, WrittenFromTheBytesOfNowWithOrWithoutACopyAndUndoneByWritingBack)
 {
-    sim::ModFolder folder;
+    testbed::ModFolder folder;
     const fs::path file = folder.Path() / "system" / "sprite.ini";
     const std::string mine = "; mine\r\n[Object]\r\nTextureCount=4\r\n";
     folder.Write("system/sprite.ini", mine);
