@@ -5,6 +5,7 @@
 #include "base/image/image_limits.h"
 #include "base/image/png.h"
 #include "base/image/sniff.h"
+#include "tests/unit/art/coin_art.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,32 @@ TEST(ImageDecode, AGifComesBackFrameByFrameWithItsDelays)
     EXPECT_EQ(gif.delaysMs, (std::vector<int>{50, 50}));
     EXPECT_EQ(gif.frames[0].pixels[0], (base::Rgba{255, 0, 0, 255}));
     EXPECT_EQ(gif.frames[1].pixels[0], (base::Rgba{0, 0, 255, 255}));
+}
+
+TEST(ImageDecode, AGifsCanvasIsClearWhereNoFrameDraws)
+{
+    using arttest::CoinGifForm;
+    const std::pair<const char*, CoinGifForm> forms[] = {
+        {"the first frame whole", CoinGifForm::WholeFirstFrame},
+        {"optimised, on white", CoinGifForm::OptimisedOnWhite},
+        {"optimised, the background the clear index", CoinGifForm::BackgroundIsTheClearIndex},
+    };
+    for (const auto& [name, form] : forms) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> file = arttest::CoinGif(10, form);
+        base::GifFrames gif;
+        std::string error;
+        ASSERT_TRUE(base::DecodeGif(std::string(file.begin(), file.end()), gif, error)) << error;
+        ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(arttest::CoinFrames));
+        for (int frame = 0; frame < arttest::CoinFrames; ++frame) {
+            const base::Image coin = arttest::CoinFrame(frame, 64);
+            int wrong = 0;
+            for (std::size_t i = 0; i < coin.pixels.size(); ++i)
+                wrong += gif.frames[frame].pixels[i] !=
+                         (coin.pixels[i].a >= 128 ? arttest::CoinGold : base::Rgba{0, 0, 0, 0});
+            EXPECT_EQ(wrong, 0) << "frame " << frame << ": pixels other than the coin on a clear canvas";
+        }
+    }
 }
 
 TEST(ImageDecode, HostileGifsAreRefusedBeforeAnythingIsReserved)
