@@ -5,6 +5,7 @@
 #include "base/image/image_limits.h"
 #include "base/image/png.h"
 #include "base/image/sniff.h"
+#include "tests/support/hostile_png.h"
 #include "tests/unit/art/coin_art.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,30 @@ TEST(ImageDecode, OtherBadFilesSayWhy)
         EXPECT_FALSE(base::DecodePng(c.file, image, error));
         EXPECT_FALSE(error.empty());
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST(ImageDecode, APalettePictureTakesOnlyTheColoursOfItsPalette)
+{
+    const struct {
+        int depth, colours;
+        std::vector<int> indices;
+    } sound[] = {{8, 3, {0, 1, 2}}, {4, 6, {5, 0, 3}}, {2, 4, {3, 2, 1, 0}}, {1, 2, {1, 0, 1}}};
+    for (const auto& c : sound) {
+        SCOPED_TRACE(std::to_string(c.depth) + " bits a pixel");
+        base::Image image;
+        std::string error;
+        ASSERT_TRUE(base::DecodePng(hostile_png::Palette(c.depth, c.colours, c.indices), image, error)) << error;
+        ASSERT_EQ(image.pixels.size(), c.indices.size());
+        for (std::size_t x = 0; x < c.indices.size(); ++x)
+            EXPECT_EQ(image.pixels[x], (base::Rgba{static_cast<uint8_t>(c.indices[x] * 40), 100, 200, 255}));
+    }
+    for (const hostile_png::Misread& misread : hostile_png::PaletteMisreads()) {
+        SCOPED_TRACE(misread.name);
+        base::Image image;
+        std::string error;
+        EXPECT_FALSE(base::DecodePng(misread.bytes, image, error));
+        EXPECT_NE(error.find(misread.says), std::string::npos) << error;
     }
 }
 
