@@ -70,6 +70,15 @@ TEST(ImageDecode, APngComesBackAsWritten)
     EXPECT_EQ(back.pixels, image.pixels);
     EXPECT_EQ(channels, 4);
     EXPECT_TRUE(base::EncodePng(base::Image()).empty());
+
+    // Ancillary chunks of any letters, from A to z, are passed over.
+    for (const char* type : {"zTXt", "aZzA"}) {
+        SCOPED_TRACE(type);
+        std::string file = base::EncodePng(image);
+        file.insert(8 + 25, Chunk(type, std::string("k\0\0x", 4)));
+        ASSERT_TRUE(base::DecodePng(file, back, error)) << error;
+        EXPECT_EQ(back.pixels, image.pixels);
+    }
 }
 
 // Lengths that once moved the decoder's read position out of the file
@@ -248,6 +257,7 @@ TEST(ImageDecode, AFileIsKnownByItsFirstBytes)
 {
     const std::pair<std::string, base::FileFormat> cases[] = {
         {base::EncodePng(Sample()), base::FileFormat::Png}, {Gif(1, 1, 1), base::FileFormat::Gif},
+        {"GIF87a" + Gif(1, 1, 1).substr(6), base::FileFormat::Gif},
         {"\xFF\xD8\xFF\xE0", base::FileFormat::Jpeg},       {"BM\x36\0", base::FileFormat::Bmp},
         {"DDS |", base::FileFormat::Dds},                   {"\x89PN", base::FileFormat::Other},
         {"", base::FileFormat::Other},
