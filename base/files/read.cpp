@@ -1,7 +1,6 @@
 #include "base/files/read.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace base {
 
@@ -10,7 +9,17 @@ bool ReadBytes(const std::filesystem::path& file, std::string& bytes)
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read through the stream, which turns a failed read (a folder opens on
+    // Linux, and then cannot be read) into its bad bit; the stream buffer
+    // read directly throws.
+    constexpr std::size_t Chunk = 1 << 16;
+    bytes.clear();
+    while (in) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + Chunk);
+        in.read(bytes.data() + at, static_cast<std::streamsize>(Chunk));
+        bytes.resize(at + static_cast<std::size_t>(in.gcount()));
+    }
     // A read that failed part-way must not pass for the whole file: --fix
     // would copy and rewrite what it got.
     return !in.bad();

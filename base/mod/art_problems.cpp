@@ -20,16 +20,22 @@
 namespace base {
 namespace {
 
-// Where a modder's numbered names start, as the first of them says: names
+// Where a modder's numbered names start, as most of them say: names
 // counted from 1 (coin_01.png on the first line, coin_02.png on the
 // second...) mean the frames in the order listed, just as names counted
-// from 0 do, so neither draws a word.
+// from 0 do, so neither draws a word. A name carrying 0 counts from 0, and
+// so do names that agree on neither.
 long long NumbersCountFrom(const TexturePack& pack)
 {
-    for (std::size_t frame = 0; frame < pack.frames.size(); ++frame)
-        if (const long long named = NumberInName(pack.frames[frame].file); named >= 0)
-            return named == static_cast<long long>(frame) + 1 ? 1 : 0;
-    return 0;
+    int fromZero = 0, fromOne = 0;
+    for (std::size_t frame = 0; frame < pack.frames.size(); ++frame) {
+        const long long named = NumberInName(pack.frames[frame].file);
+        if (named == 0)
+            return 0;
+        fromZero += named == static_cast<long long>(frame);
+        fromOne += named == static_cast<long long>(frame) + 1;
+    }
+    return fromOne > fromZero ? 1 : 0;
 }
 
 struct ArchiveCheck {
@@ -206,8 +212,9 @@ struct ArchiveCheck {
             if (const long long named = NumberInName(line.file); named >= 0 && named != shownFrame + nameBase)
                 Add(index, number, Severity::Warning,
                     "\"" + ShowShort(line.file) + "\" carries the number " + std::to_string(named) +
-                        " but is listed as frame " + std::to_string(shownFrame) + " of the " + info.sprite +
-                        " sprite: the loader takes the frames in the order of the lines, whatever the names say");
+                        " but is listed as frame " + std::to_string(shownFrame + nameBase) + " of the " +
+                        info.sprite + " sprite" + (nameBase ? ", counting from 1 as the names do" : "") +
+                        ": the loader takes the frames in the order of the lines, whatever the names say");
             Texture(index, number, shownFrame, line, files[frame], seen);
         }
         Sizes(index, seen);

@@ -1,4 +1,4 @@
-// Labels: a small built-in bitmap font, drawn straight into a picture.
+// Labels: a small bitmap font of our own, drawn straight into a picture.
 #pragma once
 
 #include "preview/image.h"

@@ -137,6 +137,18 @@ const SourceCase Sources[] = {
          return sources / "coin.gif";
      },
      64, "6"},
+    {"GifOptimisedOnWhite",
+     [](const fs::path& sources) {
+         WriteBytes(sources / "coin.gif", arttest::CoinGif(10, arttest::CoinGifForm::OptimisedOnWhite));
+         return sources / "coin.gif";
+     },
+     64, "6"},
+    {"GifWhoseBackgroundIsTheClearIndex",
+     [](const fs::path& sources) {
+         WriteBytes(sources / "coin.gif", arttest::CoinGif(10, arttest::CoinGifForm::BackgroundIsTheClearIndex));
+         return sources / "coin.gif";
+     },
+     64, "6"},
     {"BmpStrip",
      [](const fs::path& sources) {
          WriteBytes(sources / "coin strip.bmp", EncodeBmp(arttest::CoinStrip(), picturetest::BmpKind::Rgba32));
@@ -182,6 +194,8 @@ TEST_P(ImportSource, BecomesAnArchiveTheCheckerPasses)
         const int drawn = arttest::VisibleColumns(arttest::CoinFrame(frame, GetParam().side == 128 ? 100 : 64));
         EXPECT_NEAR(arttest::VisibleColumns(texture), drawn, 1);
         EXPECT_LT(arttest::WorstFilteringError(texture), arttest::CleanEdges);
+        EXPECT_EQ(texture.At(0, 0).a, 0) << "the corner, outside the coin, is clear";
+        EXPECT_EQ(texture.At(texture.width - 1, texture.height - 1).a, 0) << "the corner, outside the coin, is clear";
     }
 
     const std::string sprite = Read(mod.folder.Path() / "system/sprite.ini");

@@ -56,7 +56,7 @@ TEST(TexturePackRule, CheckerPreviewAndLoaderBindFramesToTheSameFiles)
          {":1: error: \"x,ring0.png\" is not ID,FILE", ":3: error: \"-2,ring2.png\" is not ID,FILE"}},
         {"names counted from 1 mean the lines' order", {"coin_01.png", "coin_02.png", "coin_10.png"},
          "2622600,coin_01.png\n2622601,coin_02.png\n2622602,coin_10.png\n", {"coin_01.png", "coin_02.png", "coin_10.png"},
-         {":3: warning: \"coin_10.png\" carries the number 10 but is listed as frame 2"}},
+         {":3: warning: \"coin_10.png\" carries the number 10 but is listed as frame 3 of the ring sprite, counting from 1"}},
         {"names counted from 1 throughout", {"coin_01.png", "coin_02.png", "coin_03.png"},
          "2622600,coin_01.png\n2622601,coin_02.png\n2622602,coin_03.png\n", {"coin_01.png", "coin_02.png", "coin_03.png"}, {}},
         {"a name whose number disagrees with its line", {"ring3.png", "ring0.png"},

@@ -24,6 +24,14 @@ void MakeReadOnly(void* address, std::size_t size);
 // the host's code, they are image pages on Windows.
 uint8_t* HostPage(uintptr_t pageAddress, std::size_t size = 4096);
 
+// One fresh readable, writable, executable page whose next page cannot be
+// read at all: bytes at its end are the last readable ones.
+uint8_t* PageBeforeUnreadable();
+
+// The first address past the game's own image, as the module's lookups see
+// it: the launcher's image on Windows, the host's fixed range on Linux.
+uintptr_t GameImageEnd();
+
 struct UnwritableTarget {
     std::string name;
     uintptr_t address;

@@ -45,6 +45,19 @@ uint8_t* HostPage(uintptr_t pageAddress, std::size_t size)
     return static_cast<uint8_t*>(wanted);
 }
 
+uint8_t* PageBeforeUnreadable()
+{
+    void* pages = mmap(nullptr, 2 * Page, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    EXPECT_NE(pages, MAP_FAILED);
+    EXPECT_EQ(mprotect(static_cast<uint8_t*>(pages) + Page, Page, PROT_NONE), 0);
+    return static_cast<uint8_t*>(pages);
+}
+
+uintptr_t GameImageEnd()
+{
+    return 0x03E03000;
+}
+
 std::vector<UnwritableTarget> UnwritableTargets()
 {
     std::vector<UnwritableTarget> targets;
