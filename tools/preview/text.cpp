@@ -35,7 +35,7 @@ struct FontVertex {
 
 }  // namespace
 
-void DrawText(Image& image, int x, int y, const std::string& text, Rgba colour, int scale)
+void DrawText(base::Image& image, int x, int y, const std::string& text, base::Rgba colour, int scale)
 {
     std::string clean = Printable(text);
     // About 270 bytes a character, by the font's own account.
@@ -52,7 +52,7 @@ void DrawText(Image& image, int x, int y, const std::string& text, Rgba colour, 
         const int y1 = y + static_cast<int>(std::lround(bottom * scale));
         for (int py = std::max(y0, 0); py < std::min(y1, image.height); ++py)
             for (int px = std::max(x0, 0); px < std::min(x1, image.width); ++px) {
-                Rgba& pixel = image.At(px, py);
+                base::Rgba& pixel = image.At(px, py);
                 const int a = colour.a;
                 pixel.r = static_cast<uint8_t>((colour.r * a + pixel.r * (255 - a)) / 255);
                 pixel.g = static_cast<uint8_t>((colour.g * a + pixel.g * (255 - a)) / 255);
