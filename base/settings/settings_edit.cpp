@@ -1,7 +1,7 @@
 #include "base/settings/settings_edit.h"
 
 #include "base/files/read.h"
-#include "base/mod/shown_path.h"
+#include "base/text/show.h"
 #include "ini/ini_line.h"
 
 #include <system_error>

@@ -1,6 +1,6 @@
 #include "base/settings/text_edit.h"
 
-#include "base/files/narrow_path.h"
+#include "base/mod/shown_path.h"
 #include "base/text/encoding.h"
 
 namespace base {
@@ -14,14 +14,15 @@ std::string FailureWords(const std::string& shown, const Replaced& replaced)
     case ReplaceStep::NoBackupName:
         return "no free name for the copy " + shown + ".bak... could be found";
     case ReplaceStep::Backup:
-        return "the copy " + NarrowName(replaced.backup) + " " + replaced.error;
+        return "the copy " + ShownBeside(shown, replaced.backup) + " " + replaced.error;
     case ReplaceStep::Temporary:
-        return "the temporary file " + NarrowName(replaced.temporary) + " " + replaced.error;
+        return "the temporary file " + ShownBeside(shown, replaced.temporary) + " " + replaced.error;
     case ReplaceStep::Replace:
     case ReplaceStep::Done:
         break;
     }
-    return "the temporary file " + NarrowName(replaced.temporary) + " could not replace it (" + replaced.error + ")";
+    return "the temporary file " + ShownBeside(shown, replaced.temporary) + " could not replace it (" +
+           replaced.error + ")";
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ std::string WriteWords(const std::string& shown, const std::vector<LineChange>& 
     if (replaced.made)
         return words + shown + ": made\n";
     if (!replaced.backup.empty())
-        words += shown + ": the original is kept as " + NarrowName(replaced.backup) + "\n";
+        words += shown + ": the original is kept as " + ShownBeside(shown, replaced.backup) + "\n";
     return words;
 }
 

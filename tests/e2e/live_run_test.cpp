@@ -127,11 +127,10 @@ struct LiveRun : testing::Test {
     live::Options Options(bool captureMode = false, int frames = 0, int every = 1) const
     {
         live::Options options;
-        options.folder = folder.folder.InitPath();
-        options.folderPath = base::PathFromNarrow(options.folder);
+        options.folder = folder.folder.Path();
         options.folderGiven = true;
         if (captureMode)
-            options.captureFolder = base::NarrowName(capture);
+            options.captureFolder = capture;
         options.frames = frames;
         options.every = every;
         return options;
@@ -140,8 +139,9 @@ struct LiveRun : testing::Test {
     live::LiveRun& Start(const live::Options& options)
     {
         run.reset();  // one scene, so one simulated host, at a time
-        run = std::make_unique<live::LiveRun>(options, live::FolderToFollow(options), window.Device(),
-                                              window.Platform());
+        const base::ShownPath modFolder = base::ModFolderPath(options.folder);
+        run = std::make_unique<live::LiveRun>(options, modFolder, live::FolderToFollow(modFolder, options),
+                                              window.Device(), window.Platform());
         window.run = run.get();
         return *run;
     }
@@ -290,10 +290,11 @@ TEST_F(LiveRun, TheFirstStartAndTheEndAreSaidInAScriptsWords)
 {
     const live::Options options = Options(true, 3);
     EXPECT_EQ(Start(options).Run(), 0);
-    const std::string module = base::NarrowName(preview::ModuleFor(options.folder));
+    const base::ShownPath modFolder = base::ModFolderPath(options.folder);
+    const std::string module = base::NarrowName(preview::ModuleFor(modFolder));
     EXPECT_EQ(window.said, (std::vector<std::string>{
-                               "start: " + base::NarrowName(live::FolderToFollow(options)) + " with " + module +
-                                   ": first frame drawn 10 ms after the start (frame 0, 12.5 MiB in use)",
+                               "start: " + base::NarrowName(live::FolderToFollow(modFolder, options)) + " with " +
+                                   module + ": first frame drawn 10 ms after the start (frame 0, 12.5 MiB in use)",
                                "stopped after 3 frames in 30 ms: 10.00 ms a frame"}));
 }
 

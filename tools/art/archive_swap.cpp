@@ -44,10 +44,9 @@ fs::path FreeBackupFolder(const fs::path& mod, const std::string& archive)
 
 }  // namespace
 
-ArchiveSwap::ArchiveSwap(const fs::path& mod, const std::string& shownMod, const base::ArchiveInfo& archive)
-    : mod_(mod), shownMod_(shownMod), archive_(archive),
-      existing_(base::FindShownBelow(shownMod, base::ArchiveFolder(archive.name))),
-      incoming_(mod / base::TexturesFolder / (archive.name + ".importing"))
+ArchiveSwap::ArchiveSwap(const base::ShownPath& mod, const base::ArchiveInfo& archive)
+    : mod_(mod), archive_(archive), existing_(base::FindInside(mod, base::ArchiveFolder(archive.name))),
+      incoming_(mod.path / base::TexturesFolder / (archive.name + ".importing"))
 {
 }
 
@@ -65,10 +64,10 @@ bool ArchiveSwap::Swap(const std::vector<base::Image>& textures, const base::Fil
 void ArchiveSwap::PutBack()
 {
     std::error_code failure;
-    fs::remove_all(movedIn_ ? mod_ / base::TexturesFolder / archive_.name : incoming_, failure);
+    fs::remove_all(movedIn_ ? mod_.path / base::TexturesFolder / archive_.name : incoming_, failure);
     std::string ignored;
     if (backedUp_)
-        Move(backup_, base::PathFromNarrow(*existing_), ignored);
+        Move(backup_, existing_->path, ignored);
     if (madeBackups_)
         fs::remove(backup_.parent_path(), failure);
     movedIn_ = backedUp_ = madeBackups_ = false;
@@ -76,17 +75,17 @@ void ArchiveSwap::PutBack()
 
 std::string ArchiveSwap::KeptIn() const
 {
-    return existing_ ? base::JoinShown(shownMod_, "backup/" + Shown(backup_.filename())) : "";
+    return existing_ ? base::Inside(mod_, "backup/" + Shown(backup_.filename())).shown : "";
 }
 
 // Nothing is written when the old folder would have nowhere to go.
 bool ArchiveSwap::Prepare(std::string& error)
 {
     std::error_code failure;
-    const fs::path backups = mod_ / "backup";
-    if (existing_ && fs::exists(backups, failure) && !fs::is_directory(backups, failure)) {
-        error = base::JoinShown(shownMod_, "backup") + " is a file, where a folder is to keep what stands in " +
-                *existing_ + ": rename or move that file";
+    const base::ShownPath backups = base::Inside(mod_, "backup");
+    if (existing_ && fs::exists(backups.path, failure) && !fs::is_directory(backups.path, failure)) {
+        error = backups.shown + " is a file, where a folder is to keep what stands in " + existing_->shown +
+                ": rename or move that file";
         return false;
     }
     fs::remove_all(incoming_, failure);  // left by an import that was cut short
@@ -122,21 +121,20 @@ bool ArchiveSwap::BackUpOld(std::string& error)
 {
     if (!existing_)
         return true;
-    backup_ = FreeBackupFolder(mod_, archive_.name);
+    backup_ = FreeBackupFolder(mod_.path, archive_.name);
     if (backup_.empty()) {
-        error = "no free name for a backup of the textures could be found in " +
-                base::JoinShown(shownMod_, "backup");
+        error = "no free name for a backup of the textures could be found in " + base::Inside(mod_, "backup").shown;
         return false;
     }
     std::error_code failure;
     madeBackups_ = fs::create_directories(backup_.parent_path(), failure);
-    backedUp_ = Move(base::PathFromNarrow(*existing_), backup_, error);
+    backedUp_ = Move(existing_->path, backup_, error);
     return backedUp_;
 }
 
 bool ArchiveSwap::MoveIn(std::string& error)
 {
-    movedIn_ = Move(incoming_, mod_ / base::TexturesFolder / archive_.name, error);
+    movedIn_ = Move(incoming_, mod_.path / base::TexturesFolder / archive_.name, error);
     return movedIn_;
 }
 

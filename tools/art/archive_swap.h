@@ -8,6 +8,7 @@
 #include "base/files/file_services.h"
 #include "base/image/image.h"
 #include "base/mod/mod_folder.h"
+#include "base/mod/shown_path.h"
 
 #include <filesystem>
 #include <optional>
@@ -18,9 +19,7 @@ namespace art {
 
 class ArchiveSwap {
 public:
-    // `shownMod` is the mod folder as the checker shows it (empty: the
-    // current folder), `mod` the same as a path.
-    ArchiveSwap(const std::filesystem::path& mod, const std::string& shownMod, const base::ArchiveInfo& archive);
+    ArchiveSwap(const base::ShownPath& mod, const base::ArchiveInfo& archive);
 
     // The textures, one a frame, and their index.txt written beside the old
     // folder through `services`, then moved in. False, with the reason,
@@ -41,13 +40,12 @@ private:
     bool BackUpOld(std::string& error);
     bool MoveIn(std::string& error);
 
-    std::filesystem::path mod_;
-    std::string shownMod_;
+    base::ShownPath mod_;
     const base::ArchiveInfo& archive_;
-    std::optional<std::string> existing_;  // the archive's folder as shown, found in any letter case
-    std::filesystem::path incoming_;       // textures/NAME.importing
-    std::filesystem::path backup_;         // backup/NAME.n, once chosen
-    bool madeBackups_ = false;             // the folder backup/, made by this swap
+    std::optional<base::ShownPath> existing_;  // the archive's folder, found in any letter case
+    std::filesystem::path incoming_;           // textures/NAME.importing
+    std::filesystem::path backup_;             // backup/NAME.n, once chosen
+    bool madeBackups_ = false;                 // the folder backup/, made by this swap
     bool backedUp_ = false;
     bool movedIn_ = false;
 };

@@ -43,17 +43,18 @@ bool FindTarget(Work& work)
     if (!work.archive)
         return Refuse(work, "no archive " + options.archive + ": the mod's archives are " + base::Archives()[0].name +
                                 " and " + base::Archives()[1].name);
-    work.mod = options.modFolder.empty() ? fs::path(".") : base::PathFromNarrow(options.modFolder);
+    work.mod = options.modFolder.path;
     std::error_code failure;
     if (!fs::is_regular_file(work.mod / base::ManifestFile, failure))
-        return Refuse(work, options.dropped
-                                ? "the folder fliprings-art stands in, " +
-                                      base::NarrowName(fs::absolute(work.mod, failure)) +
-                                      ", holds no mod.ini, so it is no mod folder: put fliprings-art.exe into the "
-                                      "mod folder, beside mod.ini and fliprings.dll, and drop the art on it there"
-                                : (options.modFolder.empty() ? std::string("the current folder") : options.modFolder) +
-                                      " holds no mod.ini, so it is no mod folder: give the folder that holds "
-                                      "mod.ini and fliprings.dll");
+        return Refuse(
+            work,
+            options.dropped
+                ? "the folder fliprings-art stands in, " + base::NarrowName(fs::absolute(work.mod, failure)) +
+                      ", holds no mod.ini, so it is no mod folder: put fliprings-art.exe into the "
+                      "mod folder, beside mod.ini and fliprings.dll, and drop the art on it there"
+                : (options.modFolder.shown.empty() ? std::string("the current folder") : options.modFolder.shown) +
+                      " holds no mod.ini, so it is no mod folder: give the folder that holds "
+                      "mod.ini and fliprings.dll");
     // Its own pictures (the preview's, the live window's screenshots) are
     // no art of the modder's.
     if (fs::equivalent(options.source, work.mod, failure))
@@ -86,9 +87,10 @@ bool PlanSettings(Work& work)
         values.push_back({"FrameIncrement", std::to_string(work.timing.frameIncrement)});
     }
     ImportResult& result = work.result;
-    result.settingsFile = base::JoinShown(work.options.modFolder, base::NativePath(base::SpriteFile()));
+    const base::ShownPath settingsFile = base::Inside(work.options.modFolder, base::SpriteFile());
+    result.settingsFile = settingsFile.shown;
     result.section = work.archive->section;
-    work.settingsFile = base::PathFromNarrow(result.settingsFile);
+    work.settingsFile = settingsFile.path;
     work.settings = base::EditSettingsFile(work.settingsFile, result.section, values);
     if (!work.settings.refused.empty())
         return Refuse(work, result.settingsFile + ": " + work.settings.refused);
@@ -102,7 +104,7 @@ void Summarise(Work& work, const ArchiveSwap& swap)
     const base::ArchiveInfo& archive = *work.archive;
     result.swapped = true;
     result.described = work.source.described;
-    result.archiveFolder = base::JoinShown(work.options.modFolder, base::ArchiveFolder(archive.name));
+    result.archiveFolder = base::Inside(work.options.modFolder, base::ArchiveFolder(archive.name)).shown;
     result.textures = static_cast<int>(work.prepared.textures.size());
     result.side = work.prepared.textures.front().width;
     result.frameWidth = work.prepared.scaledWidth;
@@ -138,7 +140,7 @@ ImportResult Import(const ImportOptions& options, const base::FileServices& serv
     Work work(options, result);
     if (!FindTarget(work) || !ReadFrames(work) || !PlanSettings(work))
         return result;
-    ArchiveSwap swap(work.mod, options.modFolder, *work.archive);
+    ArchiveSwap swap(options.modFolder, *work.archive);
     if (std::string error; !swap.Swap(work.prepared.textures, services, error)) {
         Refuse(work, error);
         return result;

@@ -9,6 +9,7 @@
 #include "art/prepare.h"
 #include "base/files/file_services.h"
 #include "base/mod/mod_folder.h"
+#include "base/mod/shown_path.h"
 #include "check/checker.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ struct ImportOptions {
     std::string archive = base::Archives()[0].name;  // OBJ_RING, or EFF_RING
     FrameSize frame;                   // 0 by 0: square frames of the picture's shorter side
     Preparation preparation;
-    std::string modFolder;             // as the checker takes it; empty: the current folder
+    base::ShownPath modFolder = base::ModFolderPath({});  // as the program's main made it; default: the current folder
     bool dropped = false;              // dropped on the program, which stands in the mod folder
 };
 
@@ -54,7 +55,7 @@ struct ImportResult {
 
     std::string timing;                 // a GIF's speed kept (DescribeTiming); empty for the other forms
     std::vector<std::string> warnings;  // "frame 3 is fully clear: ..."
-    std::string modFolder;              // as the checker shows it
+    base::ShownPath modFolder;          // the mod folder, for the checker's report
     check::Report report;               // the checker's, on the mod folder afterwards
 };
 
@@ -62,8 +63,9 @@ struct ImportResult {
 // leaves the mod folder as it was.
 ImportResult Import(const ImportOptions& options, const base::FileServices& services);
 
-// What the import did, or why it did nothing, then the checker's report on
-// the mod folder.
+// What the import did, then the checker's report on the mod folder; of an
+// import that was refused, what it did before it was taken back (the
+// refusal itself is the program's to say, as a failure).
 void PrintImport(std::FILE* out, const ImportResult& result);
 
 }  // namespace art

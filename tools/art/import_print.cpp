@@ -1,5 +1,5 @@
-// The import's words: what it read and wrote, the settings it set, or why
-// it did nothing; then the checker's report.
+// The import's words: what it read and wrote and the settings it set; then
+// the checker's report.
 #include "art/import.h"
 
 namespace art {
@@ -20,10 +20,8 @@ void PrintImport(std::FILE* out, const ImportResult& result)
             std::fprintf(out, "What stood there before is kept in %s\n", result.keptIn.c_str());
     }
     std::fputs(result.settingsWritten.c_str(), out);
-    if (!result.refused.empty()) {
-        std::fprintf(out, "fliprings-art: nothing imported: %s\n", result.refused.c_str());
+    if (!result.refused.empty())
         return;
-    }
     if (result.settingsAlready)
         std::fprintf(out, "%s: [%s] TextureCount is %d already\n", result.settingsFile.c_str(), result.section.c_str(),
                      result.textures);

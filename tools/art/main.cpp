@@ -35,7 +35,7 @@ const char Usage[] =
     "        without it frames over 256 are scaled down to 256, smaller ones kept as they are.\n"
     "draw    draws the mod's own ring and effect textures into MODFOLDER/textures/.\n"
     "Exit status: 0 done, 1 nothing done (the reason is printed) or the checker finds an\n"
-    "error in the result, 2 wrong arguments.\n";
+    "error in the result, 2 wrong arguments or a MODFOLDER the game could not take.\n";
 
 // "import SOURCE MODFOLDER" is the most a command holds; Explorer passes
 // every file dropped at once, so the count is told apart below.
@@ -45,16 +45,17 @@ const desktop::Tool Tool{
 
 int Wrong(const std::string& why)
 {
-    desktop::ReportFailure(Tool, why);
-    std::fputs(Usage, stderr);
-    return 2;
+    return desktop::RefuseCommandLine(Tool, why);
 }
 
-int Draw(const std::filesystem::path& folder)
+int Draw(const std::filesystem::path& given)
 {
+    base::ShownPath folder;
+    if (!desktop::TakeModFolder(Tool, given, folder))
+        return desktop::CannotStart;
     for (const art::DrawnArchive& archive : art::DrawnArchives) {
         std::string error;
-        if (!art::WriteArchive(folder, archive, error)) {
+        if (!art::WriteArchive(folder.path, archive, error)) {
             desktop::ReportFailure(Tool, error);
             return 1;
         }
@@ -65,24 +66,19 @@ int Draw(const std::filesystem::path& folder)
     return 0;
 }
 
-// The module takes its folder as a narrow path: a folder the code page
-// cannot hold is said in the checker's and the preview's words, and gets no
-// art that the game would never find. True when it was said.
-bool Unplain(const std::filesystem::path& folder)
-{
-    const std::string word = base::UnplainFolderWord(folder);
-    if (!word.empty())
-        std::printf("fliprings-art: nothing imported: %s\n", word.c_str());
-    return !word.empty();
-}
-
-// The import, said on standard output: 0 when the art is in and the
-// checker finds no error in the mod folder, 1 otherwise.
+// The import, said on standard output, or refused on standard error: 0
+// when the art is in and the checker finds no error in the mod folder, 1
+// otherwise.
 int RunImport(const art::ImportOptions& options)
 {
     const art::ImportResult result = art::Import(options, base::SystemFileServices());
     art::PrintImport(stdout, result);
-    return result.refused.empty() && check::ExitCode(result.report) != 2 ? 0 : 1;
+    if (!result.refused.empty()) {
+        std::fflush(stdout);
+        desktop::ReportFailure(Tool, "nothing imported: " + result.refused);
+        return 1;
+    }
+    return check::ExitCode(result.report) != 2 ? 0 : 1;
 }
 
 // "import SOURCE [MODFOLDER]" with its options.
@@ -94,10 +90,6 @@ int ImportCommand(const desktop::CommandLine& line)
     if (line.operands.size() > MostCommandOperands)
         return Wrong("too many arguments");
     options.source = line.operands[1];
-    if (Unplain(line.operands.size() > 2 ? line.operands[2] : "."))
-        return 1;
-    if (line.operands.size() > 2)
-        options.modFolder = base::NarrowName(line.operands[2]);
     if (line.Has("--archive")) {
         options.archive = base::NarrowName(line.Value("--archive"));
         if (!base::ArchiveNamed(options.archive))
@@ -116,6 +108,10 @@ int ImportCommand(const desktop::CommandLine& line)
             return Wrong("--size " + value + ": a power of two from 8 to 1024");
         options.preparation.size = static_cast<int>(side);
     }
+    // The module takes its folder as a narrow path: a folder the code page
+    // cannot hold gets no art that the game would never find.
+    if (!desktop::TakeModFolder(Tool, line.operands.size() > 2 ? line.operands[2] : "", options.modFolder))
+        return desktop::CannotStart;
     return RunImport(options);
 }
 
@@ -129,7 +125,7 @@ int Dropped(const std::filesystem::path& argument)
     options.source = std::filesystem::absolute(argument, error);
     options.dropped = true;
     desktop::GoToOwnFolder();
-    const int status = Unplain(".") ? 1 : RunImport(options);
+    const int status = desktop::TakeModFolder(Tool, "", options.modFolder) ? RunImport(options) : desktop::CannotStart;
     if (doubleClicked)
         desktop::WaitForEnter();
     return status;

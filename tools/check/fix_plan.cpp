@@ -1,10 +1,9 @@
 #include "check/fix_plan.h"
 
+#include "base/files/read.h"
 #include "base/text/fold.h"
+#include "base/text/show.h"
 #include "check/checker.h"
-#include "check/encoding.h"
-#include "check/paths.h"
-#include "check/text.h"
 #include "ini/ini_file.h"
 #include "ini/ini_line.h"
 
@@ -165,8 +164,8 @@ std::string FixLine(SettingsFileId file, const std::string& content, std::string
                 return content;
             }
             if (!ReadsInFull(*setting, value)) {
-                why = "the value \"" + Show(value) + "\" is no plain number, so " + setting->key + "=" +
-                      Show(value) + " would not read as written: mend the value first";
+                why = "the value \"" + base::Show(value) + "\" is no plain number, so " + setting->key + "=" +
+                      base::Show(value) + " would not read as written: mend the value first";
                 return content;
             }
         }
@@ -258,9 +257,9 @@ void FixLines(FilePlan& plan, const std::string& text)
         else if (!stopped)
             KeepSection(content, section);
         if (fixed != content)
-            plan.changes.push_back({number, Show(content), Show(fixed)});
+            plan.changes.push_back({number, base::Show(content), base::Show(fixed)});
         else if (!why.empty())
-            plan.left.push_back({number, Show(content), why});
+            plan.left.push_back({number, base::Show(content), why});
         plan.fixed += fixed + lines[i].end;
     }
 }
@@ -283,23 +282,24 @@ bool PlainText(FilePlan& file, std::string& text)
     return false;
 }
 
-FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original)
+FilePlan PlanFileFix(SettingsFileId id, const base::ShownPath& name, const std::string& original)
 {
-    FilePlan file{id, path, original, {}, {}, {}, {}};
+    FilePlan file{id, name, original, {}, {}, {}, {}};
     if (std::string text; PlainText(file, text))
         FixLines(file, text);
     return file;
 }
 
-FixPlan PlanFixes(const std::string& folder)
+FixPlan PlanFixes(const base::ShownPath& folder)
 {
     FixPlan plan;
     for (const SettingsFileId id : {SettingsFileId::Config, SettingsFileId::Sprite}) {
-        const std::string path = ShownPath(folder, id);
+        const base::ShownPath name = base::Inside(folder, SettingsFileRelative(id));
         std::string original;
-        if (!IsFile(path) || !ReadBytes(path, original))
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(name.path, error) || !base::ReadBytes(name.path, original))
             continue;
-        plan.files.push_back(PlanFileFix(id, path, original));
+        plan.files.push_back(PlanFileFix(id, name, original));
     }
     PlanIndexFixes(folder, plan);
     return plan;

@@ -5,6 +5,7 @@
 // here writes (fix_apply.h writes).
 #pragma once
 
+#include "base/mod/shown_path.h"
 #include "base/settings/text_edit.h"
 #include "check/settings_schema.h"
 
@@ -23,7 +24,7 @@ struct FixLeft {
 
 struct FilePlan {
     SettingsFileId id;
-    std::string path;      // as shown: the folder as given, then the file
+    base::ShownPath name;  // the file, to write and as shown
     std::string original;  // the file's bytes
     std::string fixed;     // what to write instead
     std::vector<base::LineChange> changes;  // none: the file stays as it is
@@ -41,15 +42,15 @@ struct FixPlan {
 // file is then refused, its fixed bytes its original ones.
 bool PlainText(FilePlan& file, std::string& text);
 
-// The plan for one file's bytes, `path` as it is shown.
-FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original);
+// The plan for the bytes of the file `name`.
+FilePlan PlanFileFix(SettingsFileId id, const base::ShownPath& name, const std::string& original);
 
 // What --fix would change in `folder`, without changing anything: the
 // settings files, then the archives' index.txt files.
-FixPlan PlanFixes(const std::string& folder);
+FixPlan PlanFixes(const base::ShownPath& folder);
 
 // The index.txt files' part of the plan: their encoding, blanks around the
 // comma or at a line's end, and names in UTF-8 that the folder holds in ANSI.
-void PlanIndexFixes(const std::string& folder, FixPlan& plan);
+void PlanIndexFixes(const base::ShownPath& folder, FixPlan& plan);
 
 }  // namespace check

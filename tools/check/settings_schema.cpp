@@ -49,9 +49,14 @@ const std::vector<KnownSection>& KnownSections()
     return sections;
 }
 
+std::string SettingsFileRelative(SettingsFileId file)
+{
+    return file == SettingsFileId::Config ? base::ConfigFile : base::SpriteFile();
+}
+
 std::string SettingsFileName(SettingsFileId file)
 {
-    return file == SettingsFileId::Config ? "config.ini" : base::NativePath("system/sprite.ini");
+    return base::NativePath(SettingsFileRelative(file));
 }
 
 }  // namespace check

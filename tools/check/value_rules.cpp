@@ -4,6 +4,8 @@
 #include "check/text.h"
 
 #include "base/text/fold.h"
+#include "base/text/show.h"
+#include "base/text/trim.h"
 #include "ini/ini_file.h"
 
 #include <cerrno>
@@ -18,9 +20,9 @@ const char QuotesNote[] = " (quotes are part of the value)";
 // The value between double quotes, unless the user already quoted it.
 std::string Quoted(const std::string& value)
 {
-    if (IsQuoted(value) && Trim(value) == value)
-        return Show(value);
-    return "\"" + Show(value) + "\"";
+    if (IsQuoted(value) && base::Trim(value) == value)
+        return base::Show(value);
+    return "\"" + base::Show(value) + "\"";
 }
 
 struct ValueCheck {
@@ -62,7 +64,7 @@ bool CheckInt(const ValueCheck& v, int32_t effective)
                " (only its low 16 bits count)");
     else if (number != effective)
         v.Warn(numberText + " wraps to " + std::to_string(effective) + " (only its low 32 bits count)");
-    if (!IsAllSpace(end))
+    if (!base::IsAllSpace(end))
         v.Warn(Quoted(v.value) + " is read as " + numberText + " (" + Quoted(end) + " is ignored)");
 
     if (filter && effective != 0 && effective != 1)
@@ -90,7 +92,8 @@ void CheckBool(const ValueCheck& v, bool effective)
         return;  // meant off, and off it is
     if (IsQuoted(v.value))
         v.Warn(Quoted(v.value) + " is not \"true\"" + QuotesNote + ", so shadows are off");
-    else if (const std::string why = SpaceAtEnds(v.value); !why.empty() && base::EqualFolded(Trim(v.value), "true"))
+    else if (const std::string why = SpaceAtEnds(v.value);
+             !why.empty() && base::EqualFolded(base::Trim(v.value), "true"))
         v.Warn(Quoted(v.value) + " is not \"true\" (" + why + "), so shadows are off");
     else
         v.Warn(Quoted(v.value) + " turns shadows off; only \"true\" turns them on");
@@ -106,7 +109,7 @@ void CheckFloat(const ValueCheck& v, float converted, const std::string& failure
     }
     char* end = nullptr;
     std::strtof(v.value.c_str(), &end);
-    if (!IsAllSpace(end))
+    if (!base::IsAllSpace(end))
         v.Warn(Quoted(v.value) + " is read as " + FloatText(converted) + " (" + Quoted(end) + " is ignored)");
 }
 

@@ -38,9 +38,9 @@ struct EffectState {
 
 class LiveScene {
 public:
-    // Starts the module `moduleFile` with the settings of `folder` (a narrow
-    // path, as the loader gives it), `previous` given up first.
-    LiveScene(const std::string& folder, const std::filesystem::path& moduleFile, SceneOptions options,
+    // Starts the module `moduleFile` with the settings of `folder`,
+    // `previous` given up first.
+    LiveScene(const base::ShownPath& folder, const std::filesystem::path& moduleFile, SceneOptions options,
               std::unique_ptr<LiveScene> previous);
 
     // True when Init returned without a start-up report.

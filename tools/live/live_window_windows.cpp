@@ -201,12 +201,12 @@ PlatformCalls PlatformOf(Window& window)
 
 }  // namespace
 
-int RunLive(const Options& options)
+int RunLive(const Options& options, const base::ShownPath& modFolder)
 {
-    const fs::path folder = FolderToFollow(options);
+    const fs::path folder = FolderToFollow(modFolder, options);
     Window window("fliprings live: " + base::NarrowName(folder), options.captureFolder.empty());
     LiveDevice device(window.Handle(), WindowWidth, WindowHeight, SceneHeight);
-    LiveRun run(options, folder, device.Calls(), PlatformOf(window));
+    LiveRun run(options, modFolder, folder, device.Calls(), PlatformOf(window));
     return run.Run();
 }
 

@@ -20,10 +20,10 @@ void Session::Start(std::vector<std::string> changed)
     // checker would name each of its files as missing, which is not what
     // the modder has to mend.
     std::error_code error;
-    if (!std::filesystem::is_directory(base::PathFromNarrow(settings.folder), error)) {
+    if (!std::filesystem::is_directory(settings.folder.path, error)) {
         textures.reset();
         scene.reset();
-        problems = {"The scene cannot start: " + settings.folder +
+        problems = {"The scene cannot start: " + settings.folder.shown +
                     " is not a folder now (renamed, moved or deleted?); it starts again when the folder is back."};
         running = false;
         return;
@@ -40,7 +40,7 @@ void Session::Start(std::vector<std::string> changed)
         scene.reset();
         StartProblems found;
         found.report = &report;
-        found.folderShown = settings.folder;
+        found.folderShown = settings.folder.shown;
         problems = ProblemLines(found);
         problems.push_back(std::string("The scene cannot start: ") + error.what() + ".");
         running = false;
@@ -60,7 +60,7 @@ void Session::Start(std::vector<std::string> changed)
 
     StartProblems found;
     found.report = &report;
-    found.folderShown = settings.folder;
+    found.folderShown = settings.folder.shown;
     found.startupReport = scene->StartupReport();
     found.moduleName = base::NarrowName(settings.moduleFile.filename());
     found.initFailure = scene->InitFailure();

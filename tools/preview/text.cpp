@@ -140,7 +140,7 @@ int GlyphWidth(const Glyph& glyph)
     return static_cast<int>(std::string_view(glyph.rows).find(' '));
 }
 
-void Blend(Rgba& pixel, Rgba colour)
+void Blend(base::Rgba& pixel, base::Rgba colour)
 {
     const int a = colour.a;
     pixel.r = static_cast<uint8_t>((colour.r * a + pixel.r * (255 - a)) / 255);
@@ -151,7 +151,7 @@ void Blend(Rgba& pixel, Rgba colour)
 
 }  // namespace
 
-void DrawText(Image& image, int x, int y, const std::string& text, Rgba colour, int scale)
+void DrawText(base::Image& image, int x, int y, const std::string& text, base::Rgba colour, int scale)
 {
     for (const char c : text) {
         const Glyph& glyph = GlyphOf(c);

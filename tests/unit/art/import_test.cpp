@@ -76,6 +76,7 @@ const std::string SpriteIni =
 struct Mod {
     checktest::TempModFolder folder;
     fs::path sources;
+    std::string refused;  // why the last import did nothing
 
     Mod()
     {
@@ -86,14 +87,16 @@ struct Mod {
         fs::create_directories(sources);
     }
 
-    // The import as the program runs it: what it prints, and its exit
-    // status (0 when the art is in and the checker finds no error).
+    // The import as the program runs it: what it prints on standard
+    // output, why it refused (in `refused`), and its exit status (0 when the
+    // art is in and the checker finds no error).
     int Import(art::ImportOptions options, std::string& printed,
                const base::FileServices& services = base::SystemFileServices())
     {
-        options.modFolder = folder.InitPath();
+        options.modFolder = folder.ToolPath();
         const art::ImportResult result = art::Import(options, services);
         printed = Printed([&](std::FILE* out) { art::PrintImport(out, result); });
+        refused = result.refused;
         return result.refused.empty() && check::ExitCode(result.report) != 2 ? 0 : 1;
     }
 
@@ -179,7 +182,7 @@ TEST_P(ImportSource, BecomesAnArchiveTheCheckerPasses)
     std::string printed;
     ASSERT_EQ(mod.Import(options, printed), 0) << printed;
 
-    const check::Report report = check::CheckModFolder(mod.folder.InitPath());
+    const check::Report report = check::CheckModFolder(mod.folder.ToolPath());
     EXPECT_EQ(checktest::DiagnosticLines(report), std::vector<std::string>{}) << printed;
 
     const std::vector<base::Image> textures = mod.Textures();
@@ -359,7 +362,7 @@ TEST(ImportFrames, AFolderOfPngJpegBmpAndTgaFramesInTheOrderTheyCount)
     std::string printed;
     ASSERT_EQ(mod.Import(options, printed), 0) << printed;
     EXPECT_NE(printed.find("Read the 12 pictures of coin, coin_1.png to coin_12.jpg."), std::string::npos) << printed;
-    EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(mod.folder.InitPath())), std::vector<std::string>{});
+    EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(mod.folder.ToolPath())), std::vector<std::string>{});
 
     const std::vector<base::Image> textures = mod.Textures();
     ASSERT_EQ(textures.size(), static_cast<std::size_t>(arttest::CoinFrames));
@@ -407,7 +410,7 @@ TEST(ImportFrames, TheCheckersRemedyForAStripOrColumnWorks)
         }
         std::string error;
         ASSERT_TRUE(base::SavePng(mod.folder.Path() / "textures/OBJ_RING/ring0.png", picture, error)) << error;
-        const std::vector<std::string> lines = checktest::DiagnosticLines(check::CheckModFolder(mod.folder.InitPath()));
+        const std::vector<std::string> lines = checktest::DiagnosticLines(check::CheckModFolder(mod.folder.ToolPath()));
         const std::string remedy = "bring them in as frames with fliprings-art import ";
         std::string source;
         for (const std::string& line : lines)
@@ -419,7 +422,7 @@ TEST(ImportFrames, TheCheckersRemedyForAStripOrColumnWorks)
         options.source = mod.folder.Path() / source;
         std::string printed;
         ASSERT_EQ(mod.Import(options, printed), 0) << printed;
-        EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(mod.folder.InitPath())), std::vector<std::string>{})
+        EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(mod.folder.ToolPath())), std::vector<std::string>{})
             << printed;
         EXPECT_EQ(mod.Textures().size(), 12u);
     }
@@ -609,7 +612,7 @@ TEST(ImportArchive, AFailureAtAnyWriteStepLeavesEverythingAsItWas)
         std::string printed;
         steps = 0;
         EXPECT_EQ(mod.Import(options, printed, services), 1) << printed;
-        EXPECT_NE(printed.find("fliprings-art: nothing imported: "), std::string::npos) << printed;
+        EXPECT_NE(mod.refused, "") << printed;
         EXPECT_EQ(Differences(before, Snapshot(mod.folder.Path())), "");
     }
     failAt = 0;
@@ -694,8 +697,8 @@ TEST(ImportArchive, RefusedWithAReasonAndNothingWritten)
         const std::map<std::string, std::string> before = Snapshot(mod.folder.Path());
         std::string printed;
         EXPECT_EQ(mod.Import(options, printed), 1);
-        EXPECT_EQ(printed.rfind("fliprings-art: nothing imported: ", 0), 0u) << printed;
-        EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
+        EXPECT_EQ(printed, "") << "a refusal is the program's to say, on standard error";
+        EXPECT_NE(mod.refused.find(c.says), std::string::npos) << mod.refused;
         EXPECT_EQ(Differences(before, Snapshot(mod.folder.Path())), "");
     }
 }

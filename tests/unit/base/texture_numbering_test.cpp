@@ -5,6 +5,7 @@
 #include "base/image/png.h"
 #include "check/checker.h"
 #include "check/folder_checks.h"
+#include "base/mod/art_problems.h"
 #include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
@@ -88,12 +89,12 @@ TEST(TextureNumbering, OnlyTheLinesThatDisagreeWithMostNamesWarnInTheNamesCounti
                 << error;
         }
         folder.Write("textures/OBJ_RING/index.txt", Index(c.names));
-        std::vector<check::Diagnostic> diagnostics;
-        check::CheckArt(folder.InitPath(), diagnostics);
+        std::vector<base::Problem> diagnostics;
+        base::CheckArt(base::ModFolderPath(folder.Path()), diagnostics);
         std::vector<std::string> said;
-        for (const check::Diagnostic& d : diagnostics)
+        for (const base::Problem& d : diagnostics)
             if (d.file == fs::path("textures/OBJ_RING/index.txt").make_preferred().string())
-                said.push_back(check::FormatProblem("", d));
+                said.push_back(base::FormatProblem("", d));
         EXPECT_EQ(said, c.says);
     }
 }

@@ -6,8 +6,7 @@
 // fail the reordered and renamed rows.
 #include "base/files/narrow_path.h"
 #include "base/image/png.h"
-#include "check/checker.h"
-#include "check/folder_checks.h"
+#include "base/mod/art_problems.h"
 #include "preview/textures.h"
 #include "sim/host/host_map.h"
 #include "tests/testbed/installed_mod.h"
@@ -77,15 +76,15 @@ TEST(TexturePackRule, CheckerPreviewAndLoaderBindFramesToTheSameFiles)
         folder.Write("textures/OBJ_RING/index.txt", c.index);
 
         // The checker: one frame a listed line, and what it says of them.
-        std::vector<check::Diagnostic> diagnostics;
-        const check::ArtSummary art = check::CheckArt(folder.InitPath(), diagnostics);
+        std::vector<base::Problem> diagnostics;
+        const base::ArtSummary art = base::CheckArt(folder.ToolPath(), diagnostics);
         ASSERT_EQ(art.archives.count("OBJ_RING"), 1u);
         EXPECT_EQ(art.archives.at("OBJ_RING").textures, static_cast<int>(c.frames.size()));
         std::vector<std::string> said;
         const std::string index = fs::path("textures/OBJ_RING/index.txt").make_preferred().string();
-        for (const check::Diagnostic& d : diagnostics)
+        for (const base::Problem& d : diagnostics)
             if (d.file == index)
-                said.push_back(check::FormatProblem("", d));
+                said.push_back(base::FormatProblem("", d));
         ASSERT_EQ(said.size(), c.says.size()) << ::testing::PrintToString(said);
         for (size_t i = 0; i < said.size(); ++i)
             EXPECT_NE(said[i].find(c.says[i]), std::string::npos) << said[i];
@@ -101,7 +100,7 @@ TEST(TexturePackRule, CheckerPreviewAndLoaderBindFramesToTheSameFiles)
         const uint32_t listAddress = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&list));
 
         // The preview: frame i's picture.
-        preview::TextureBank bank(folder.InitPath(), {{listAddress, "OBJ_RING"}});
+        preview::TextureBank bank(folder.ToolPath(), {{listAddress, "OBJ_RING"}});
         // The simulated loader: entry i's file.
         testbed::InstalledMod mod;
         mod.folder = folder.Path();

@@ -139,7 +139,7 @@ TEST(CheckerFix, EachPlainMistakeReadsAsMeant)
         const fs::path path = folder.Path() / fs::path(RelativeName(c.file)).make_preferred();
         folder.Write(RelativeName(c.file), c.written);
 
-        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
         ASSERT_EQ(plan.files.size(), 1u);
         std::vector<std::string> changes;
         for (const base::LineChange& change : plan.files[0].changes)
@@ -153,7 +153,7 @@ TEST(CheckerFix, EachPlainMistakeReadsAsMeant)
         EXPECT_NE(printed.find(" -> "), std::string::npos) << printed;
         EXPECT_EQ(ModuleReads(c.file, c.fixed), ModuleReads(c.file, c.meant));
         EXPECT_NE(ModuleReads(c.file, c.written), ModuleReads(c.file, c.meant)) << "the mistake reads as meant";
-        EXPECT_FALSE(check::PlanFixes(folder.InitPath()).HasChanges()) << "a second run would change more";
+        EXPECT_FALSE(check::PlanFixes(folder.ToolPath()).HasChanges()) << "a second run would change more";
     }
 }
 
@@ -178,7 +178,7 @@ TEST(CheckerFix, WhatHasNoPlainMeaningIsLeft)
         SCOPED_TRACE(name);
         checktest::TempModFolder folder;
         folder.Write("config.ini", bytes);
-        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
         EXPECT_FALSE(plan.HasChanges());
         Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, base::SystemFileServices(), out)); });
         EXPECT_EQ(Read(folder.Path() / "config.ini"), bytes);
@@ -217,12 +217,12 @@ TEST(CheckerFix, AMendThatWouldChangeWhatIsReadIsLeft)
         SCOPED_TRACE(c.name);
         checktest::TempModFolder folder;
         folder.Write(RelativeName(c.file), c.bytes);
-        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
         EXPECT_FALSE(plan.HasChanges());
         const std::string printed =
             Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, base::SystemFileServices(), out)); });
-        const std::string shown = check::ShownPath(folder.InitPath(), c.file) + ":" + std::to_string(c.line) +
-                                  ": not fixed: ";
+        const std::string shown = base::Inside(folder.ToolPath(), check::SettingsFileRelative(c.file)).shown + ":" +
+                                  std::to_string(c.line) + ": not fixed: ";
         EXPECT_NE(printed.find(shown), std::string::npos) << printed;
         EXPECT_NE(printed.find(c.cause), std::string::npos) << printed;
         EXPECT_EQ(Read(folder.Path() / fs::path(RelativeName(c.file)).make_preferred()), c.bytes);
@@ -246,10 +246,10 @@ TEST(CheckerFix, UTF16ThatHasNoSingleByteFormIsRefused)
         SCOPED_TRACE(c.name);
         checktest::TempModFolder folder;
         folder.Write("config.ini", c.written);
-        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
         const std::string printed =
             Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, base::SystemFileServices(), out)); });
-        EXPECT_EQ(printed, check::ShownPath(folder.InitPath(), SettingsFileId::Config) +
+        EXPECT_EQ(printed, base::Inside(folder.ToolPath(), check::SettingsFileRelative(SettingsFileId::Config)).shown +
                                ": not fixed: the file is UTF-16 LE with a byte-order mark (Notepad's \"Unicode\"), "
                                "and " + c.says + "\n");
         EXPECT_EQ(Read(folder.Path() / "config.ini"), c.written);
@@ -267,7 +267,7 @@ TEST(CheckerFix, AnEarlierCopyIsNeverOverwritten)
         for (std::size_t i = 0; i < count; ++i)
             folder.Write("config.ini" + taken[i], "copy " + std::to_string(i));
         Printed([&](std::FILE* out) {
-            EXPECT_TRUE(check::ApplyFixes(check::PlanFixes(folder.InitPath()), base::SystemFileServices(), out));
+            EXPECT_TRUE(check::ApplyFixes(check::PlanFixes(folder.ToolPath()), base::SystemFileServices(), out));
         });
         for (std::size_t i = 0; i < count; ++i)
             EXPECT_EQ(Read(folder.Path() / ("config.ini" + taken[i])), "copy " + std::to_string(i));
@@ -280,7 +280,7 @@ TEST(CheckerFix, AFileSavedSinceItWasReadIsLeft)
 {
     checktest::TempModFolder folder;
     folder.Write("config.ini", "[Sprite Options]\nFilter=1\n");
-    const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+    const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
     folder.Write("config.ini", "[Sprite Options]\nFilter=0\n");
     const std::string printed =
         Printed([&](std::FILE* out) { EXPECT_FALSE(check::ApplyFixes(plan, base::SystemFileServices(), out)); });
@@ -363,10 +363,11 @@ TEST(CheckerFix, AFailureAtAnyStepLeavesTheOriginal)
         SCOPED_TRACE(c.says);
         checktest::TempModFolder folder;
         folder.Write("config.ini", written);
-        const std::string config = check::ShownPath(folder.InitPath(), SettingsFileId::Config);
+        const std::string config =
+            base::Inside(folder.ToolPath(), check::SettingsFileRelative(SettingsFileId::Config)).shown;
         failing = c.step;
         const std::string printed = Printed([&](std::FILE* out) {
-            EXPECT_FALSE(check::ApplyFixes(check::PlanFixes(folder.InitPath()), services, out));
+            EXPECT_FALSE(check::ApplyFixes(check::PlanFixes(folder.ToolPath()), services, out));
         });
         failing = Step::None;
 
@@ -418,9 +419,9 @@ TEST(CheckerFix, IndexTxtIsMendedAsTheSettingsFilesAre)
         if (c.accentedFile)
             fs::rename(archive / "ring0.png", archive / base::PathFromNarrow("r\xE9ng0.png"));
         folder.Write("textures/OBJ_RING/index.txt", c.written);
-        EXPECT_NE(check::ExitCode(check::CheckModFolder(folder.InitPath())), 0) << "wrong before";
+        EXPECT_NE(check::ExitCode(check::CheckModFolder(folder.ToolPath())), 0) << "wrong before";
 
-        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
         std::vector<std::string> changes;
         for (const check::FilePlan& file : plan.files)
             for (const base::LineChange& change : file.changes)
@@ -429,7 +430,7 @@ TEST(CheckerFix, IndexTxtIsMendedAsTheSettingsFilesAre)
         Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, base::SystemFileServices(), out)); });
         EXPECT_EQ(Read(archive / "index.txt"), c.fixed);
         EXPECT_EQ(Read(archive / "index.txt.bak"), c.written);
-        EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(folder.InitPath())), std::vector<std::string>{});
+        EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(folder.ToolPath())), std::vector<std::string>{});
     }
 }
 

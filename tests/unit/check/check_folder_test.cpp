@@ -36,7 +36,7 @@ void RunCases(const std::vector<FolderCase>& cases)
         folder.Write("config.ini", "");
         folder.Write("system/sprite.ini", "");
         c.setup(folder);
-        const check::Report report = check::CheckModFolder(folder.InitPath());
+        const check::Report report = check::CheckModFolder(folder.ToolPath());
         std::vector<std::string> expected;
         for (const std::string& line : c.expected)
             expected.push_back(checktest::Native(line));

@@ -19,7 +19,7 @@ constexpr int Canvas = 16;
 
 Bitmap Drawn(char c)
 {
-    preview::Image image(Canvas, preview::TextHeight() + 4, {0, 0, 0, 255});
+    base::Image image(Canvas, preview::TextHeight() + 4, {0, 0, 0, 255});
     preview::DrawText(image, 0, 0, std::string(1, c), {255, 255, 255, 255});
     Bitmap bitmap(image.height, std::string(Canvas, '.'));
     for (int y = 0; y < image.height; ++y)
