@@ -27,23 +27,6 @@ std::string FailureWords(const std::string& shown, const Replaced& replaced)
 
 }  // namespace
 
-std::vector<EndedLine> SplitEndedLines(const std::string& text)
-{
-    std::vector<EndedLine> lines;
-    for (std::size_t begin = 0; begin < text.size();) {
-        std::size_t end = text.find('\n', begin);
-        end = end == std::string::npos ? text.size() : end + 1;
-        std::size_t contentEnd = end;
-        if (contentEnd > begin && text[contentEnd - 1] == '\n')
-            --contentEnd;
-        if (contentEnd > begin && text[contentEnd - 1] == '\r')
-            --contentEnd;
-        lines.push_back({text.substr(begin, contentEnd - begin), text.substr(contentEnd, end - contentEnd)});
-        begin = end;
-    }
-    return lines;
-}
-
 bool PlainText(const std::string& bytes, std::string& text, std::vector<LineChange>& changes, std::string& refused)
 {
     const DetectedEncoding encoding = DetectEncoding(bytes);

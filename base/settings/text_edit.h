@@ -1,24 +1,17 @@
-// A text file edited line by line: each line with its end kept, so that
-// the file is written again byte for byte but for the lines that change;
-// the text as the module reads it (single bytes); and what a write of the
-// edit did, in the words the checker's --fix and the art import print.
+// A text file edited line by line (base::SplitEndedLines keeps each line's
+// end, so that the file is written again byte for byte but for the lines
+// that change): the text as the module reads it (single bytes), the changes
+// an edit makes, and what a write of the edit did, in the words the
+// checker's --fix and the art import print.
 #pragma once
 
+#include "base/files/read.h"
 #include "base/files/safe_write.h"
 
 #include <string>
 #include <vector>
 
 namespace base {
-
-struct EndedLine {
-    std::string content;  // without its end
-    std::string end;      // "\r\n", "\n", or nothing for a last line without one
-};
-
-// The lines of `text`, ended by LF or CR LF. Joined again (content, then
-// end, line after line) they are `text`.
-std::vector<EndedLine> SplitEndedLines(const std::string& text);
 
 // One change an edit makes.
 struct LineChange {

@@ -208,19 +208,20 @@ TEST_F(LiveRun, SpacePausesRightStepsLeftStepsBackAndRRestarts)
 {
     Start(Options()).Begin();
     Frames(3);
-    EXPECT_TRUE(StatusStartsWith("frame 3   ")) << run->StatusLine();
+    EXPECT_TRUE(StatusStartsWith("frame 2   ")) << run->StatusLine() << "host frames 0, 1 and 2 drawn";
     struct Step {
         int key;
         const char* status;
     };
-    for (const Step& step : {Step{live::key::Left, "frame 4   "},  // not paused: no step back
+    // Paused, the frame due next stands still.
+    for (const Step& step : {Step{live::key::Left, "frame 3   "},  // not paused: no step back
                              Step{live::key::Space, "frame 4 (paused)   "},
                              Step{0, "frame 4 (paused)   "},
                              Step{live::key::Right, "frame 5 (paused)   "},
                              Step{live::key::Left, "frame 4 (paused)   "},
                              Step{'R', "frame 0 (paused)   "},
                              Step{live::key::Left, "frame 0 (paused)   "},
-                             Step{live::key::Space, "frame 1   "}}) {
+                             Step{live::key::Space, "frame 0   "}}) {
         SCOPED_TRACE(step.status);
         Frames(1, {InputEvent::KeyPressed(step.key)});
         EXPECT_TRUE(StatusStartsWith(step.status)) << run->StatusLine();
@@ -279,7 +280,7 @@ TEST_F(LiveRun, SWritesTheBackBufferAsShownBesideTheSettings)
     Start(Options()).Begin();
     Frames(2);
     Frames(1, {InputEvent::KeyPressed('S')});
-    const fs::path file = folder.folder.Path() / "live-screenshot-3.png";  // host frame 3
+    const fs::path file = folder.folder.Path() / "live-screenshot-2.png";  // host frame 2
     ASSERT_EQ(window.said.back(), "screenshot: " + base::NarrowName(file));
     EXPECT_EQ(ShowOf(file), 3) << "the frame just composed";
     Frames(1);
@@ -296,6 +297,8 @@ TEST_F(LiveRun, TheFirstStartAndTheEndAreSaidInAScriptsWords)
                                "start: " + base::NarrowName(live::FolderToFollow(modFolder, options)) + " with " +
                                    module + ": first frame drawn 10 ms after the start (frame 0, 12.5 MiB in use)",
                                "stopped after 3 frames in 30 ms: 10.00 ms a frame"}));
+    // The last capture, 00002.png, is host frame 2, and its status line says so.
+    EXPECT_TRUE(StatusStartsWith("frame 2   ")) << run->StatusLine();
 }
 
 // A start the device cannot draw (its art too large for it, say) fails

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -94,24 +95,40 @@ bool ReadsInFull(const KnownSetting& setting, const std::string& value)
     }
 }
 
+// A line taken apart as the module reads it: the blanks it starts with,
+// then its code and its comment, which starts at the first ";" (the lines
+// --fix mends hold no escapes). Nothing for a line of blanks alone.
+struct LinePieces {
+    std::size_t lead = 0;
+    std::string code;
+    std::string comment;
+};
+
+std::optional<LinePieces> PiecesOf(const std::string& content)
+{
+    const std::size_t lead = content.find_first_not_of(" \t");
+    if (lead == std::string::npos)
+        return std::nullopt;
+    const std::string body = content.substr(lead);
+    const std::size_t semicolon = body.find(';');
+    return LinePieces{lead, body.substr(0, semicolon), semicolon == std::string::npos ? "" : body.substr(semicolon)};
+}
+
 // A header line that names a known section (blanks and letter case aside,
 // indented or not): the section, with the line as the fix spells it in
 // `mended`; null for any other line.
 const KnownSection* HeaderNamed(SettingsFileId file, const std::string& content, std::string& mended)
 {
-    const std::size_t lead = content.find_first_not_of(" \t");
-    if (lead == std::string::npos)
+    const std::optional<LinePieces> pieces = PiecesOf(content);
+    if (!pieces)
         return nullptr;
-    const std::string body = content.substr(lead);
-    const std::size_t semicolon = body.find(';');
-    const std::string code = body.substr(0, semicolon);
+    const std::string& code = pieces->code;
     const std::size_t close = code.rfind(']');
     if (code.empty() || code.front() != '[' || close == std::string::npos)
         return nullptr;
     const KnownSection* known = SectionIgnoringCase(file, TrimBlanks(code.substr(1, close - 1)));
     if (known)
-        mended = "[" + std::string(known->name) + "]" + code.substr(close + 1) +
-                 (semicolon == std::string::npos ? "" : body.substr(semicolon));
+        mended = "[" + std::string(known->name) + "]" + code.substr(close + 1) + pieces->comment;
     return known;
 }
 
@@ -121,14 +138,12 @@ const KnownSection* HeaderNamed(SettingsFileId file, const std::string& content,
 std::string FixLine(SettingsFileId file, const std::string& content, std::string& section,
                     const Occurrences& occurrences, std::string& why)
 {
-    const std::size_t lead = content.find_first_not_of(" \t");
-    if (lead == std::string::npos)
+    const std::optional<LinePieces> pieces = PiecesOf(content);
+    if (!pieces)
         return content;
-    const std::string body = content.substr(lead);
-    // The module's comment starts at the first ";" (the line holds no escapes).
-    const std::size_t semicolon = body.find(';');
-    const std::string code = body.substr(0, semicolon);
-    const std::string comment = semicolon == std::string::npos ? "" : body.substr(semicolon);
+    const std::size_t lead = pieces->lead;
+    const std::string& code = pieces->code;
+    const std::string& comment = pieces->comment;
 
     std::string fixed = content;
     if (!code.empty() && code.front() == '[') {

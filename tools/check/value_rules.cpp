@@ -122,20 +122,28 @@ std::string IntText(const KnownSetting& setting, int32_t value)
     return std::to_string(value);
 }
 
+// The line the setting takes its value from, the last that sets it (each
+// one before it warned of); null when none does.
+const ScannedLine* LineInEffect(FileCheck& check, const KnownSection& section, const KnownSetting& setting)
+{
+    const auto found = check.entries.find({section.name, setting.key});
+    if (found == check.entries.end())
+        return nullptr;
+    const auto& lines = found->second;
+    const ScannedLine* line = lines.back();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        check.Warn(lines[i]->number, std::string(setting.key) + " is set again on line " +
+                                         std::to_string(line->number) + ", which wins: this line has no effect");
+    return line;
+}
+
 }  // namespace
 
 EffectiveSetting CheckSetting(FileCheck& check, const KnownSection& section, const KnownSetting& setting,
                               const IniFile& file, std::optional<StartupStop>& stop)
 {
     EffectiveSetting result{check.id, section.name, setting.key, "", "default"};
-    const ScannedLine* line = nullptr;
-    if (const auto found = check.entries.find({section.name, setting.key}); found != check.entries.end()) {
-        const auto& lines = found->second;
-        line = lines.back();
-        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-            check.Warn(lines[i]->number, std::string(setting.key) + " is set again on line " +
-                                             std::to_string(line->number) + ", which wins: this line has no effect");
-    }
+    const ScannedLine* line = LineInEffect(check, section, setting);
     const bool readByModule = !stop;
     bool fellBack = false;
 

@@ -140,8 +140,8 @@ void LiveRun::Key(int code)
     switch (code) {
     case key::Space: view.paused = !view.paused; break;
     case key::Right:
-        if (view.paused)
-            view.stepDue = true;
+        if (view.paused && scene)
+            scene->SeekTo(scene->HostFrame() + 1);
         break;
     case key::Left:
         if (view.paused && scene && scene->HostFrame() > 0)
@@ -169,8 +169,7 @@ bool LiveRun::Done() const
 void LiveRun::Frame()
 {
     Look(platform.nowMs());
-    const bool advance = capture || !view.paused || view.stepDue;
-    view.stepDue = false;
+    const bool advance = capture || !view.paused;
     const bool firstOfStart = reportDue;
     DrawFrame(advance);
     // The back buffer is read before it is shown, and its file written
@@ -235,7 +234,7 @@ void LiveRun::DrawFrame(bool advance)
             shownProblems.empty() ? base::Image() : ProblemPicture(shownProblems, WindowWidth, problemsOverGoodScene);
     }
     if (playing) {
-        shownFrame = scene->HostFrame();
+        shownFrame = drawer.Drawn().hostFrame;
         shownEffect = scene->Effect();
     }
     StatusInfo status;
@@ -290,8 +289,7 @@ void LiveRun::Report(int64_t nowMs)
 void LiveRun::Screenshot()
 {
     view.screenshotDue = false;
-    const int hostFrame = session->Scene() ? session->Scene()->HostFrame() : 0;
-    const fs::path file = folder / ("live-screenshot-" + std::to_string(hostFrame) + ".png");
+    const fs::path file = folder / ("live-screenshot-" + std::to_string(shownFrame) + ".png");
     std::string error;
     if (base::SavePng(file, device.readBack(), error))
         platform.say("screenshot: " + base::NarrowName(file));

@@ -28,7 +28,6 @@ std::filesystem::path FolderToFollow(const base::ShownPath& modFolder, const Opt
 // What the keys set.
 struct ViewState {
     bool paused = false;        // Space
-    bool stepDue = false;       // Right while paused: one host frame on
     bool otherFilter = false;   // F: the other of point and linear than the file's
     int zoom = 1;               // 1, 2, 4
     bool screenshotDue = false; // S

@@ -20,12 +20,12 @@ void SceneDrawer::Draw(LiveScene& scene, preview::TextureBank* textures, bool ad
     drawn.effectTexture.clear();
     device.beginScene();
     device.drawBackdrop(backdrop);
-    scene.Step(advance, [&](const preview::DrawItem& item) {
+    drawn.hostFrame = scene.Step(advance, [&](const preview::DrawItem& item) {
         if (item.kind == preview::DrawItem::Kind::Shadow)
             DrawShadow(item);
         else if (textures)
             DrawSprite(item, *textures, otherFilter);
-    });
+    }).hostFrame;
     device.endScene();
 }
 

@@ -12,6 +12,8 @@
 
 namespace code_memory {
 
+inline constexpr std::size_t Page = 4096;
+
 // One fresh readable, writable, executable page (from the module's own memory
 // layer); fails the current test if none can be had.
 uint8_t* NewCodePage();

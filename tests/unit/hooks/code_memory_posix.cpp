@@ -1,7 +1,5 @@
 #include "code_memory.h"
 
-#include "platform/memory.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,19 +9,6 @@
 #include <unistd.h>
 
 namespace code_memory {
-
-namespace {
-
-constexpr std::size_t Page = 4096;
-
-}  // namespace
-
-uint8_t* NewCodePage()
-{
-    void* page = AllocateExecutablePages(Page);
-    EXPECT_NE(page, nullptr);
-    return static_cast<uint8_t*>(page);
-}
 
 void MakeReadOnly(void* address, std::size_t size)
 {
