@@ -1,5 +1,5 @@
-# Collects the C++ sources of a tree, keeping only the memory layer of the
-# platform being built for (files ending in _windows or _posix).
+# Collects the C++ and assembler sources of a tree, keeping of each
+# _windows/_posix pair the file of the platform being built for.
 function(fliprings_sources out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.S)
   if(WIN32)

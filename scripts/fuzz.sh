@@ -4,7 +4,7 @@
 #   bash scripts/fuzz.sh TARGET [SECONDS]
 # TARGET is one of tests/fuzz/*_fuzz_body.cpp (settings, index, folder, fix,
 # ...); run without arguments to list them. `bash scripts/fuzz.sh SECONDS`
-# fuzzes the settings reader, as it always did. FUZZ_JOBS=N runs N workers
+# fuzzes the settings reader. FUZZ_JOBS=N runs N workers
 # side by side for that time. New corpus entries go to
 # build/fuzz-runs/TARGET/corpus and crashes to build/fuzz-runs/TARGET/crashes:
 # copy an input worth keeping into tests/fuzz/corpus/TARGET, and a crash into

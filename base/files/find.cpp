@@ -4,6 +4,7 @@
 #include "base/files/narrow_path.h"
 #include "base/text/fold.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace base {
@@ -49,7 +50,10 @@ fs::path FindEntry(const fs::path& folder, const std::string& name, EntryKind ki
     return found;
 }
 
-fs::path FindBelow(const fs::path& folder, const std::string& relative, EntryKind kind)
+namespace {
+
+// FindBelow's walk, part by part, with each part's spelling noted.
+fs::path Walk(const fs::path& folder, const std::string& relative, EntryKind kind, std::string* spelling)
 {
     fs::path found = folder;
     std::size_t begin = 0;
@@ -59,9 +63,26 @@ fs::path FindBelow(const fs::path& folder, const std::string& relative, EntryKin
         found = FindEntry(found, relative.substr(begin, end - begin), last ? kind : EntryKind::Folder);
         if (found.empty())
             return {};
+        if (spelling)
+            *spelling += (begin ? "/" : "") + NarrowName(found.filename());
         begin = end + 1;
     }
     return found;
+}
+
+}  // namespace
+
+fs::path FindBelow(const fs::path& folder, const std::string& relative, EntryKind kind)
+{
+    return Walk(folder, relative, kind, nullptr);
+}
+
+std::optional<std::string> FindSpelling(const fs::path& folder, const std::string& relative, EntryKind kind)
+{
+    std::string spelling;
+    if (Walk(folder, relative, kind, &spelling).empty())
+        return std::nullopt;
+    return spelling;
 }
 
 }  // namespace base

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace base {
@@ -18,9 +19,14 @@ std::filesystem::path FindEntry(const std::filesystem::path& folder, const std::
                                 EntryKind kind = EntryKind::Any);
 
 // `relative` ("textures/OBJ_RING/index.txt", "/" between the parts) found
-// below `folder` part by part in any letter case; empty when a part is
-// missing.
+// below `folder` part by part in any letter case (each part but the last a
+// folder); empty when a part is missing.
 std::filesystem::path FindBelow(const std::filesystem::path& folder, const std::string& relative,
                                 EntryKind kind = EntryKind::Any);
+
+// The same lookup, said as the folder spells the parts ("Textures/obj_ring/INDEX.TXT",
+// "/" between them), for a name shown to a user; nothing when a part is missing.
+std::optional<std::string> FindSpelling(const std::filesystem::path& folder, const std::string& relative,
+                                        EntryKind kind = EntryKind::Any);
 
 }  // namespace base

@@ -1,4 +1,4 @@
-// Reading a file whole: its bytes, or its lines.
+// Reading a file whole: its bytes, or its lines, and a text cut into lines.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,16 @@ namespace base {
 
 // The whole file in `bytes`; false when it cannot be opened or read.
 bool ReadBytes(const std::filesystem::path& file, std::string& bytes);
+
+// One line of a text with its end kept.
+struct EndedLine {
+    std::string content;  // without its end
+    std::string end;      // "\r\n", "\n", or nothing for a last line without one
+};
+
+// The lines of `text`, ended by LF or CR LF. Joined again (content, then
+// end, line after line) they are `text`.
+std::vector<EndedLine> SplitEndedLines(const std::string& text);
 
 // A text cut into lines, as Notepad and the module's reader see them.
 struct TextLines {

@@ -21,6 +21,32 @@ std::string Bytes(std::size_t count)
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
+// Every pixel of a palette picture (`bits` of 1, 4 or 8, its rows of `row`
+// bytes from `offset`, all within the file) names a colour of its palette,
+// whose size stb reckons from the room between the headers and the pixels.
+std::string PaletteProblem(const unsigned char* data, uint32_t offset, uint32_t header, int bits, long long width,
+                           long long height, std::size_t row)
+{
+    const long long entry = header == 12 ? 3 : 4;
+    const long long colours = header == 12 ? (static_cast<long long>(offset) - 38) / 3
+                                           : (static_cast<long long>(offset) - 14 - header) / 4;
+    if (colours < 1 || colours > 256)
+        return "its palette has room for " + std::to_string(colours < 0 ? 0 : colours) + " colours of " +
+               std::to_string(entry) + " bytes (a picture of " + std::to_string(bits) +
+               " bits a pixel needs 1 to 256)";
+    for (long long y = 0; y < height; ++y) {
+        const unsigned char* line = data + offset + y * row;
+        for (long long x = 0; x < width; ++x) {
+            const std::size_t bit = static_cast<std::size_t>(x) * bits;
+            const int index = (line[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
+            if (index >= colours)
+                return "a pixel names colour " + std::to_string(index) + " of a palette of " +
+                       std::to_string(colours);
+        }
+    }
+    return {};
+}
+
 // stb reads zeros past the end of a file, moves its read position by
 // whatever the headers claim, and looks colours up in a palette it has
 // filled only as far as the file says: everything it will read is held to
@@ -88,26 +114,7 @@ std::string BmpProblem(const unsigned char* data, std::size_t size)
                    ", not right after its headers (byte " + std::to_string(headersEnd) + ") as this program needs";
         return {};
     }
-    // The palette's size as stb reckons it, from the room between the
-    // headers and the pixels.
-    const long long entry = header == 12 ? 3 : 4;
-    const long long colours = header == 12 ? (static_cast<long long>(offset) - 38) / 3
-                                           : (static_cast<long long>(offset) - 14 - header) / 4;
-    if (colours < 1 || colours > 256)
-        return "its palette has room for " + std::to_string(colours < 0 ? 0 : colours) + " colours of " +
-               std::to_string(entry) + " bytes (a picture of " + std::to_string(bits) +
-               " bits a pixel needs 1 to 256)";
-    for (long long y = 0; y < height; ++y) {
-        const unsigned char* line = data + offset + y * row;
-        for (long long x = 0; x < width; ++x) {
-            const std::size_t bit = static_cast<std::size_t>(x) * bits;
-            const int index = (line[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
-            if (index >= colours)
-                return "a pixel names colour " + std::to_string(index) + " of a palette of " +
-                       std::to_string(colours);
-        }
-    }
-    return {};
+    return PaletteProblem(data, offset, header, bits, width, height, row);
 }
 
 }  // namespace

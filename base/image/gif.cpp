@@ -187,9 +187,9 @@ bool DecodeGif(std::string_view bytes, GifFrames& gif, std::string& error)
     for (const FramePlace& place : walk.places) {
         std::string one(bytes.substr(0, screenBytes));
         // stb gives the pixels a first picture leaves the background's
-        // colour: only the file's own first picture gets it.
-        if (&place != &walk.places.front())
-            one[11] = 0;
+        // colour, made opaque; viewers start on a clear canvas, whatever
+        // the background colour is, so no picture is given one.
+        one[11] = 0;
         one.append(bytes.substr(place.controlBegin, place.controlEnd - place.controlBegin));
         one.append(bytes.substr(place.begin, place.end - place.begin));
         one.push_back('\x3B');

@@ -112,6 +112,49 @@ std::string ScanProblem(const unsigned char* body, std::size_t length, std::size
     return {};
 }
 
+// The frame header (SOF) at byte `segment`, `length` bytes from its length
+// on: 8-bit samples, a size within the limits, and a component list that
+// fills it.
+std::string FrameHeaderProblem(const unsigned char* body, std::size_t length, std::size_t segment)
+{
+    if (length < 8)
+        return "its frame header (SOF) at byte " + std::to_string(segment) + " is " + std::to_string(length) +
+               " bytes, too short to hold the picture's size";
+    if (body[0] != 8)
+        return "its samples have " + std::to_string(body[0]) + " bits, and this program reads 8";
+    const int height = body[1] << 8 | body[2], width = body[3] << 8 | body[4];
+    if (height == 0)
+        return "its frame header gives the height as 0 (to follow after the scan), which this program "
+               "does not read";
+    if (const std::string refused = RefusedSides(width, height); !refused.empty())
+        return refused;
+    if (length != 8 + 3 * static_cast<std::size_t>(body[5]))
+        return "its frame header (SOF) at byte " + std::to_string(segment) + " is " + std::to_string(length) +
+               " bytes for " + std::to_string(body[5]) + " components";
+    return {};
+}
+
+// Where a scan's coded bytes, from `at` on, end: at the next mark that is
+// not a stuffed FF 00 or a restart (FF D0..D7).
+std::size_t ScanDataEnd(const unsigned char* data, std::size_t size, std::size_t at)
+{
+    while (at < size) {
+        if (data[at] != 0xFF) {
+            ++at;
+            continue;
+        }
+        std::size_t next = at;
+        while (next < size && data[next] == 0xFF)
+            ++next;
+        if (next < size && (data[next] == 0x00 || (data[next] >= 0xD0 && data[next] <= 0xD7))) {
+            at = next + 1;
+            continue;
+        }
+        break;
+    }
+    return at;
+}
+
 std::string JpegProblem(const unsigned char* data, std::size_t size)
 {
     bool frame = false;
@@ -162,20 +205,8 @@ std::string JpegProblem(const unsigned char* data, std::size_t size)
         if (marker >= 0xC0 && marker <= 0xC2) {
             if (frame)
                 return "a second frame header (SOF) at byte " + std::to_string(segment);
-            if (length < 8)
-                return "its frame header (SOF) at byte " + std::to_string(segment) + " is " +
-                       std::to_string(length) + " bytes, too short to hold the picture's size";
-            if (body[0] != 8)
-                return "its samples have " + std::to_string(body[0]) + " bits, and this program reads 8";
-            const int height = body[1] << 8 | body[2], width = body[3] << 8 | body[4];
-            if (height == 0)
-                return "its frame header gives the height as 0 (to follow after the scan), which this program "
-                       "does not read";
-            if (const std::string refused = RefusedSides(width, height); !refused.empty())
-                return refused;
-            if (length != 8 + 3 * static_cast<std::size_t>(body[5]))
-                return "its frame header (SOF) at byte " + std::to_string(segment) + " is " + std::to_string(length) +
-                       " bytes for " + std::to_string(body[5]) + " components";
+            if (std::string problem = FrameHeaderProblem(body, length, segment); !problem.empty())
+                return problem;
             frame = true;
             frameHeader = body;
             progressive = marker == 0xC2;
@@ -189,22 +220,7 @@ std::string JpegProblem(const unsigned char* data, std::size_t size)
         if (std::string problem = ScanProblem(body, length - 2, segment, frameHeader, progressive, defined);
             !problem.empty())
             return problem;
-        // The scan's coded bytes run to the next mark that is not a stuffed
-        // FF 00 or a restart (FF D0..D7).
-        while (at < size) {
-            if (data[at] != 0xFF) {
-                ++at;
-                continue;
-            }
-            std::size_t next = at;
-            while (next < size && data[next] == 0xFF)
-                ++next;
-            if (next < size && (data[next] == 0x00 || (data[next] >= 0xD0 && data[next] <= 0xD7))) {
-                at = next + 1;
-                continue;
-            }
-            break;
-        }
+        at = ScanDataEnd(data, size, at);
     }
 }
 

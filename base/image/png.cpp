@@ -132,10 +132,13 @@ std::string PaletteProblem(const unsigned char* data, std::size_t size)
         }
         at += 12 + static_cast<std::size_t>(length);
     }
+    if (type != 3)
+        return {};
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8)
+        return "bit depth " + std::to_string(depth) + ", which a palette picture cannot have (1, 2, 4 or 8)";
     // An empty picture stb refuses itself (and its inflater would grow an
     // empty buffer for ever).
-    if (type != 3 || depth < 1 || depth > 8 || colours == 0 || colours >= (1u << depth) || interlace > 1 ||
-        width == 0 || height == 0)
+    if (colours == 0 || colours >= (1u << depth) || interlace > 1 || width == 0 || height == 0)
         return {};
     // The sizes are within the limits, so this stays small.
     std::vector<Pass> passes;

@@ -8,6 +8,8 @@
 #include "base/mod/mod_folder.h"
 #include "base/mod/shown_path.h"
 #include "base/mod/texture_pack.h"
+#include "base/text/show.h"
+#include "base/text/trim.h"
 #include "entry/options.h"
 #include "ini/ini_file.h"
 #include "sprites/sprite_set.h"
@@ -20,20 +22,26 @@
 namespace base {
 namespace {
 
-// Where a modder's numbered names start, as the first of them says: names
+// Where a modder's numbered names start, as most of them say: names
 // counted from 1 (coin_01.png on the first line, coin_02.png on the
 // second...) mean the frames in the order listed, just as names counted
-// from 0 do, so neither draws a word.
+// from 0 do, so neither draws a word. A name carrying 0 counts from 0, and
+// so do names that agree on neither.
 long long NumbersCountFrom(const TexturePack& pack)
 {
-    for (std::size_t frame = 0; frame < pack.frames.size(); ++frame)
-        if (const long long named = NumberInName(pack.frames[frame].file); named >= 0)
-            return named == static_cast<long long>(frame) + 1 ? 1 : 0;
-    return 0;
+    int fromZero = 0, fromOne = 0;
+    for (std::size_t frame = 0; frame < pack.frames.size(); ++frame) {
+        const long long named = NumberInName(pack.frames[frame].file);
+        if (named == 0)
+            return 0;
+        fromZero += named == static_cast<long long>(frame);
+        fromOne += named == static_cast<long long>(frame) + 1;
+    }
+    return fromOne > fromZero ? 1 : 0;
 }
 
 struct ArchiveCheck {
-    const std::string& folder;
+    const std::filesystem::path& folder;
     const ArchiveInfo& info;
     std::vector<Problem>& diagnostics;
     std::map<uint32_t, std::string>& ids;  // id: where it was first listed
@@ -143,22 +151,22 @@ struct ArchiveCheck {
     // The number of ID,FILE lines listed, or nothing without an index.
     std::optional<ArtSummary::Archive> Run() const
     {
-        const std::optional<std::string> directory = FindShownBelow(folder, Relative(""));
-        if (!directory || !IsDirectory(*directory)) {
+        const std::filesystem::path directory = FindBelow(folder, Relative(""), EntryKind::Folder);
+        if (directory.empty()) {
             Add(Relative(""), 0, Severity::Error,
                 std::string("not found, so the ") + info.sprite + " sprite has no textures: the folder holds its PNG "
                 "files and an index.txt that lists them");
             return std::nullopt;
         }
-        const std::optional<std::string> indexName = FindIgnoringCase(*directory, "index.txt");
+        const std::filesystem::path indexFile = FindEntry(directory, TextureIndexFile);
         std::string bytes;
-        if (!indexName || !ReadBytes(PathFromNarrow(JoinShown(*directory, *indexName)), bytes)) {
+        if (indexFile.empty() || !ReadBytes(indexFile, bytes)) {
             Add(Relative("index.txt"), 0, Severity::Error,
                 std::string("not found, so the loader brings in no ") + info.sprite +
                     " texture: list one ID,FILE line per texture, in frame order");
             return std::nullopt;
         }
-        const std::string index = Relative(*indexName);
+        const std::string index = Relative(NarrowName(indexFile.filename()));
         ArtSummary::Archive archive{NativePath(index), 0, {}};
         const DetectedEncoding encoding = DetectEncoding(bytes);
         const bool utf16 = encoding.encoding == Encoding::Utf16Le || encoding.encoding == Encoding::Utf16Be;
@@ -173,7 +181,7 @@ struct ArchiveCheck {
         const TexturePack pack = ParseTexturePack(bytes);
         Seen seen;
         std::vector<std::pair<int, uint32_t>> outside;  // line, id
-        const std::vector<std::filesystem::path> files = BindTexturePack(PathFromNarrow(*directory), pack);
+        const std::vector<std::filesystem::path> files = BindTexturePack(directory, pack);
         const long long nameBase = NumbersCountFrom(pack);
         for (std::size_t frame = 0; frame < pack.frames.size(); ++frame) {
             const PackLine& line = pack.frames[frame];
@@ -206,8 +214,9 @@ struct ArchiveCheck {
             if (const long long named = NumberInName(line.file); named >= 0 && named != shownFrame + nameBase)
                 Add(index, number, Severity::Warning,
                     "\"" + ShowShort(line.file) + "\" carries the number " + std::to_string(named) +
-                        " but is listed as frame " + std::to_string(shownFrame) + " of the " + info.sprite +
-                        " sprite: the loader takes the frames in the order of the lines, whatever the names say");
+                        " but is listed as frame " + std::to_string(shownFrame + nameBase) + " of the " +
+                        info.sprite + " sprite" + (nameBase ? ", counting from 1 as the names do" : "") +
+                        ": the loader takes the frames in the order of the lines, whatever the names say");
             Texture(index, number, shownFrame, line, files[frame], seen);
         }
         Sizes(index, seen);
@@ -220,13 +229,13 @@ struct ArchiveCheck {
 
 }  // namespace
 
-ArtSummary CheckArt(const std::string& folder, std::vector<Problem>& problems)
+ArtSummary CheckArt(const ShownPath& folder, std::vector<Problem>& problems)
 {
     ArtSummary summary;
     std::map<uint32_t, std::string> ids;  // unique across both archives
-    const bool linear = ReadModSettings(PathFromNarrow(folder.empty() ? "." : folder)).filter == FilterLinear;
+    const bool linear = ReadModSettings(folder.path).filter == FilterLinear;
     for (const ArchiveInfo& archive : Archives())
-        if (const auto found = ArchiveCheck{folder, archive, problems, ids, linear}.Run())
+        if (const auto found = ArchiveCheck{folder.path, archive, problems, ids, linear}.Run())
             summary.archives[archive.name] = *found;
     return summary;
 }
@@ -263,16 +272,16 @@ std::string FramesNeverShown(int count, const ArtSummary::Archive& archive, cons
            std::to_string(textures) + " to show them all";
 }
 
-std::vector<Problem> ArtProblems(const std::string& folder)
+std::vector<Problem> ArtProblems(const ShownPath& folder)
 {
     std::vector<Problem> art;
     const ArtSummary summary = CheckArt(folder, art);
     std::vector<Problem> problems;
-    const ModSettings settings = ReadModSettings(PathFromNarrow(folder.empty() ? "." : folder));
+    const ModSettings settings = ReadModSettings(folder.path);
     if (settings.stop.empty()) {
         // The lines as the module's own reader takes them, the last of a key
         // winning; those of the counts as the checker words them.
-        const IniFile sprites(JoinShown(folder, SpriteFile()).c_str());
+        const IniFile sprites(Inside(folder, SpriteFile()).narrow.c_str());
         for (const ArchiveInfo& archive : Archives()) {
             const auto found = summary.archives.find(archive.name);
             if (found == summary.archives.end())

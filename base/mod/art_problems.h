@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/mod/problem.h"
+#include "base/mod/shown_path.h"
 
 #include <map>
 #include <string>
@@ -25,8 +26,8 @@ struct ArtSummary {
     std::map<std::string, Archive> archives;  // by archive name, only those whose index.txt was read
 };
 
-// The archives of the mod folder `folder` (as shown; "" for the current one).
-ArtSummary CheckArt(const std::string& folder, std::vector<Problem>& problems);
+// The archives of the mod folder `folder`.
+ArtSummary CheckArt(const ShownPath& folder, std::vector<Problem>& problems);
 
 // TextureCount `count` of the `sprite` ("ring") held against its archive:
 // the frames that have no texture, or those never shown (only for a count
@@ -39,6 +40,6 @@ std::string FramesNeverShown(int count, const ArtSummary::Archive& archive, cons
 // Every problem with the art, as the checker says it: TextureCount in
 // system/sprite.ini against the art, then the archives. Nothing about the
 // counts once the module's start-up stops on a setting.
-std::vector<Problem> ArtProblems(const std::string& folder);
+std::vector<Problem> ArtProblems(const ShownPath& folder);
 
 }  // namespace base

@@ -1,5 +1,6 @@
 #include "base/mod/art_rules.h"
 
+#include "base/mod/mod_folder.h"
 #include "base/mod/shown_path.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ bool HasUtf8Letters(const std::string& text)
 
 std::string ImportCommand(const std::string& file, const std::string& archive)
 {
-    return "fliprings-art import " + NativePath(file) + (archive == "OBJ_RING" ? "" : " --archive " + archive);
+    return "fliprings-art import " + NativePath(file) + (archive == Archives()[0].name ? "" : " --archive " + archive);
 }
 
 std::string StripShape(int width, int height)

@@ -1,32 +1,51 @@
 #include "base/mod/shown_path.h"
 
-#include "base/files/find.h"
 #include "base/files/narrow_path.h"
 
 #include <algorithm>
-#include <cstdio>
-
-#include <filesystem>
-#include <system_error>
 
 namespace base {
 namespace {
 
-namespace fs = std::filesystem;
+constexpr char Separator = static_cast<char>(std::filesystem::path::preferred_separator);
 
-constexpr char Separator =
-#if defined(_WIN32)
-    '\\';
-#else
-    '/';
-#endif
+bool IsSeparator(char c)
+{
+    return c == '/' || c == Separator;
+}
 
 bool EndsWithSeparator(const std::string& folder)
 {
-    return !folder.empty() && (folder.back() == '/' || folder.back() == Separator);
+    return !folder.empty() && IsSeparator(folder.back());
 }
 
 }  // namespace
+
+ShownPath ModFolderPath(const std::filesystem::path& given)
+{
+    const std::filesystem::path path = given.empty() ? std::filesystem::path(".") : given;
+    return {path, NarrowName(path), NarrowName(given)};
+}
+
+ShownPath Inside(const ShownPath& folder, const std::string& relative)
+{
+    ShownPath inside{folder.path, folder.narrow, JoinShown(folder.shown, relative)};
+    for (std::size_t begin = 0; begin < relative.size();) {
+        const std::size_t end = std::min(relative.find('/', begin), relative.size());
+        inside.path /= PathFromNarrow(relative.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    inside.narrow = JoinShown(folder.narrow, relative);
+    return inside;
+}
+
+std::optional<ShownPath> FindInside(const ShownPath& folder, const std::string& relative, EntryKind kind)
+{
+    const std::optional<std::string> spelling = FindSpelling(folder.path, relative, kind);
+    if (!spelling)
+        return std::nullopt;
+    return Inside(folder, *spelling);
+}
 
 std::string NativePath(const std::string& relative)
 {
@@ -44,90 +63,12 @@ std::string JoinShown(const std::string& folder, const std::string& relative)
     return folder + (EndsWithSeparator(folder) ? "" : std::string(1, Separator)) + NativePath(relative);
 }
 
-std::optional<std::string> FindIgnoringCase(const std::string& directory, const std::string& name)
+std::string ShownBeside(const std::string& shown, const std::filesystem::path& beside)
 {
-    const fs::path found = FindEntry(PathFromNarrow(directory), name);
-    if (found.empty())
-        return std::nullopt;
-    return NarrowName(found.filename());
-}
-
-std::optional<std::string> FindShownBelow(const std::string& folder, const std::string& relative)
-{
-    std::string shown = folder;
-    std::string actualRelative;
-    std::size_t begin = 0;
-    while (begin <= relative.size()) {
-        const std::size_t end = std::min(relative.find('/', begin), relative.size());
-        const std::optional<std::string> part = FindIgnoringCase(shown, relative.substr(begin, end - begin));
-        if (!part)
-            return std::nullopt;
-        actualRelative += (actualRelative.empty() ? "" : "/") + *part;
-        shown = JoinShown(folder, actualRelative);
-        begin = end + 1;
-    }
-    return shown;
-}
-
-bool IsFile(const std::string& path)
-{
-    std::error_code error;
-    return fs::is_regular_file(PathFromNarrow(path), error);
-}
-
-bool IsDirectory(const std::string& path)
-{
-    std::error_code error;
-    return fs::is_directory(PathFromNarrow(path), error);
-}
-
-std::string Show(const std::string& bytes)
-{
-    std::string shown;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\r') {
-            shown += "\\r";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            shown += escape;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
-std::string ShowShort(const std::string& bytes)
-{
-    constexpr std::size_t Limit = 40;
-    return bytes.size() <= Limit ? Show(bytes) : Show(bytes.substr(0, Limit)) + "...";
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string Trim(const std::string& text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-bool IsAllSpace(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(), IsSpace);
+    std::size_t name = shown.size();
+    while (name > 0 && !IsSeparator(shown[name - 1]))
+        --name;
+    return shown.substr(0, name) + NarrowName(beside.filename());
 }
 
 }  // namespace base

@@ -6,13 +6,26 @@
  * Each frame keeps the previous pointer, so a callee may itself make a
  * guarded call. */
 
-/* One file for both platforms: they differ only in the symbol's spelling,
- * how the frame pointer's address is reached, and ELF's type and size
- * notes, and a pair would write the routine twice. */
+/* One file for both platforms, their differences in this one block: a
+ * _windows/_posix pair would write the routine twice for four lines. They
+ * differ in the symbol's spelling, how the frame pointer's address is
+ * reached (position independent on ELF, so the library also links into
+ * position-independent executables), and ELF's type, size and stack notes. */
 #if defined(_WIN32)
 #define SYM(name) _##name
+#define CURRENT_FRAME_ADDRESS(reg) movl $current_frame, reg
+#define FUNCTION_TYPE(name)
+#define FUNCTION_END(name)
 #else
 #define SYM(name) name
+#define CURRENT_FRAME_ADDRESS(reg) \
+    call 9f; \
+9:  popl reg; \
+    addl $(current_frame - 9b), reg
+#define FUNCTION_TYPE(name) .type name, @function
+#define FUNCTION_END(name) \
+    .size name, . - name; \
+    .section .note.GNU-stack,"",@progbits
 #endif
 
 #define SENTINEL_EBX 0xB0B1B2B3
@@ -41,17 +54,6 @@
 #define F_DELTA 24
 #define F_SIZE 28
 
-/* reg := address of current_frame. Position independent on ELF, so the
- * library also links into position-independent executables. */
-#if defined(_WIN32)
-#define CURRENT_FRAME_ADDRESS(reg) movl $current_frame, reg
-#else
-#define CURRENT_FRAME_ADDRESS(reg) \
-    call 9f; \
-9:  popl reg; \
-    addl $(current_frame - 9b), reg
-#endif
-
     .data
     .balign 4
 current_frame:
@@ -59,9 +61,7 @@ current_frame:
 
     .text
     .globl SYM(sim_guarded_call)
-#if !defined(_WIN32)
-    .type SYM(sim_guarded_call), @function
-#endif
+    FUNCTION_TYPE(SYM(sim_guarded_call))
 SYM(sim_guarded_call):
     pushl %ebp
     pushl %ebx
@@ -142,7 +142,4 @@ SYM(sim_guarded_call):
     popl %ebp
     ret
 
-#if !defined(_WIN32)
-    .size SYM(sim_guarded_call), . - SYM(sim_guarded_call)
-    .section .note.GNU-stack,"",@progbits
-#endif
+    FUNCTION_END(SYM(sim_guarded_call))

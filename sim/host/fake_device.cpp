@@ -14,7 +14,6 @@
 
 namespace sim {
 
-using base::Hex;
 using code::Address;
 
 namespace {
@@ -33,8 +32,8 @@ struct Host::Device {
         if (host == nullptr)
             return nullptr;
         if (Address(self) != host->device)
-            host->Problem(std::string(method) + " called on " + Hex(Address(self)) +
-                          " while the device pointer is " + Hex(host->device));
+            host->Problem(std::string(method) + " called on " + base::Hex(Address(self)) +
+                          " while the device pointer is " + base::Hex(host->device));
         return host;
     }
 
@@ -56,7 +55,7 @@ struct Host::Device {
             result = DeviceOk;
         } else {
             host->Problem("GetTextureStageState(" + std::to_string(stage) + ", " + std::to_string(type) + ", " +
-                          Hex(Address(value)) + ") is out of range");
+                          base::Hex(Address(value)) + ") is out of range");
         }
         AfterDeviceCall(host);
         return result;
@@ -90,7 +89,7 @@ struct Host::Device {
         std::fprintf(stderr, "simulated host: unexpected call of device method %d\n", Slot);
         if (Host* host = Host::Active("an unexpected device method")) {
             host->Record(HostCall::UnexpectedDeviceCall, {static_cast<uint32_t>(Slot)});
-            host->Problem("unexpected call of device method " + std::to_string(Slot) + " on " + Hex(Address(self)));
+            host->Problem("unexpected call of device method " + std::to_string(Slot) + " on " + base::Hex(Address(self)));
         }
         return DeviceFail;
     }

@@ -11,7 +11,6 @@
 namespace sim {
 
 using code::Address;
-using base::Hex;
 
 namespace {
 
@@ -113,9 +112,9 @@ void Host::EndFrame()
         matrices.Reset(request.transform);
         Record(HostCall::DrawCallback, {request.callback, static_cast<uint32_t>(request.argument)});
         const GuardedCallResult result = GuardedCall(request.callback, {static_cast<uint32_t>(request.argument)});
-        CheckHostCall(("draw callback " + Hex(request.callback)).c_str(), result, 0);
+        CheckHostCall(("draw callback " + base::Hex(request.callback)).c_str(), result, 0);
         if (matrices.Depth() != 0)
-            Problem("draw callback " + Hex(request.callback) + " left " + std::to_string(matrices.Depth()) +
+            Problem("draw callback " + base::Hex(request.callback) + " left " + std::to_string(matrices.Depth()) +
                     " pushes unpopped");
         matrices = outside;
     }
@@ -125,7 +124,7 @@ void Host::EndFrame()
 GuardedCallResult Host::CallRingDisplay(uint32_t address, Task& task)
 {
     const GuardedCallResult result = GuardedCall(address, {Address(&task)});
-    CheckHostCall(("ring display " + Hex(address)).c_str(), result, 0);
+    CheckHostCall(("ring display " + base::Hex(address)).c_str(), result, 0);
     return result;
 }
 

@@ -1,5 +1,7 @@
 // Compiler specifics in one place: calling conventions of the host and the
-// loader, the export decoration, and static initialisation order.
+// loader, the export decoration, and static initialisation order. Each is a
+// spelling of one line per compiler or platform, so #if picks it here: a
+// pair of headers would split one short list.
 #pragma once
 
 #if !defined(__i386__) && !defined(_M_IX86)

@@ -45,6 +45,24 @@ FLIPRINGS_FORCE_INLINE void QueueRingSprite(const HostEntity& entity)
     HostPopMatrix(HostPopSelector);
 }
 
+// Both routines the host enters for a ring: the first display's look at
+// the five routines (after it, one test), the host's own tests, then the
+// shadow (at `height` for the routine with one, else just above the ring's
+// vertical scale) and the sprite.
+template <bool WithHeight>
+FLIPRINGS_FORCE_INLINE void DisplayRing(HostTask* task, float height)
+{
+    if (!RedirectionsChecked) [[unlikely]]
+        CheckRedirectionsOnce();
+    if (HostSkipDraw != 0)
+        return;
+    HostEntity* const entity = task->entity;
+    if (HostIsVisible(&entity->position, VisibilityRadius) == 0)
+        return;
+    DrawRingShadow(entity, WithHeight ? height : entity->scaleY + ShadowAboveScale);
+    QueueRingSprite<WithHeight>(*entity);
+}
+
 }  // namespace
 
 int32_t RingAnimationFrame(int32_t counter, int32_t frameIncrement, int32_t textureCount)
@@ -62,30 +80,12 @@ int32_t RingAnimationFrame(int32_t counter, int32_t frameIncrement, int32_t text
 
 void HOST_CDECL RingDisplay(HostTask* task)
 {
-    // The first display looks at the five routines; after it, one test.
-    if (!RedirectionsChecked) [[unlikely]]
-        CheckRedirectionsOnce();
-    if (HostSkipDraw != 0)
-        return;
-    HostEntity* const entity = task->entity;
-    if (HostIsVisible(&entity->position, VisibilityRadius) == 0)
-        return;
-    DrawRingShadow(entity, entity->scaleY + ShadowAboveScale);
-    QueueRingSprite<false>(*entity);
+    DisplayRing<false>(task, 0.0f);
 }
 
 void HOST_CDECL RingDisplayWithHeight(HostTask* task, float height)
 {
-    // The first display looks at the five routines; after it, one test.
-    if (!RedirectionsChecked) [[unlikely]]
-        CheckRedirectionsOnce();
-    if (HostSkipDraw != 0)
-        return;
-    HostEntity* const entity = task->entity;
-    if (HostIsVisible(&entity->position, VisibilityRadius) == 0)
-        return;
-    DrawRingShadow(entity, height);
-    QueueRingSprite<true>(*entity);
+    DisplayRing<true>(task, height);
 }
 
 void InstallRingDisplayHooks()

@@ -133,7 +133,7 @@ struct SoftwareFrame {
 SoftwareFrame SoftwarePicture(const LiveFolder& folder, int frame)
 {
     live::SessionSettings settings;
-    settings.folder = folder.folder.InitPath();
+    settings.folder = folder.folder.ToolPath();
     settings.moduleFile = sim::Module::ShippedName();
     live::Session session(settings);
     session.Start({});

@@ -1,5 +1,7 @@
 #include "tests/d3d8/live_program.h"
 
+#include "tests/testbed/start_program.h"
+
 #include <windows.h>
 
 #include <fstream>
@@ -31,27 +33,17 @@ LiveProgram::LiveProgram(const std::filesystem::path& program, const std::vector
                                    CREATE_ALWAYS, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot open the program's output");
-    std::string commandLine = "\"" + program.string() + "\"";
-    for (const std::string& argument : arguments)
-        commandLine += " \"" + argument + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = readEnd;
-    startup.hStdOutput = out;
-    startup.hStdError = out;
-    PROCESS_INFORMATION started{};
-    const BOOL ok = CreateProcessA(program.string().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                   nullptr, &startup, &started);
-    CloseHandle(readEnd);
-    CloseHandle(out);
-    if (!ok) {
+    try {
+        process = testbed::StartProgram(program, arguments, {}, readEnd, out);
+    } catch (...) {
+        CloseHandle(readEnd);
+        CloseHandle(out);
         if (writeEnd)
             CloseHandle(writeEnd);
-        throw std::runtime_error("cannot start " + program.string());
+        throw;
     }
-    CloseHandle(started.hThread);
-    process = started.hProcess;
+    CloseHandle(readEnd);
+    CloseHandle(out);
     input = writeEnd;
 }
 

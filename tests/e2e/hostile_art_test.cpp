@@ -1,6 +1,7 @@
 // The built checker and preview, run as a player runs them, on a mod folder
-// whose ring textures are the crafted PNGs of tests/support/hostile_png.h,
-// each padded to 200 KB: both finish with exit status 1 or 2 and name every
+// whose ring textures are the crafted PNGs of tests/support/hostile_png.h
+// (chunks that claim too much, palette pictures read past what they
+// define), each padded to 200 KB: both finish with exit status 1 or 2 and name every
 // one of the files with the reason in words; no signal ends them, and no
 // sanitizer has anything to report.
 #include "tests/e2e/run_program.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,9 +28,17 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-TEST(HostileArt, TheProgramsRefuseChunksThatClaimTooMuchInWords)
+TEST(HostileArt, TheProgramsRefuseCraftedPicturesInWords)
 {
-    const std::vector<hostile_png::Crafted> crafted = hostile_png::All();
+    struct Crafted {
+        std::string name, bytes;
+        std::vector<std::string> says;  // on the line that names the file
+    };
+    std::vector<Crafted> crafted;
+    for (const hostile_png::Crafted& claims : hostile_png::All())
+        crafted.push_back({claims.name, claims.bytes, {"a chunk at byte ", " claims "}});
+    for (const hostile_png::Misread& misread : hostile_png::PaletteMisreads())
+        crafted.push_back({misread.name, misread.bytes, {misread.says}});
     testbed::ModFolder folder;
     std::string index;
     for (std::size_t i = 0; i < crafted.size(); ++i) {
@@ -66,8 +76,9 @@ TEST(HostileArt, TheProgramsRefuseChunksThatClaimTooMuchInWords)
             const std::string file = "ring" + std::to_string(i) + ".png";
             int said = 0;
             for (const std::string& line : lines)
-                said += line.find(file) != std::string::npos && line.find("a chunk at byte ") != std::string::npos &&
-                        line.find(" claims ") != std::string::npos;
+                said += line.find(file) != std::string::npos &&
+                        std::all_of(crafted[i].says.begin(), crafted[i].says.end(),
+                                    [&](const std::string& words) { return line.find(words) != std::string::npos; });
             EXPECT_EQ(said, 1) << result.output;
         }
     }

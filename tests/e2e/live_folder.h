@@ -41,7 +41,7 @@ struct LiveFolder {
     live::SessionSettings Settings() const
     {
         live::SessionSettings settings;
-        settings.folder = folder.InitPath();
+        settings.folder = folder.ToolPath();
         settings.moduleFile = sim::Module::ShippedName();
         return settings;
     }

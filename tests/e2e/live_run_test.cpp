@@ -132,11 +132,10 @@ struct LiveRun : testing::Test {
     live::Options Options(bool captureMode = false, int frames = 0, int every = 1) const
     {
         live::Options options;
-        options.folder = folder.folder.InitPath();
-        options.folderPath = base::PathFromNarrow(options.folder);
+        options.folder = folder.folder.Path();
         options.folderGiven = true;
         if (captureMode)
-            options.captureFolder = base::NarrowName(capture);
+            options.captureFolder = capture;
         options.frames = frames;
         options.every = every;
         return options;
@@ -145,8 +144,9 @@ struct LiveRun : testing::Test {
     live::LiveRun& Start(const live::Options& options)
     {
         run.reset();  // one scene, so one simulated host, at a time
-        run = std::make_unique<live::LiveRun>(options, live::FolderToFollow(options), window.Device(),
-                                              window.Platform());
+        const base::ShownPath modFolder = base::ModFolderPath(options.folder);
+        run = std::make_unique<live::LiveRun>(options, modFolder, live::FolderToFollow(modFolder, options),
+                                              window.Device(), window.Platform());
         window.run = run.get();
         return *run;
     }
@@ -213,14 +213,12 @@ TEST_F(LiveRun, SpacePausesRightStepsLeftStepsBackAndRRestarts)
 {
     Start(Options()).Begin();
     Frames(3);
-    // The frame each shows is the host's frame as it drew it: 0 first.
-    EXPECT_TRUE(StatusStartsWith("frame 2   ")) << run->StatusLine();
+    EXPECT_TRUE(StatusStartsWith("frame 2   ")) << run->StatusLine() << "host frames 0, 1 and 2 drawn";
     struct Step {
         int key;
         const char* status;
     };
-    // A paused host draws the frame its counter has reached, one on from
-    // the last frame it played.
+    // Paused, the frame due next stands still.
     for (const Step& step : {Step{live::key::Left, "frame 3   "},  // not paused: no step back
                              Step{live::key::Space, "frame 4 (paused)   "},
                              Step{0, "frame 4 (paused)   "},
@@ -287,7 +285,7 @@ TEST_F(LiveRun, SWritesTheBackBufferAsShownBesideTheSettings)
     Start(Options()).Begin();
     Frames(2);
     Frames(1, {InputEvent::KeyPressed('S')});
-    const fs::path file = folder.folder.Path() / "live-screenshot-2.png";  // host frame 2, the third
+    const fs::path file = folder.folder.Path() / "live-screenshot-2.png";  // host frame 2
     ASSERT_EQ(window.said.back(), "screenshot: " + base::NarrowName(file));
     EXPECT_TRUE(StatusStartsWith("frame 2   ")) << run->StatusLine();
     EXPECT_EQ(ShowOf(file), 3) << "the frame just composed";
@@ -299,12 +297,15 @@ TEST_F(LiveRun, TheFirstStartAndTheEndAreSaidInAScriptsWords)
 {
     const live::Options options = Options(true, 3);
     EXPECT_EQ(Start(options).Run(), 0);
-    const std::string module = base::NarrowName(preview::ModuleFor(options.folder));
+    const base::ShownPath modFolder = base::ModFolderPath(options.folder);
+    const std::string module = base::NarrowName(preview::ModuleFor(modFolder));
     EXPECT_EQ(window.said, (std::vector<std::string>{
-                               "start: " + base::NarrowName(live::FolderToFollow(options)) + " with " + module +
-                                   ": first frame drawn 10 ms after the start (host frame 0 in 00000.png, 12.5 MiB"
-                                   " in use)",
+                               "start: " + base::NarrowName(live::FolderToFollow(modFolder, options)) + " with " +
+                                   module + ": first frame drawn 10 ms after the start (host frame 0 in 00000.png, 12.5"
+                                   " MiB in use)",
                                "stopped after 3 frames in 30 ms: 10.00 ms a frame"}));
+    // The last capture, 00002.png, is host frame 2, and its status line says so.
+    EXPECT_TRUE(StatusStartsWith("frame 2   ")) << run->StatusLine();
 }
 
 // A start the device cannot draw (its art too large for it, say) fails
@@ -424,7 +425,7 @@ TEST_F(LiveRun, AFolderThatIsNotThereIsNamedInFull)
     live::Options options = Options();
     options.folder = "no-such-folder";
     try {
-        live::FolderToFollow(options);
+        live::FolderToFollow(base::ModFolderPath(options.folder), options);
         ADD_FAILURE() << "taken";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()),

@@ -213,7 +213,7 @@ TEST(LiveSession, AFolderGivenByARelativeNameIsNamedInFullWhenGone)
     const fs::path was = fs::current_path();
     fs::current_path(folder.folder.Path().parent_path());
     live::SessionSettings settings = folder.Settings();
-    settings.folder = base::NarrowName(folder.folder.Path().filename());
+    settings.folder = base::ModFolderPath(folder.folder.Path().filename());
     live::Session session(settings);
     session.Start({});
     EXPECT_TRUE(session.Running());

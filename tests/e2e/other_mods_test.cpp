@@ -9,6 +9,7 @@
 #include "tests/stand_in_mod/stand_in_mod.h"
 
 #include "base/files/narrow_path.h"
+#include "platform/memory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -62,10 +63,11 @@ fs::path MadeFolder(const fs::path& folder)
     return folder;
 }
 
-// The stand-in, loaded from GAME/mods/OtherMod as the loader loads a mod.
+// The stand-in, loaded from GAME/mods/OtherMod as the loader loads a mod, or
+// from `folder`.
 struct OtherMod {
-    explicit OtherMod(const fs::path& game)
-        : module(ModuleFile("other_mod"), MadeFolder(game / "mods" / "OtherMod"))
+    explicit OtherMod(const fs::path& game, const fs::path& folder = {})
+        : module(ModuleFile("other_mod"), MadeFolder(folder.empty() ? game / "mods" / "OtherMod" : folder))
     {
     }
 
@@ -264,6 +266,101 @@ TEST_F(OtherModAfter, ARelayBackIntoTheModuleIsNoOtherModsChange)
     host().EndFrame();
     EXPECT_EQ(reports.Text(), "");
     EXPECT_EQ(host().EventsOf(HostCall::DrawSprite3D).size(), 1u) << "the module's display ran through the relay";
+}
+
+// An older copy of fliprings, loaded after this one started and never asked
+// to look (a release from before the look), whose redirection a relay leads to.
+TEST_F(OtherModAfter, ARedirectionIntoAnotherCopyIsNamedWithThatCopy)
+{
+    Load();
+    const InGameFolder here(world->folder.GameFolder());
+    world->Init();
+    const sim::Module older(sim::Module::ShippedName(), MadeFolder(world->folder.GameFolder() / "mods" / "old"));
+    const OtherMod later(world->folder.GameFolder());
+    ASSERT_EQ(later.Relay(address::RingDisplay2, Address(older.Symbol("Init"))), 0u);
+
+    sim::StartupReports reports;
+    sim::Task& ring = host().PlaceRing(1.0f, 2.0f, 3.0f);
+    ShowRing(ring, address::RingDisplay1);
+    EXPECT_EQ(reports.Text(), "fliprings: the host's ring display at 00614D10 was redirected again after fliprings "
+                              "started, into " +
+                                  Shown("mods/old/" + std::string(sim::Module::ShippedName())) +
+                                  "; fliprings' display there runs only if that mod passes the call on\n");
+}
+
+// The module's own reads of the routine's bytes, refused at the first ring
+// display's (a debugger's guard page there, say) and passed on elsewhere.
+MemoryServices RealMemory;
+
+bool RefusingTheFirstRingDisplay(const void* address, void* into, std::size_t size)
+{
+    const uintptr_t start = reinterpret_cast<uintptr_t>(address);
+    if (start < address::RingDisplay1 + 8 && start + size > address::RingDisplay1)
+        return false;
+    return RealMemory.readMemory(address, into, size);
+}
+
+TEST_F(OtherModAfter, ARoutineWhoseBytesCannotBeReadIsNoChangeOfAnotherMod)
+{
+    Load();
+    const InGameFolder here(world->folder.GameFolder());
+    RealMemory = *probe().memory;
+    probe().memory->readMemory = &RefusingTheFirstRingDisplay;
+    sim::StartupReports reports;
+    world->Init();
+    sim::Task& ring = host().PlaceRing(1.0f, 2.0f, 3.0f);
+    ShowRing(ring, address::RingDisplay2);
+    host().EndFrame();
+    *probe().memory = RealMemory;
+    EXPECT_EQ(reports.Text(), "");
+    EXPECT_EQ(host().EventsOf(HostCall::DrawSprite3D).size(), 1u);
+}
+
+// What a line calls another mod's module: its path from the game folder, the
+// current folder, in whatever letter case that is spelled where the system
+// ignores letter case; in full when it lies outside, even in a folder beside
+// the game's whose name begins as the game folder's does.
+TEST_F(OtherModAfter, AnotherModsModuleIsNamedAsThePlayerFindsIt)
+{
+    enum class Place { BelowTheGame, BesideTheGame, BelowTheGameInOtherLetterCase };
+    const std::pair<Place, const char*> places[] = {
+        {Place::BelowTheGame, "below the game folder"},
+        {Place::BesideTheGame, "in a folder beside the game's whose name begins as the game folder's"},
+        {Place::BelowTheGameInOtherLetterCase, "below the game folder, the current folder in other letter case"},
+    };
+    for (const auto& [place, name] : places) {
+        SCOPED_TRACE(name);
+        Load();
+        const fs::path game = world->folder.GameFolder();
+        const fs::path beside(game.native() + fs::path("2").native());
+        fs::path current = game, folder = game / "mods" / "OtherMod";
+        if (place == Place::BesideTheGame)
+            folder = beside / "OtherMod";
+        if (place == Place::BelowTheGameInOtherLetterCase) {
+            std::wstring upper = game.wstring();
+            for (wchar_t& c : upper)
+                c = c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+            current = upper;
+            std::error_code error;
+            if (!fs::is_directory(current, error))
+                continue;  // the system tells letter case apart: no such folder
+        }
+        {
+            const InGameFolder here(current);
+            const OtherMod other(game, folder);
+            ASSERT_EQ(other.Redirect(address::RingDisplay1, Form::Jump), 0u);
+            const std::string shown = place == Place::BesideTheGame
+                                          ? base::NarrowName(fs::canonical(folder / ModuleFile("other_mod")))
+                                          : OtherMod::Path();
+            sim::StartupReports reports;
+            world->Init();
+            EXPECT_EQ(reports.Text(), "fliprings: the host's ring display at " + Hex8(address::RingDisplay1) +
+                                          " was already redirected into " + shown +
+                                          "; fliprings replaced it, so that mod's change there no longer runs\n");
+        }
+        world.reset();
+        fs::remove_all(beside);
+    }
 }
 
 void WriteFile(const fs::path& file, const std::string& bytes)

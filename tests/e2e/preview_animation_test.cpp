@@ -62,8 +62,8 @@ struct Played {
         folder.Write("system/sprite.ini", sprite);
         WriteArchive(folder, "OBJ_RING", RingColours);
         WriteArchive(folder, "EFF_RING", EffectColours);
-        run = preview::PlayScene(folder.InitPath(), sim::Module::ShippedName());
-        preview::TextureBank textures(folder.InitPath(), run.archives);
+        run = preview::PlayScene(folder.ToolPath(), sim::Module::ShippedName());
+        preview::TextureBank textures(folder.ToolPath(), run.archives);
         animation = preview::ComposeAnimation(run, textures);
         std::string error;
         base::GifFrames gif;
@@ -203,7 +203,7 @@ TEST(PreviewAnimation, TheTimingInTheFileIsTheHostsRoundedToHundredths)
 TEST(PreviewAnimation, TheSameFolderGivesTheSameFile)
 {
     const Played played(Rings3By5);
-    preview::TextureBank textures(played.folder.InitPath(), played.run.archives);
+    preview::TextureBank textures(played.folder.ToolPath(), played.run.archives);
     EXPECT_EQ(preview::ComposeAnimation(played.run, textures).file, played.animation.file);
 }
 

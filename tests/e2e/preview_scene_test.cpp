@@ -43,7 +43,7 @@ struct Preview {
             folder.Write("system/sprite.ini", *settings.sprite);
         if (extra)
             extra(folder);
-        run = preview::PlayScene(folder.InitPath(), sim::Module::ShippedName());
+        run = preview::PlayScene(folder.ToolPath(), sim::Module::ShippedName());
         picture = Compose(run.pictureEvents);
     }
 
@@ -52,7 +52,7 @@ struct Preview {
     {
         preview::SceneRun copy = run;
         copy.pictureEvents = events;
-        preview::TextureBank textures(folder.InitPath(), run.archives);
+        preview::TextureBank textures(folder.ToolPath(), run.archives);
         return preview::ComposePicture(copy, textures, "test");
     }
     Picture Backdrop() const { return Compose({}); }

@@ -39,7 +39,7 @@ TEST(ScenePlayer, EachStepGivesTheFramesDrawList)
     folder.Write("config.ini", "[Sprite Options]\nfilter=1\n");
     std::vector<preview::SceneFrame> frames;
     {
-        preview::ScenePlayer player(folder.InitPath(), sim::Module::ShippedName());
+        preview::ScenePlayer player(folder.ToolPath(), sim::Module::ShippedName());
         ASSERT_TRUE(player.StartupReport().empty()) << player.StartupReport();
         EXPECT_EQ(player.Settings().ring.TextureCount, 3);
         const uint32_t rings = ListOf(player.Archives(), "OBJ_RING");
@@ -75,7 +75,7 @@ TEST(ScenePlayer, EachStepGivesTheFramesDrawList)
     }
 
     // The whole scene is made of the same steps.
-    const preview::SceneRun run = preview::PlayScene(folder.InitPath(), sim::Module::ShippedName());
+    const preview::SceneRun run = preview::PlayScene(folder.ToolPath(), sim::Module::ShippedName());
     ASSERT_GE(run.frames.size(), frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
         ASSERT_EQ(run.frames[i].size(), frames[i].draws.size());

@@ -7,13 +7,14 @@
 #include "tests/fuzz/folder_input.h"
 #include "tests/fuzz/fuzz_targets.h"
 
+#include "base/files/file_services.h"
 #include "base/files/narrow_path.h"
 #include "base/files/scratch_stream.h"
 #include "base/text/encoding.h"
 #include "base/text/fold.h"
 #include "check/fix_apply.h"
 #include "check/settings_schema.h"
-#include "check/text.h"
+#include "base/text/show.h"
 #include "ini/ini_file.h"
 #include "ini/ini_line.h"
 
@@ -47,7 +48,7 @@ Snapshot TakeSnapshot(const fs::path& folder)
 
 std::string Shown(const std::string& bytes)
 {
-    return "\"" + check::ShowShort(bytes) + "\"";
+    return "\"" + base::ShowShort(bytes) + "\"";
 }
 
 struct Line {
@@ -114,16 +115,16 @@ std::string MeaningProblem(const check::FilePlan& plan, const std::string& text,
     const std::vector<Line> before = Lines(text);
     const std::vector<Line> after = Lines(plan.fixed);
     if (before.size() != after.size())
-        return plan.path + ": " + std::to_string(before.size()) + " lines became " + std::to_string(after.size());
+        return plan.name.shown + ": " + std::to_string(before.size()) + " lines became " + std::to_string(after.size());
     std::set<int> changed;
-    for (const check::FixChange& change : plan.changes)
+    for (const base::LineChange& change : plan.changes)
         changed.insert(change.line);
-    const IniFile fixed(plan.path.c_str());
+    const IniFile fixed(plan.name.narrow.c_str());
     const IniFile original(backup.c_str());
     std::set<std::string> touchedKeys, touchedSections;
     for (std::size_t i = 0; i < before.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        const std::string where = plan.path + ":" + std::to_string(number) + ": ";
+        const std::string where = plan.name.shown + ":" + std::to_string(number) + ": ";
         if (!changed.count(number)) {
             if (before[i].whole != after[i].whole)
                 return where + "changed without saying so: " + Shown(before[i].whole) + " -> " + Shown(after[i].whole);
@@ -178,7 +179,7 @@ std::string MeaningProblem(const check::FilePlan& plan, const std::string& text,
             const std::string* wasValue = was ? was->Find(setting.key) : nullptr;
             const std::string* isValue = is ? is->Find(setting.key) : nullptr;
             if ((wasValue == nullptr) != (isValue == nullptr) || (wasValue && *wasValue != *isValue))
-                return plan.path + ": [" + section.name + "] " + setting.key + " read " +
+                return plan.name.shown + ": [" + section.name + "] " + setting.key + " read " +
                        (wasValue ? Shown(*wasValue) : "nothing") + " before the fix and " +
                        (isValue ? Shown(*isValue) : "nothing") + " after it";
         }
@@ -192,12 +193,12 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
 {
     testbed::ModFolder folder;
     fuzz::WriteFolderFiles(folder, fuzz::SplitFolderInput({reinterpret_cast<const char*>(data), size}));
-    const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+    const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
     const Snapshot before = TakeSnapshot(folder.Path());
     std::FILE* out = base::OpenScratchStream();
     if (!out)
         return {};
-    const bool applied = check::ApplyFixes(plan, check::SystemFileServices(), out);
+    const bool applied = check::ApplyFixes(plan, base::SystemFileServices(), out);
     std::fclose(out);
     const Snapshot after = TakeSnapshot(folder.Path());
 
@@ -207,7 +208,7 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
     std::map<std::string, const check::FilePlan*> toMend;  // relative name
     for (const check::FilePlan& file : plan.files)
         if (file.refused.empty() && !file.changes.empty())
-            toMend[fs::relative(base::PathFromNarrow(file.path), folder.Path()).generic_string()] = &file;
+            toMend[fs::relative(file.name.path, folder.Path()).generic_string()] = &file;
     for (const auto& [name, bytes] : before) {
         const auto now = after.find(name);
         if (now == after.end()) {
@@ -255,8 +256,8 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
     }
     // A second run mends nothing more, unless what is left of a file after
     // its mark looks like UTF-16 itself (NUL bytes at every other place).
-    for (const check::FilePlan& file : check::PlanFixes(folder.InitPath()).files)
+    for (const check::FilePlan& file : check::PlanFixes(folder.ToolPath()).files)
         if (!file.changes.empty() && base::DetectEncoding(file.original).encoding == base::Encoding::Plain)
-            return file.path + ": a second run would mend more";
+            return file.name.shown + ": a second run would mend more";
     return {};
 }

@@ -7,6 +7,8 @@
 
 #include "base/files/scratch_stream.h"
 #include "check/checker.h"
+#include "base/mod/mod_folder.h"
+#include "base/text/show.h"
 #include "check/text.h"
 #include "entry/options.h"
 #include "ini/ini_file.h"
@@ -19,13 +21,13 @@
 
 namespace {
 
-std::string FindingProblem(const check::Diagnostic& diagnostic)
+std::string FindingProblem(const base::Problem& diagnostic)
 {
     const std::string shown = diagnostic.file + ":" + std::to_string(diagnostic.line) + ": " + diagnostic.message;
     if (diagnostic.message.empty())
         return "a finding without words: " + shown;
     if (diagnostic.message.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
-        return "a finding of more than one line: " + check::Show(shown);
+        return "a finding of more than one line: " + base::Show(shown);
     const std::string& file = diagnostic.file;
     if (file.empty() || file.front() == '/' || file.front() == '\\' || file.find(':') != std::string::npos ||
         ("/" + file + "/").find("/../") != std::string::npos || ("\\" + file + "\\").find("\\..\\") != std::string::npos)
@@ -45,9 +47,9 @@ const check::EffectiveSetting* Setting(const check::Report& report, const std::s
 
 // The checker's settings against what the module's own code makes of the
 // same files.
-std::string AgreementProblem(const check::Report& report, const std::string& folder)
+std::string AgreementProblem(const check::Report& report, const base::ShownPath& folder)
 {
-    const IniFile config(check::ShownPath(folder, check::SettingsFileId::Config).c_str());
+    const IniFile config(base::Inside(folder, base::ConfigFile).narrow.c_str());
     LoadOptions(config);
     const check::EffectiveSetting* filter = Setting(report, "Sprite Options", "filter");
     const check::EffectiveSetting* shadow = Setting(report, "Sprite Options", "rendershadow");
@@ -58,7 +60,7 @@ std::string AgreementProblem(const check::Report& report, const std::string& fol
     if ((shadow->value == "on") != ShadowEnabled)
         return "rendershadow shown as " + shadow->value + ", the module reads " + (ShadowEnabled ? "on" : "off");
 
-    const IniFile sprites(check::ShownPath(folder, check::SettingsFileId::Sprite).c_str());
+    const IniFile sprites(base::Inside(folder, base::SpriteFile()).narrow.c_str());
     std::string stopped;
     for (const auto& [section, prefix, kind] :
          {std::tuple{"Object", "ring", SpriteKind::Ring}, {"Effect", "eff_ring", SpriteKind::Effect}}) {
@@ -104,14 +106,14 @@ std::string CheckFolderInput(const uint8_t* data, std::size_t size)
 {
     testbed::ModFolder folder;
     fuzz::WriteFolderFiles(folder, fuzz::SplitFolderInput({reinterpret_cast<const char*>(data), size}));
-    const std::string shownFolder = folder.InitPath();
+    const base::ShownPath shownFolder = folder.ToolPath();
     const check::Report report = check::CheckModFolder(shownFolder);
 
     int worst = 0;
-    for (const check::Diagnostic& diagnostic : report.diagnostics) {
+    for (const base::Problem& diagnostic : report.diagnostics) {
         if (const std::string problem = FindingProblem(diagnostic); !problem.empty())
             return problem;
-        worst = std::max(worst, diagnostic.severity == check::Severity::Error ? 2 : 1);
+        worst = std::max(worst, diagnostic.severity == base::Severity::Error ? 2 : 1);
     }
     if (check::ExitCode(report) != worst)
         return "exit status " + std::to_string(check::ExitCode(report)) + " for findings that make " +

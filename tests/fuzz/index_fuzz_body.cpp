@@ -11,7 +11,7 @@
 #include "base/mod/texture_pack.h"
 #include "base/text/encoding.h"
 #include "check/checker.h"
-#include "check/text.h"
+#include "base/text/show.h"
 #include "preview/textures.h"
 
 #include <cstdint>
@@ -62,7 +62,7 @@ std::string PackProblem(const std::string& text, const base::TexturePack& pack)
             return where + "out of order";
         previous = frame.line;
         if (frame.text != lines[i])
-            return where + "read as \"" + check::Show(frame.text) + "\"";
+            return where + "read as \"" + base::Show(frame.text) + "\"";
         if (frame.Listed() == !frame.problem.empty())
             return where + (frame.Listed() ? "listed, with a fault" : "a fault without words");
         const std::size_t comma = lines[i].find(',');
@@ -72,10 +72,10 @@ std::string PackProblem(const std::string& text, const base::TexturePack& pack)
         const std::string file = idLine ? lines[i].substr(comma + 1) : "";
         const bool plain = idLine && file.find_first_of("/\\:") == std::string::npos && file != "." && file != "..";
         if (frame.Listed() != plain)
-            return where + "\"" + check::Show(lines[i]) + "\" " + (plain ? "not listed" : "listed");
+            return where + "\"" + base::Show(lines[i]) + "\" " + (plain ? "not listed" : "listed");
         if (plain && (frame.file != file || frame.id != id))
-            return where + "\"" + check::Show(lines[i]) + "\" listed as " + std::to_string(frame.id) + ", \"" +
-                   check::Show(frame.file) + "\"";
+            return where + "\"" + base::Show(lines[i]) + "\" listed as " + std::to_string(frame.id) + ", \"" +
+                   base::Show(frame.file) + "\"";
     }
     return {};
 }
@@ -86,7 +86,7 @@ std::string PackProblem(const std::string& text, const base::TexturePack& pack)
 std::set<int> CheckerFramesWithout(const check::Report& report, int frames)
 {
     std::set<int> without;
-    for (const check::Diagnostic& diagnostic : report.diagnostics) {
+    for (const base::Problem& diagnostic : report.diagnostics) {
         const std::string& message = diagnostic.message;
         for (int frame = 0; frame < frames; ++frame) {
             const std::string says = "frame " + std::to_string(frame) + " of the ring sprite has no texture";
@@ -141,9 +141,9 @@ std::string CheckIndexInput(const uint8_t* data, std::size_t size)
     testbed::ModFolder folder;
     fuzz::WriteFolderFiles(folder, files);
 
-    const std::set<int> checker = CheckerFramesWithout(check::CheckModFolder(folder.InitPath()), frames);
+    const std::set<int> checker = CheckerFramesWithout(check::CheckModFolder(folder.ToolPath()), frames);
     const uint32_t list = 0x1000;
-    preview::TextureBank bank(folder.InitPath(), {{list, "OBJ_RING"}});
+    preview::TextureBank bank(folder.ToolPath(), {{list, "OBJ_RING"}});
     std::set<int> preview;
     for (int frame = 0; frame < frames; ++frame)
         if (bank.Texture(list, "ring" + std::to_string(frame), frame).pixels != picture.pixels)

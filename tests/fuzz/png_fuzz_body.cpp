@@ -55,7 +55,7 @@ std::string CheckPngInput(const uint8_t* data, std::size_t size)
         return "loading says \"" + loadError + "\", decoding \"" + error + "\"";
 
     const uint32_t list = 0x1000;
-    preview::TextureBank bank(folder.InitPath(), {{list, "OBJ_RING"}});
+    preview::TextureBank bank(folder.ToolPath(), {{list, "OBJ_RING"}});
     const base::Image& drawn = bank.Texture(list, "ring0", 0);
     const bool placeholder = !decoded || drawn.pixels != image.pixels;
     if (placeholder == decoded)
@@ -63,13 +63,13 @@ std::string CheckPngInput(const uint8_t* data, std::size_t size)
     if (!decoded && bank.Problems().empty())
         return "the preview draws a placeholder without a word";
 
-    const check::Report report = check::CheckModFolder(folder.InitPath());
+    const check::Report report = check::CheckModFolder(folder.ToolPath());
     // A file that is no PNG at all the checker names by what it is; one that
     // starts as a PNG, by the decoder's reason.
     bool refused = false;
-    for (const check::Diagnostic& diagnostic : report.diagnostics) {
+    for (const base::Problem& diagnostic : report.diagnostics) {
         const std::string& message = diagnostic.message;
-        if (diagnostic.file.find("ring0.png") == std::string::npos || diagnostic.severity != check::Severity::Error ||
+        if (diagnostic.file.find("ring0.png") == std::string::npos || diagnostic.severity != base::Severity::Error ||
             message.find("so frame 0 of the ring sprite has no texture") == std::string::npos)
             continue;
         if (message.starts_with("does not decode as PNG") && message.find("(" + error + ")") == std::string::npos)

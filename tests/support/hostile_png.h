@@ -6,6 +6,8 @@
 // past 2^31. Each is made here rather than kept as a file: 57 to 217 bytes,
 // and padded with zeros to 200 KB the way the files that crashed the tools
 // were, so that a length a little larger than the file is not the only test.
+// Besides them, palette pictures that would have a decoder read past what
+// they define: a bit depth no palette picture has, a pixel past the palette.
 #pragma once
 
 #include <cstdint>
@@ -55,10 +57,9 @@ inline const std::string& Signature()
     return signature;
 }
 
-// One RGBA pixel, unfiltered, in one zlib stream of one stored block.
-inline std::string PictureData()
+// `rows` (each with its filter byte) in one zlib stream of one stored block.
+inline std::string Stored(const std::string& rows)
 {
-    const std::string rows("\0\xC8\x96\x28\xFF", 5);
     uint32_t a = 1, b = 0;
     for (const char c : rows) {
         a = (a + static_cast<uint8_t>(c)) % 65521;
@@ -72,6 +73,12 @@ inline std::string PictureData()
     stream += static_cast<char>(~length & 0xFF);
     stream += static_cast<char>((~length >> 8) & 0xFF);
     return stream + rows + BigEndian(b << 16 | a);
+}
+
+// One RGBA pixel, unfiltered.
+inline std::string PictureData()
+{
+    return Stored(std::string("\0\xC8\x96\x28\xFF", 5));
 }
 
 inline std::string Header()
@@ -111,6 +118,46 @@ inline std::vector<Crafted> All()
                                                              Chunk("IDAT", data.substr(8), length) + end});
     }
     return all;
+}
+
+// A palette picture one row high of `depth` bits a pixel, `colours`
+// colours (colour i is i * 40, 100, 200) and a pixel of each of `indices`.
+inline std::string Palette(int depth, int colours, const std::vector<int>& indices)
+{
+    const uint32_t width = static_cast<uint32_t>(indices.size());
+    std::string header = BigEndian(width) + BigEndian(1);
+    header += static_cast<char>(depth);
+    header += std::string("\x03\0\0\0", 4);
+    std::string palette;
+    for (int i = 0; i < colours; ++i)
+        palette += {static_cast<char>(i * 40), 100, static_cast<char>(200)};
+    std::string row((width * depth + 7) / 8, '\0');
+    for (uint32_t x = 0; x < width; ++x)
+        for (int bit = 0; bit < depth; ++bit)
+            if (indices[x] >> (depth - 1 - bit) & 1) {
+                const uint32_t at = x * depth + bit;
+                row[at / 8] = static_cast<char>(row[at / 8] | 0x80 >> (at % 8));
+            }
+    return Signature() + Chunk("IHDR", header) + Chunk("PLTE", palette) + Chunk("IDAT", Stored('\0' + row)) +
+           Chunk("IEND", "");
+}
+
+struct Misread {
+    std::string name;
+    std::string bytes;
+    std::string says;  // what the tools say of it, in part
+};
+
+// Palette pictures a decoder would read beyond what the file defines: the
+// tools refuse each in words.
+inline std::vector<Misread> PaletteMisreads()
+{
+    return {
+        {"palette-depth-7", Palette(7, 3, {0, 1, 2}),
+         "bit depth 7, which a palette picture cannot have (1, 2, 4 or 8)"},
+        {"palette-index-past-8-bit", Palette(8, 3, {0, 1, 2, 3}), "a pixel names colour 3 of a palette of 3"},
+        {"palette-index-past-4-bit", Palette(4, 5, {4, 5}), "a pixel names colour 5 of a palette of 5"},
+    };
 }
 
 // `bytes` with zeros after them, to 200 KB.

@@ -30,6 +30,11 @@ std::string ModFolder::InitPath() const
     return base::NarrowName(root);
 }
 
+base::ShownPath ModFolder::ToolPath() const
+{
+    return base::ModFolderPath(root);
+}
+
 std::string ModFolder::SpriteIniPath() const
 {
     // Built the way the loader builds paths, with backslashes.

@@ -1,6 +1,8 @@
 // The tests' mod folder: a fresh GAME/mods/fliprings in the temporary folder.
 #pragma once
 
+#include "base/mod/shown_path.h"
+
 #include <filesystem>
 #include <string>
 
@@ -21,6 +23,8 @@ public:
     // The folder as the loader hands it to Init (native separators, the ANSI
     // code page on Windows).
     std::string InitPath() const;
+    // The folder as a tool's main hands it down (base::ModFolderPath).
+    base::ShownPath ToolPath() const;
     // The sprite definition file in this folder, as ResolvePath would give it.
     std::string SpriteIniPath() const;
 

@@ -15,34 +15,32 @@ namespace art {
 // 2 the ring turns by a sixteenth of half a turn 30 times a second, once
 // round in about a second. The effect's eight frames at 3 calls each play
 // for 24 host frames, 0.4 s.
-const ArtArchive Archives[2] = {
-    {base::Archives()[0].name.c_str(), base::Archives()[0].prefix.c_str(), base::Archives()[0].firstId, 16, RingFrame},
-    {base::Archives()[1].name.c_str(), base::Archives()[1].prefix.c_str(), base::Archives()[1].firstId, 8,
-     SparkleFrame},
+const DrawnArchive DrawnArchives[2] = {
+    {base::Archives()[0], 16, RingFrame},
+    {base::Archives()[1], 8, SparkleFrame},
 };
 
-std::string FileName(const ArtArchive& archive, int frame)
+std::string FileName(const base::ArchiveInfo& archive, int frame)
 {
     return archive.prefix + std::to_string(frame) + ".png";
 }
 
-std::string IndexText(const ArtArchive& archive)
+std::string IndexText(const base::ArchiveInfo& archive, int frames)
 {
     std::string text;
-    for (int frame = 0; frame < archive.frames; ++frame)
-        text += std::to_string(archive.firstId + static_cast<uint32_t>(frame)) + "," + FileName(archive, frame) +
-                "\r\n";
+    for (int frame = 0; frame < frames; ++frame)
+        text += std::to_string(archive.firstId + static_cast<uint32_t>(frame)) + "," + FileName(archive, frame) + "\r\n";
     return text;
 }
 
-base::Image Frame(const ArtArchive& archive, int frame)
+base::Image Frame(const DrawnArchive& archive, int frame)
 {
     return archive.draw(frame, archive.frames, TextureSide);
 }
 
-bool WriteArchive(const std::filesystem::path& modFolder, const ArtArchive& archive, std::string& error)
+bool WriteArchive(const std::filesystem::path& modFolder, const DrawnArchive& archive, std::string& error)
 {
-    const std::filesystem::path folder = modFolder / base::TexturesFolder / archive.name;
+    const std::filesystem::path folder = modFolder / base::TexturesFolder / archive.info.name;
     std::error_code failure;
     std::filesystem::remove_all(folder, failure);
     std::filesystem::create_directories(folder, failure);
@@ -58,9 +56,9 @@ bool WriteArchive(const std::filesystem::path& modFolder, const ArtArchive& arch
         return false;
     };
     for (int frame = 0; frame < archive.frames; ++frame)
-        if (!write(folder / FileName(archive, frame), base::EncodePng(Frame(archive, frame))))
+        if (!write(folder / FileName(archive.info, frame), base::EncodePng(Frame(archive, frame))))
             return false;
-    return write(folder / base::TextureIndexFile, IndexText(archive));
+    return write(folder / base::TextureIndexFile, IndexText(archive.info, archive.frames));
 }
 
 }  // namespace art

@@ -6,7 +6,6 @@
 #include "art/picture.h"
 #include "base/mod/mod_folder.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -14,28 +13,26 @@ namespace art {
 
 inline constexpr int TextureSide = 64;
 
-// Each archive's block of texture ids (base/mod/mod_folder.h): its frame n
-// at its first id + n.
-inline constexpr uint32_t IdsPerArchive = base::IdsPerArchive;
-
-struct ArtArchive {
-    const char* name;    // the archive the module registers: "OBJ_RING" (from base::Archives())
-    const char* prefix;  // its texture names: "ring" makes ring0, ring1, ...
-    uint32_t firstId;
+// The mod's own art for one of its archives (base::Archives()): how many
+// frames, and the routine that draws frame n of them.
+struct DrawnArchive {
+    const base::ArchiveInfo& info;
     int frames;
     base::Image (*draw)(int frame, int frameCount, int side);
 };
 
 // The ring (OBJ_RING) and the collect effect (EFF_RING).
-extern const ArtArchive Archives[2];
+extern const DrawnArchive DrawnArchives[2];
 
-std::string FileName(const ArtArchive& archive, int frame);  // "ring3.png"
-// The archive's index.txt: one "ID,FILE" line a frame, CR LF.
-std::string IndexText(const ArtArchive& archive);
-base::Image Frame(const ArtArchive& archive, int frame);
+// The texture file of the archive's frame: its prefix and number, "ring3.png".
+std::string FileName(const base::ArchiveInfo& archive, int frame);
+// The index.txt of the archive's first `frames` frames: one "ID,FILE" line
+// a frame, CR LF.
+std::string IndexText(const base::ArchiveInfo& archive, int frames);
+base::Image Frame(const DrawnArchive& archive, int frame);
 
 // Writes MODFOLDER/textures/NAME/ with every frame and index.txt, replacing
 // what was there. False, with a reason, when a file cannot be written.
-bool WriteArchive(const std::filesystem::path& modFolder, const ArtArchive& archive, std::string& error);
+bool WriteArchive(const std::filesystem::path& modFolder, const DrawnArchive& archive, std::string& error);
 
 }  // namespace art

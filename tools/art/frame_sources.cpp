@@ -5,9 +5,9 @@
 #include "base/files/read.h"
 #include "base/mod/mod_folder.h"
 #include "base/mod/texture_pack.h"
+#include "base/text/fold.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace art {
@@ -16,11 +16,6 @@ namespace {
 bool Digit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-char Folded(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
 // Copies the `size` block at (x, y) of `sheet`.
@@ -75,6 +70,7 @@ bool CutFrames(const base::Image& sheet, FrameSize size, std::vector<base::Image
 
 bool NaturalLess(const std::string& a, const std::string& b)
 {
+    const std::string foldedA = base::FoldCase(a), foldedB = base::FoldCase(b);
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         if (Digit(a[i]) && Digit(b[j])) {
@@ -99,8 +95,8 @@ bool NaturalLess(const std::string& a, const std::string& b)
             j = endB;
             continue;
         }
-        if (Folded(a[i]) != Folded(b[j]))
-            return Folded(a[i]) < Folded(b[j]);
+        if (foldedA[i] != foldedB[j])
+            return foldedA[i] < foldedB[j];
         ++i;
         ++j;
     }
@@ -129,8 +125,7 @@ std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folde
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string extension = base::NarrowName(it->path().extension());
-        std::transform(extension.begin(), extension.end(), extension.begin(), Folded);
+        const std::string extension = base::FoldCase(base::NarrowName(it->path().extension()));
         if (!it->is_regular_file(error) ||
             std::find_if(std::begin(Pictures), std::end(Pictures),
                          [&](const char* known) { return extension == known; }) == std::end(Pictures))

@@ -1,6 +1,7 @@
 // Where an imported animation's frames come from: one picture holding them
 // side by side (a strip, or rows of them), an animated GIF, or a folder of
-// numbered pictures.
+// numbered pictures; and the frames of such a source, decoded
+// (frame_decoding.cpp).
 #pragma once
 
 #include "base/image/image.h"
@@ -34,5 +35,19 @@ bool NaturalLess(const std::string& a, const std::string& b);
 // there, the files in the order of its lines, as the loader takes them, a
 // file listed twice taken twice. `listed`, when given, says which it was.
 std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folder, bool* listed = nullptr);
+
+// The frames of a source, as the game will show them, and a GIF's delays.
+struct SourceFrames {
+    std::vector<base::Image> frames;
+    std::vector<int> delaysMs;  // a GIF's, one a frame; empty for the other forms
+    std::string described;      // "a picture of 768x64 cut into 12 frames of 64x64"
+};
+
+// The frames of `source` (a picture cut into frames of `frame`, or of its
+// shorter side when that is 0 by 0; an animated GIF; a folder of pictures).
+// Each picture is told apart by its bytes: PNG, GIF, JPEG, BMP, and TGA
+// (which has no mark) by its header or its name. False, with a reason
+// that names the file, when the source cannot be read as frames.
+bool ReadSource(const std::filesystem::path& source, FrameSize frame, SourceFrames& frames, std::string& error);
 
 }  // namespace art

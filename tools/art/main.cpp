@@ -3,6 +3,7 @@
 // the mod's own textures (draw, which the package command runs).
 #include "art/archives.h"
 #include "art/import.h"
+#include "base/files/file_services.h"
 #include "base/files/narrow_path.h"
 #include "base/mod/mod_folder.h"
 #include "desktop/command_line.h"
@@ -34,7 +35,7 @@ const char Usage[] =
     "        without it frames over 256 are scaled down to 256, smaller ones kept as they are.\n"
     "draw    draws the mod's own ring and effect textures into MODFOLDER/textures/.\n"
     "Exit status: 0 done, 1 nothing done (the reason is printed) or the checker finds an\n"
-    "error in the result, 2 wrong arguments.\n";
+    "error in the result, 2 wrong arguments or a MODFOLDER the game could not take.\n";
 
 // "import SOURCE MODFOLDER" is the most a command holds; Explorer passes
 // every file dropped at once, so the count is told apart below.
@@ -44,35 +45,40 @@ const desktop::Tool Tool{
 
 int Wrong(const std::string& why)
 {
-    desktop::ReportFailure(Tool, why);
-    std::fputs(Usage, stderr);
-    return 2;
+    return desktop::RefuseCommandLine(Tool, why);
 }
 
-int Draw(const std::filesystem::path& folder)
+int Draw(const std::filesystem::path& given)
 {
-    for (const art::ArtArchive& archive : art::Archives) {
+    base::ShownPath folder;
+    if (!desktop::TakeModFolder(Tool, given, folder))
+        return desktop::CannotStart;
+    for (const art::DrawnArchive& archive : art::DrawnArchives) {
         std::string error;
-        if (!art::WriteArchive(folder, archive, error)) {
+        if (!art::WriteArchive(folder.path, archive, error)) {
             desktop::ReportFailure(Tool, error);
             return 1;
         }
-        std::printf("textures/%s: %d frames of %d x %d, ids %u to %u\n", archive.name, archive.frames,
-                    art::TextureSide, art::TextureSide, archive.firstId,
-                    archive.firstId + static_cast<unsigned>(archive.frames) - 1);
+        std::printf("textures/%s: %d frames of %d x %d, ids %u to %u\n", archive.info.name.c_str(), archive.frames,
+                    art::TextureSide, art::TextureSide, archive.info.firstId,
+                    archive.info.firstId + static_cast<unsigned>(archive.frames) - 1);
     }
     return 0;
 }
 
-// The module takes its folder as a narrow path: a folder the code page
-// cannot hold is said in the checker's and the preview's words, and gets no
-// art that the game would never find. True when it was said.
-bool Unplain(const std::filesystem::path& folder)
+// The import, said on standard output, or refused on standard error: 0
+// when the art is in and the checker finds no error in the mod folder, 1
+// otherwise.
+int RunImport(const art::ImportOptions& options)
 {
-    const std::string word = base::UnplainFolderWord(folder);
-    if (!word.empty())
-        std::printf("fliprings-art: nothing imported: %s\n", word.c_str());
-    return !word.empty();
+    const art::ImportResult result = art::Import(options, base::SystemFileServices());
+    art::PrintImport(stdout, result);
+    if (!result.refused.empty()) {
+        std::fflush(stdout);
+        desktop::ReportFailure(Tool, "nothing imported: " + result.refused);
+        return 1;
+    }
+    return check::ExitCode(result.report) != 2 ? 0 : 1;
 }
 
 // "import SOURCE [MODFOLDER]" with its options.
@@ -84,13 +90,9 @@ int ImportCommand(const desktop::CommandLine& line)
     if (line.operands.size() > MostCommandOperands)
         return Wrong("too many arguments");
     options.source = line.operands[1];
-    if (Unplain(line.operands.size() > 2 ? line.operands[2] : "."))
-        return 1;
-    if (line.operands.size() > 2)
-        options.modFolder = base::NarrowName(line.operands[2]);
     if (line.Has("--archive")) {
         options.archive = base::NarrowName(line.Value("--archive"));
-        if (options.archive != "OBJ_RING" && options.archive != "EFF_RING")
+        if (!base::ArchiveNamed(options.archive))
             return Wrong("--archive " + options.archive + ": OBJ_RING (the ring) or EFF_RING (the effect)");
     }
     if (line.Has("--frame")) {
@@ -106,7 +108,11 @@ int ImportCommand(const desktop::CommandLine& line)
             return Wrong("--size " + value + ": a power of two from 8 to 1024");
         options.preparation.size = static_cast<int>(side);
     }
-    return art::Import(options, check::SystemFileServices(), stdout);
+    // The module takes its folder as a narrow path: a folder the code page
+    // cannot hold gets no art that the game would never find.
+    if (!desktop::TakeModFolder(Tool, line.operands.size() > 2 ? line.operands[2] : "", options.modFolder))
+        return desktop::CannotStart;
+    return RunImport(options);
 }
 
 // A file or folder dropped on the program in Explorer: imported with every
@@ -119,7 +125,7 @@ int Dropped(const std::filesystem::path& argument)
     options.source = std::filesystem::absolute(argument, error);
     options.dropped = true;
     desktop::GoToOwnFolder();
-    const int status = Unplain(".") ? 1 : art::Import(options, check::SystemFileServices(), stdout);
+    const int status = desktop::TakeModFolder(Tool, "", options.modFolder) ? RunImport(options) : desktop::CannotStart;
     if (doubleClicked)
         desktop::WaitForEnter();
     return status;

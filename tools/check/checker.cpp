@@ -1,8 +1,10 @@
 #include "check/checker.h"
 
+#include "base/files/read.h"
+#include "base/mod/art_problems.h"
+#include "base/text/encoding.h"
 #include "check/file_check.h"
 #include "check/folder_checks.h"
-#include "check/paths.h"
 #include "ini/ini_file.h"
 
 #include <algorithm>
@@ -10,29 +12,30 @@
 namespace check {
 namespace {
 
-void CheckFile(SettingsFileId id, const std::string& folder, const ArtSummary& art, Report& report)
+void CheckFile(SettingsFileId id, const base::ShownPath& folder, const base::ArtSummary& art, Report& report)
 {
     const std::size_t first = report.diagnostics.size();
-    const std::string path = ShownPath(folder, id);
-    const ScannedFile scanned = ScanSettingsFile(path);
+    const base::ShownPath path = base::Inside(folder, SettingsFileRelative(id));
+    const ScannedFile scanned = ScanSettingsFile(path.narrow);
     FileCheck check{id, scanned, report.diagnostics, {}, &art};
     std::string bytes;
     if (!scanned.found) {
-        check.Warn(0, "not found, so all its settings take their defaults" + FindMisplaced(folder, id));
-    } else if (const DetectedEncoding encoding = ReadBytes(path, bytes) ? DetectEncoding(bytes) : DetectedEncoding{};
-               encoding.encoding == Encoding::Utf16Le || encoding.encoding == Encoding::Utf16Be) {
+        check.Warn(0, "not found, so all its settings take their defaults" + FindMisplaced(folder.path, id));
+    } else if (const base::DetectedEncoding encoding =
+                   base::ReadBytes(path.path, bytes) ? base::DetectEncoding(bytes) : base::DetectedEncoding{};
+               encoding.encoding == base::Encoding::Utf16Le || encoding.encoding == base::Encoding::Utf16Be) {
         // Every other byte is a NUL, so the module reads (almost) nothing:
         // what it makes of the rest says nothing a user could act on.
-        ReportEncoding(encoding, SettingsFileName(id), "the game reads none of its settings and all take their defaults",
-                       "save it as ANSI or UTF-8 (not \"UTF-8 with BOM\"), or run fliprings-check --fix",
-                       report.diagnostics);
+        base::ReportEncoding(
+            encoding, SettingsFileName(id), "the game reads none of its settings and all take their defaults",
+            "save it as ANSI or UTF-8 (not \"UTF-8 with BOM\"), or run fliprings-check --fix", report.diagnostics);
         check.encodingHidesLines = true;
     } else {
         CheckLines(check);
     }
 
     // The values in effect come from the module's own reader.
-    const IniFile file(path.c_str());
+    const IniFile file(path.narrow.c_str());
     for (const KnownSection& section : KnownSections()) {
         if (section.file != id)
             continue;
@@ -40,19 +43,19 @@ void CheckFile(SettingsFileId id, const std::string& folder, const ArtSummary& a
             report.settings.push_back(CheckSetting(check, section, setting, file, report.stop));
     }
     std::stable_sort(report.diagnostics.begin() + static_cast<std::ptrdiff_t>(first), report.diagnostics.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+                     [](const base::Problem& a, const base::Problem& b) { return a.line < b.line; });
 }
 
 }  // namespace
 
-Report CheckModFolder(const std::string& folder)
+Report CheckModFolder(const base::ShownPath& folder)
 {
     Report report;
-    CheckManifest(folder, report.diagnostics);
+    CheckManifest(folder.path, report.diagnostics);
     // The art is looked at first, since the frame counts are held against
     // it, and reported last.
-    std::vector<Diagnostic> artDiagnostics;
-    const ArtSummary art = CheckArt(folder, artDiagnostics);
+    std::vector<base::Problem> artDiagnostics;
+    const base::ArtSummary art = base::CheckArt(folder, artDiagnostics);
     // The module reads its options before the sprite definitions.
     CheckFile(SettingsFileId::Config, folder, art, report);
     CheckFile(SettingsFileId::Sprite, folder, art, report);
@@ -63,20 +66,15 @@ Report CheckModFolder(const std::string& folder)
 int ExitCode(const Report& report)
 {
     int code = 0;
-    for (const Diagnostic& diagnostic : report.diagnostics)
-        code = std::max(code, diagnostic.severity == Severity::Error ? 2 : 1);
+    for (const base::Problem& diagnostic : report.diagnostics)
+        code = std::max(code, diagnostic.severity == base::Severity::Error ? 2 : 1);
     return code;
 }
 
-std::string ShownPath(const std::string& folder, SettingsFileId file)
+void PrintReport(std::FILE* out, const base::ShownPath& folder, const Report& report)
 {
-    return JoinShown(folder, SettingsFileName(file));
-}
-
-void PrintReport(std::FILE* out, const std::string& folder, const Report& report)
-{
-    for (const Diagnostic& diagnostic : report.diagnostics)
-        std::fprintf(out, "%s\n", FormatProblem(folder, diagnostic).c_str());
+    for (const base::Problem& diagnostic : report.diagnostics)
+        std::fprintf(out, "%s\n", base::FormatProblem(folder.shown, diagnostic).c_str());
     if (!report.diagnostics.empty())
         std::fprintf(out, "\n");
 
@@ -92,8 +90,8 @@ void PrintReport(std::FILE* out, const std::string& folder, const Report& report
 
     int warnings = 0;
     int errors = 0;
-    for (const Diagnostic& diagnostic : report.diagnostics)
-        ++(diagnostic.severity == Severity::Error ? errors : warnings);
+    for (const base::Problem& diagnostic : report.diagnostics)
+        ++(diagnostic.severity == base::Severity::Error ? errors : warnings);
     if (warnings + errors == 0) {
         std::fprintf(out, "No problems found.\n");
         return;
@@ -106,7 +104,8 @@ void PrintReport(std::FILE* out, const std::string& folder, const Report& report
     std::fprintf(out, "%s.\n", summary.c_str());
     if (report.stop)
         std::fprintf(out, "Start-up stops at %s:%d (%s), and the game keeps its own rings.\n",
-                     ShownPath(folder, report.stop->file).c_str(), report.stop->line, report.stop->reason.c_str());
+                     base::Inside(folder, SettingsFileRelative(report.stop->file)).shown.c_str(), report.stop->line,
+                     report.stop->reason.c_str());
 }
 
 }  // namespace check

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/mod/problem.h"
+#include "base/mod/shown_path.h"
 #include "check/settings_schema.h"
 
 #include <cstdio>
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace check {
-
-// The mod-folder model's problem lines, which the preview shares.
-using Severity = base::Severity;
-using Diagnostic = base::Problem;
 
 struct EffectiveSetting {
     SettingsFileId file;
@@ -32,26 +29,20 @@ struct StartupStop {
 };
 
 struct Report {
-    std::vector<Diagnostic> diagnostics;     // by file, then by line
+    std::vector<base::Problem> diagnostics;  // by file, then by line
     std::vector<EffectiveSetting> settings;  // every setting, in the module's reading order
     std::optional<StartupStop> stop;
 };
 
 // Checks `folder`: its manifest mod.ini, config.ini, system/sprite.ini and the
-// two texture archives under textures/. An empty folder means the current one.
-Report CheckModFolder(const std::string& folder);
+// two texture archives under textures/.
+Report CheckModFolder(const base::ShownPath& folder);
 
 // 0 when clean, 1 with warnings only, 2 with errors.
 int ExitCode(const Report& report);
 
-// The path of a settings file as shown to the user: the folder as given,
-// then the file's path inside it.
-std::string ShownPath(const std::string& folder, SettingsFileId file);
-
-// "path:line: warning: message" (no line for the file as a whole)
-using base::FormatProblem;
-
-// Diagnostics, then the settings in effect, then a summary line.
-void PrintReport(std::FILE* out, const std::string& folder, const Report& report);
+// Diagnostics ("FOLDER\FILE:LINE: warning: MESSAGE", base::FormatProblem),
+// then the settings in effect, then a summary line.
+void PrintReport(std::FILE* out, const base::ShownPath& folder, const Report& report);
 
 }  // namespace check

@@ -24,7 +24,7 @@ namespace check {
 struct FileCheck {
     SettingsFileId id;
     const ScannedFile& scanned;
-    std::vector<Diagnostic>& diagnostics;
+    std::vector<base::Problem>& diagnostics;
     // Every line that sets a known key of a known section, in file order:
     // the last one is the one in effect.
     std::map<std::pair<std::string, std::string>, std::vector<const ScannedLine*>> entries;
@@ -32,9 +32,9 @@ struct FileCheck {
     bool bomHidesHeader = false;      // a byte-order mark turned line 1's header into a key
     bool encodingHidesLines = false;  // UTF-16: the file's encoding is its one message
 
-    void Warn(int line, std::string message) { Add(line, Severity::Warning, std::move(message)); }
-    void Fail(int line, std::string message) { Add(line, Severity::Error, std::move(message)); }
-    void Add(int line, Severity severity, std::string message)
+    void Warn(int line, std::string message) { Add(line, base::Severity::Warning, std::move(message)); }
+    void Fail(int line, std::string message) { Add(line, base::Severity::Error, std::move(message)); }
+    void Add(int line, base::Severity severity, std::string message)
     {
         diagnostics.push_back({SettingsFileName(id), line, severity, std::move(message)});
     }

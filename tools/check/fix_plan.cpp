@@ -1,11 +1,9 @@
 #include "check/fix_plan.h"
 
+#include "base/files/read.h"
 #include "base/text/fold.h"
+#include "base/text/show.h"
 #include "check/checker.h"
-#include "check/encoding.h"
-#include "check/fix_lines.h"
-#include "check/paths.h"
-#include "check/text.h"
 #include "ini/ini_file.h"
 #include "ini/ini_line.h"
 
@@ -14,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -96,24 +95,40 @@ bool ReadsInFull(const KnownSetting& setting, const std::string& value)
     }
 }
 
+// A line taken apart as the module reads it: the blanks it starts with,
+// then its code and its comment, which starts at the first ";" (the lines
+// --fix mends hold no escapes). Nothing for a line of blanks alone.
+struct LinePieces {
+    std::size_t lead = 0;
+    std::string code;
+    std::string comment;
+};
+
+std::optional<LinePieces> PiecesOf(const std::string& content)
+{
+    const std::size_t lead = content.find_first_not_of(" \t");
+    if (lead == std::string::npos)
+        return std::nullopt;
+    const std::string body = content.substr(lead);
+    const std::size_t semicolon = body.find(';');
+    return LinePieces{lead, body.substr(0, semicolon), semicolon == std::string::npos ? "" : body.substr(semicolon)};
+}
+
 // A header line that names a known section (blanks and letter case aside,
 // indented or not): the section, with the line as the fix spells it in
 // `mended`; null for any other line.
 const KnownSection* HeaderNamed(SettingsFileId file, const std::string& content, std::string& mended)
 {
-    const std::size_t lead = content.find_first_not_of(" \t");
-    if (lead == std::string::npos)
+    const std::optional<LinePieces> pieces = PiecesOf(content);
+    if (!pieces)
         return nullptr;
-    const std::string body = content.substr(lead);
-    const std::size_t semicolon = body.find(';');
-    const std::string code = body.substr(0, semicolon);
+    const std::string& code = pieces->code;
     const std::size_t close = code.rfind(']');
     if (code.empty() || code.front() != '[' || close == std::string::npos)
         return nullptr;
     const KnownSection* known = SectionIgnoringCase(file, TrimBlanks(code.substr(1, close - 1)));
     if (known)
-        mended = "[" + std::string(known->name) + "]" + code.substr(close + 1) +
-                 (semicolon == std::string::npos ? "" : body.substr(semicolon));
+        mended = "[" + std::string(known->name) + "]" + code.substr(close + 1) + pieces->comment;
     return known;
 }
 
@@ -123,14 +138,12 @@ const KnownSection* HeaderNamed(SettingsFileId file, const std::string& content,
 std::string FixLine(SettingsFileId file, const std::string& content, std::string& section,
                     const Occurrences& occurrences, std::string& why)
 {
-    const std::size_t lead = content.find_first_not_of(" \t");
-    if (lead == std::string::npos)
+    const std::optional<LinePieces> pieces = PiecesOf(content);
+    if (!pieces)
         return content;
-    const std::string body = content.substr(lead);
-    // The module's comment starts at the first ";" (the line holds no escapes).
-    const std::size_t semicolon = body.find(';');
-    const std::string code = body.substr(0, semicolon);
-    const std::string comment = semicolon == std::string::npos ? "" : body.substr(semicolon);
+    const std::size_t lead = pieces->lead;
+    const std::string& code = pieces->code;
+    const std::string& comment = pieces->comment;
 
     std::string fixed = content;
     if (!code.empty() && code.front() == '[') {
@@ -166,8 +179,8 @@ std::string FixLine(SettingsFileId file, const std::string& content, std::string
                 return content;
             }
             if (!ReadsInFull(*setting, value)) {
-                why = "the value \"" + Show(value) + "\" is no plain number, so " + setting->key + "=" +
-                      Show(value) + " would not read as written: mend the value first";
+                why = "the value \"" + base::Show(value) + "\" is no plain number, so " + setting->key + "=" +
+                      base::Show(value) + " would not read as written: mend the value first";
                 return content;
             }
         }
@@ -203,12 +216,14 @@ Occurrences CountOccurrences(SettingsFileId file, const std::string& text, const
 {
     Occurrences occurrences;
     std::string section;
-    ForEachLine(text, [&](int, const std::string& content, const std::string& line) {
+    for (const base::EndedLine& line : base::SplitEndedLines(text)) {
+        const std::string& content = line.content;
         // The module reads a line only up to a NUL byte, a header too.
         const std::size_t nul = content.find('\0');
         const IniLine parsed = ScanIniLine(content.c_str(), nul == std::string::npos ? content.size() : nul);
         std::string mended;
-        const KnownSection* known = PlainLine(content, line.size()) ? HeaderNamed(file, content, mended) : nullptr;
+        const KnownSection* known =
+            PlainLine(content, content.size() + line.end.size()) ? HeaderNamed(file, content, mended) : nullptr;
         if (known && mended != content && kept.count(Folded(known->name)))
             known = nullptr;
         if (known) {
@@ -219,7 +234,7 @@ Occurrences CountOccurrences(SettingsFileId file, const std::string& text, const
             if (++occurrences.keys[{section, Folded(parsed.name)}] == 2)
                 occurrences.sectionsWithTwice.insert(section);
         }
-    });
+    }
     return occurrences;
 }
 
@@ -245,21 +260,23 @@ void FixLines(FilePlan& plan, const std::string& text)
     const Occurrences occurrences = SettledOccurrences(plan.id, text);
     std::string section;  // the initial section, as the module starts
     bool stopped = false;  // after a Ctrl-Z byte the module reads nothing
-    ForEachLine(text, [&](int number, const std::string& content, const std::string& line) {
-        const std::size_t contentLength = content.size();
+    const std::vector<base::EndedLine> lines = base::SplitEndedLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& content = lines[i].content;
+        const int number = static_cast<int>(i) + 1;
         stopped = stopped || content.find('\x1A') != std::string::npos;
         std::string fixed = content;
         std::string why;
-        if (!stopped && PlainLine(content, line.size()))
+        if (!stopped && PlainLine(content, content.size() + lines[i].end.size()))
             fixed = FixLine(plan.id, content, section, occurrences, why);
         else if (!stopped)
             KeepSection(content, section);
         if (fixed != content)
-            plan.changes.push_back({number, Show(content), Show(fixed)});
+            plan.changes.push_back({number, base::Show(content), base::Show(fixed)});
         else if (!why.empty())
-            plan.left.push_back({number, Show(content), why});
-        plan.fixed += fixed + line.substr(contentLength);
-    });
+            plan.left.push_back({number, base::Show(content), why});
+        plan.fixed += fixed + lines[i].end;
+    }
 }
 
 }  // namespace
@@ -274,34 +291,30 @@ bool FixPlan::HasChanges() const
 
 bool PlainText(FilePlan& file, std::string& text)
 {
-    const DetectedEncoding encoding = DetectEncoding(file.original);
-    if (!ToSingleBytes(file.original, encoding, text, file.refused)) {
-        file.refused = "the file is " + EncodingName(encoding) + ", and " + file.refused;
-        file.fixed = file.original;
-        return false;
-    }
-    if (encoding.encoding != Encoding::Plain)
-        file.changes.push_back({0, EncodingName(encoding), "plain bytes"});
-    return true;
+    if (base::PlainText(file.original, text, file.changes, file.refused))
+        return true;
+    file.fixed = file.original;
+    return false;
 }
 
-FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original)
+FilePlan PlanFileFix(SettingsFileId id, const base::ShownPath& name, const std::string& original)
 {
-    FilePlan file{id, path, original, {}, {}, {}, {}, false};
+    FilePlan file{id, name, original, {}, {}, {}, {}};
     if (std::string text; PlainText(file, text))
         FixLines(file, text);
     return file;
 }
 
-FixPlan PlanFixes(const std::string& folder)
+FixPlan PlanFixes(const base::ShownPath& folder)
 {
     FixPlan plan;
     for (const SettingsFileId id : {SettingsFileId::Config, SettingsFileId::Sprite}) {
-        const std::string path = ShownPath(folder, id);
+        const base::ShownPath name = base::Inside(folder, SettingsFileRelative(id));
         std::string original;
-        if (!IsFile(path) || !ReadBytes(path, original))
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(name.path, error) || !base::ReadBytes(name.path, original))
             continue;
-        plan.files.push_back(PlanFileFix(id, path, original));
+        plan.files.push_back(PlanFileFix(id, name, original));
     }
     PlanIndexFixes(folder, plan);
     return plan;

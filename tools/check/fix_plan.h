@@ -5,18 +5,14 @@
 // here writes (fix_apply.h writes).
 #pragma once
 
+#include "base/mod/shown_path.h"
+#include "base/settings/text_edit.h"
 #include "check/settings_schema.h"
 
 #include <string>
 #include <vector>
 
 namespace check {
-
-struct FixChange {
-    int line;            // 1-based; 0 for the file as a whole (its encoding)
-    std::string before;  // as shown to the user
-    std::string after;
-};
 
 // A line that looks mendable but whose mended form would mean something the
 // user may not have meant.
@@ -28,13 +24,12 @@ struct FixLeft {
 
 struct FilePlan {
     SettingsFileId id;
-    std::string path;      // as shown: the folder as given, then the file
+    base::ShownPath name;  // the file, to write and as shown
     std::string original;  // the file's bytes
     std::string fixed;     // what to write instead
-    std::vector<FixChange> changes;  // none: the file stays as it is
+    std::vector<base::LineChange> changes;  // none: the file stays as it is
     std::string refused;   // why its encoding cannot be mended; empty when it can
     std::vector<FixLeft> left;  // left as they are, and why
-    bool absent = false;   // no such file yet: it is made, with no copy to keep
 };
 
 struct FixPlan {
@@ -47,15 +42,15 @@ struct FixPlan {
 // file is then refused, its fixed bytes its original ones.
 bool PlainText(FilePlan& file, std::string& text);
 
-// The plan for one file's bytes, `path` as it is shown.
-FilePlan PlanFileFix(SettingsFileId id, const std::string& path, const std::string& original);
+// The plan for the bytes of the file `name`.
+FilePlan PlanFileFix(SettingsFileId id, const base::ShownPath& name, const std::string& original);
 
 // What --fix would change in `folder`, without changing anything: the
 // settings files, then the archives' index.txt files.
-FixPlan PlanFixes(const std::string& folder);
+FixPlan PlanFixes(const base::ShownPath& folder);
 
 // The index.txt files' part of the plan: their encoding, blanks around the
 // comma or at a line's end, and names in UTF-8 that the folder holds in ANSI.
-void PlanIndexFixes(const std::string& folder, FixPlan& plan);
+void PlanIndexFixes(const base::ShownPath& folder, FixPlan& plan);
 
 }  // namespace check

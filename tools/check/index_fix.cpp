@@ -4,11 +4,12 @@
 // spelling names a file of the folder.
 #include "check/fix_plan.h"
 
+#include "base/files/find.h"
+#include "base/files/read.h"
 #include "base/mod/mod_folder.h"
-#include "check/encoding.h"
-#include "check/fix_lines.h"
-#include "check/paths.h"
-#include "check/text.h"
+#include "base/text/encoding.h"
+#include "base/text/show.h"
+#include "base/text/trim.h"
 
 namespace check {
 namespace {
@@ -43,50 +44,52 @@ std::string AnsiSpelling(const std::string& name)
         i += static_cast<std::size_t>(more) + 1;
     }
     std::string ansi, refused;
-    if (!any || !ToSingleBytes(utf16, {Encoding::Utf16Le, true}, ansi, refused))
+    if (!any || !base::ToSingleBytes(utf16, {base::Encoding::Utf16Le, true}, ansi, refused))
         return {};
     return ansi;
 }
 
 // The line mended, or as it is.
-std::string FixIndexLine(const std::string& directory, const std::string& line)
+std::string FixIndexLine(const std::filesystem::path& directory, const std::string& line)
 {
     const std::size_t comma = line.find(',');
     if (comma == std::string::npos)
         return line;
-    const std::string id = Trim(line.substr(0, comma));
-    std::string name = Trim(line.substr(comma + 1));
+    const std::string id = base::Trim(line.substr(0, comma));
+    std::string name = base::Trim(line.substr(comma + 1));
     if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || name.empty())
         return line;
-    if (!FindIgnoringCase(directory, name))
-        if (const std::string ansi = AnsiSpelling(name); !ansi.empty() && FindIgnoringCase(directory, ansi))
+    if (base::FindEntry(directory, name).empty())
+        if (const std::string ansi = AnsiSpelling(name); !ansi.empty() && !base::FindEntry(directory, ansi).empty())
             name = ansi;
     return id + "," + name;
 }
 
 }  // namespace
 
-void PlanIndexFixes(const std::string& folder, FixPlan& plan)
+void PlanIndexFixes(const base::ShownPath& folder, FixPlan& plan)
 {
     for (const base::ArchiveInfo& archive : base::Archives()) {
-        const std::optional<std::string> directory = FindShownBelow(folder, base::ArchiveFolder(archive.name));
-        if (!directory)
+        const std::optional<base::ShownPath> index =
+            base::FindInside(folder, base::ArchiveIndex(archive.name), base::EntryKind::File);
+        if (!index)
             continue;
-        const std::optional<std::string> name = FindIgnoringCase(*directory, base::TextureIndexFile);
-        FilePlan file{SettingsFileId::Config, name ? JoinShown(*directory, *name) : "", {}, {}, {}, {}, {}, false};
-        if (!name || !IsFile(file.path) || !ReadBytes(file.path, file.original))
+        const std::filesystem::path directory = index->path.parent_path();
+        FilePlan file{SettingsFileId::Config, *index, {}, {}, {}, {}, {}};
+        if (!base::ReadBytes(index->path, file.original))
             continue;
         std::string text;
         if (!PlainText(file, text)) {
             plan.files.push_back(std::move(file));
             continue;
         }
-        ForEachLine(text, [&](int number, const std::string& content, const std::string& whole) {
-            const std::string fixed = FixIndexLine(*directory, content);
-            if (fixed != content)
-                file.changes.push_back({number, Show(content), Show(fixed)});
-            file.fixed += fixed + whole.substr(content.size());
-        });
+        const std::vector<base::EndedLine> lines = base::SplitEndedLines(text);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string fixed = FixIndexLine(directory, lines[i].content);
+            if (fixed != lines[i].content)
+                file.changes.push_back({static_cast<int>(i) + 1, base::Show(lines[i].content), base::Show(fixed)});
+            file.fixed += fixed + lines[i].end;
+        }
         if (!file.changes.empty())
             plan.files.push_back(std::move(file));
     }

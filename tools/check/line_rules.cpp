@@ -1,6 +1,8 @@
 // What goes wrong on one line: bytes the dialect treats specially, section
 // headers and keys that the module will not recognise.
 #include "base/text/fold.h"
+#include "base/text/show.h"
+#include "base/text/trim.h"
 #include "check/file_check.h"
 #include "check/text.h"
 
@@ -40,7 +42,7 @@ std::vector<const char*> KeyNames(const KnownSection& section)
 // at its ends ("it ends in a blank", "case matters"); empty otherwise.
 std::string NearMissReason(const std::string& written, const std::string& meant)
 {
-    const std::string trimmed = Trim(written);
+    const std::string trimmed = base::Trim(written);
     if (!base::EqualFolded(trimmed, meant))
         return {};
     std::string reason = SpaceAtEnds(written);
@@ -65,7 +67,7 @@ std::string SectionList(SettingsFileId file)
 
 std::string InSection(const std::string& section)
 {
-    return section.empty() ? "outside any section" : "in [" + ShowShort(section) + "]";
+    return section.empty() ? "outside any section" : "in [" + base::ShowShort(section) + "]";
 }
 
 void CheckBytes(FileCheck& check, const ScannedLine& line, const ScannedLine* next)
@@ -76,9 +78,10 @@ void CheckBytes(FileCheck& check, const ScannedLine& line, const ScannedLine* ne
         const IniLine withoutBom = ScanIniLine(rest.c_str(), rest.size());
         if (withoutBom.kind == IniLineKind::Section) {
             check.bomHidesHeader = true;
-            check.Warn(number, "the file starts with a UTF-8 byte-order mark, so [" + ShowShort(withoutBom.name) +
-                                   "] is not read as a section header and the keys under it have no effect; "
-                                   "save the file without one (ANSI, or UTF-8 without BOM), or run fliprings-check --fix");
+            check.Warn(number,
+                       "the file starts with a UTF-8 byte-order mark, so [" + base::ShowShort(withoutBom.name) +
+                           "] is not read as a section header and the keys under it have no effect; "
+                           "save the file without one (ANSI, or UTF-8 without BOM), or run fliprings-check --fix");
         } else {
             check.Warn(number, "the file starts with a UTF-8 byte-order mark, which becomes part of line 1; "
                                "save the file without one (ANSI, or UTF-8 without BOM), or run fliprings-check --fix");
@@ -91,7 +94,7 @@ void CheckBytes(FileCheck& check, const ScannedLine& line, const ScannedLine* ne
         if (!rest.empty() && rest.back() == '\n')
             rest.pop_back();
         if (!rest.empty())
-            check.Warn(number, "a CR byte ends the line here: \"" + ShowShort(rest) + "\" after it is ignored");
+            check.Warn(number, "a CR byte ends the line here: \"" + base::ShowShort(rest) + "\" after it is ignored");
     }
     if (!walk.droppedBackslashes.empty()) {
         const std::size_t at = walk.droppedBackslashes.front();
@@ -99,12 +102,12 @@ void CheckBytes(FileCheck& check, const ScannedLine& line, const ScannedLine* ne
         const IniLine& parsed = line.parsed;
         std::string readAs;
         if (parsed.kind == IniLineKind::Section)
-            readAs = "the section name is read as \"" + ShowShort(parsed.name) + "\": ";
+            readAs = "the section name is read as \"" + base::ShowShort(parsed.name) + "\": ";
         else if (parsed.kind == IniLineKind::Entry && walk.equals != std::string::npos && at > walk.equals)
-            readAs = "the value is read as \"" + ShowShort(parsed.value) + "\": ";
+            readAs = "the value is read as \"" + base::ShowShort(parsed.value) + "\": ";
         else if (parsed.kind == IniLineKind::Entry)
-            readAs = "the key is read as \"" + ShowShort(parsed.name) + "\": ";
-        check.Warn(number, readAs + "\"\\" + Show(escaped) + "\" is \"" + Show(escaped) +
+            readAs = "the key is read as \"" + base::ShowShort(parsed.name) + "\": ";
+        check.Warn(number, readAs + "\"\\" + base::Show(escaped) + "\" is \"" + base::Show(escaped) +
                                "\" (a backslash escapes the next byte); write \\\\ for a backslash");
     }
     if (walk.backslashBeforeLineEnd)
@@ -123,7 +126,7 @@ void CheckHeader(FileCheck& check, const ScannedLine& line)
     const int number = line.number;
     if (FindSection(check.id, name))
         return;
-    const std::string shown = "[" + ShowShort(name) + "]";
+    const std::string shown = "[" + base::ShowShort(name) + "]";
     for (const KnownSection& section : KnownSections()) {
         if (section.file != check.id && name == section.name) {
             check.Warn(number, shown + " belongs in " + SettingsFileName(section.file) +
@@ -150,7 +153,7 @@ bool CheckBrokenHeader(FileCheck& check, const ScannedLine& line)
     const std::size_t first = raw.find_first_not_of(" \t");
     if (first == std::string::npos || raw[first] != '[')
         return false;
-    const std::string written = ShowShort(Trim(line.parsed.name));
+    const std::string written = base::ShowShort(base::Trim(line.parsed.name));
     const std::string why = first > 0 ? "\"[\" must be the line's first byte" : "it has no closing \"]\"";
     check.Warn(line.number, "\"" + written + "\" is not a section header (" + why + "), so the keys after it stay " +
                                 InSection(line.section));
@@ -163,13 +166,14 @@ void CheckKey(FileCheck& check, const ScannedLine& line)
     const int number = line.number;
     if (CheckBrokenHeader(check, line))
         return;
-    if (IsAllSpace(key) && !line.parsed.hasEquals)
+    if (base::IsAllSpace(key) && !line.parsed.hasEquals)
         return;  // a line of blanks sets nothing that anyone reads
 
     const KnownSection* section = FindSection(check.id, line.section);
     if (!section) {
         if (line.section.empty() && !check.bomHidesHeader)
-            check.Warn(number, "\"" + ShowShort(key) + "\" is outside any section, so it has no effect; put it under " +
+            check.Warn(number, "\"" + base::ShowShort(key) +
+                                   "\" is outside any section, so it has no effect; put it under " +
                                    SectionList(check.id));
         return;  // keys of an unknown section: its header says why they have no effect
     }
@@ -181,27 +185,27 @@ void CheckKey(FileCheck& check, const ScannedLine& line)
         }
     }
     const std::string here = " in [" + std::string(section->name) + "]";
-    const std::string value = Trim(line.parsed.value);
+    const std::string value = base::Trim(line.parsed.value);
     if (key.empty()) {
         check.Warn(number, "the key is empty, so this line has no effect");
         return;
     }
     if (!line.parsed.hasEquals) {
-        const std::string trimmed = Trim(key);
+        const std::string trimmed = base::Trim(key);
         for (const KnownSetting& setting : section->settings) {
             const std::size_t length = std::strlen(setting.key);
             if (trimmed.size() > length && base::EqualFolded(trimmed.substr(0, length), setting.key) &&
-                (IsSpace(trimmed[length]) || trimmed[length] == ':')) {
-                check.Warn(number, "\"" + ShowShort(key) + "\" has no \"=\", so this line has no effect; write " +
-                                       setting.key + "=" + Show(Trim(trimmed.substr(length + 1))));
+                (base::IsSpace(trimmed[length]) || trimmed[length] == ':')) {
+                check.Warn(number, "\"" + base::ShowShort(key) + "\" has no \"=\", so this line has no effect; write " +
+                                       setting.key + "=" + base::Show(base::Trim(trimmed.substr(length + 1))));
                 return;
             }
         }
     }
     for (const KnownSetting& setting : section->settings) {
         if (const std::string reason = NearMissReason(key, setting.key); !reason.empty()) {
-            check.Warn(number, "\"" + ShowShort(key) + "\" is not the key " + setting.key + " (" + reason +
-                                   "), so this line has no effect; write " + setting.key + "=" + Show(value));
+            check.Warn(number, "\"" + base::ShowShort(key) + "\" is not the key " + setting.key + " (" + reason +
+                                   "), so this line has no effect; write " + setting.key + "=" + base::Show(value));
             return;
         }
     }
@@ -209,14 +213,14 @@ void CheckKey(FileCheck& check, const ScannedLine& line)
         if (other.file == check.id)
             continue;
         for (const KnownSetting& setting : other.settings) {
-            if (base::EqualFolded(Trim(key), setting.key)) {
-                check.Warn(number, "\"" + ShowShort(key) + "\" has no effect here: it belongs in " +
+            if (base::EqualFolded(base::Trim(key), setting.key)) {
+                check.Warn(number, "\"" + base::ShowShort(key) + "\" has no effect here: it belongs in " +
                                        SettingsFileName(other.file) + " under " + SectionList(other.file));
                 return;
             }
         }
     }
-    std::string message = "unknown key \"" + ShowShort(key) + "\"" + here + " has no effect";
+    std::string message = "unknown key \"" + base::ShowShort(key) + "\"" + here + " has no effect";
     if (const char* nearest = NearestName(key, KeyNames(*section)))
         message += std::string("; did you mean ") + nearest + "?";
     check.Warn(number, message);

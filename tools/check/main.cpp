@@ -1,8 +1,8 @@
 // fliprings-check [--fix] [MODFOLDER]: reads the mod folder's settings files
 // as the module will, and its manifest and art as the loader will, and says
 // what takes effect and what is wrong; --fix mends what has a plain meaning.
+#include "base/files/file_services.h"
 #include "base/files/narrow_path.h"
-#include "base/mod/mod_folder.h"
 #include "check/checker.h"
 #include "check/fix_apply.h"
 #include "desktop/command_line.h"
@@ -33,10 +33,10 @@ int Finish(bool doubleClicked, int exitCode)
 }
 
 // Mends what it can, then reports on the folder as it is afterwards.
-int Fix(const std::string& folder)
+int Fix(const base::ShownPath& folder)
 {
     const check::FixPlan plan = check::PlanFixes(folder);
-    const bool fixed = check::ApplyFixes(plan, check::SystemFileServices(), stdout);
+    const bool fixed = check::ApplyFixes(plan, base::SystemFileServices(), stdout);
     bool refused = false;
     for (const check::FilePlan& file : plan.files)
         refused = refused || !file.refused.empty();
@@ -49,7 +49,7 @@ int Fix(const std::string& folder)
 }
 
 // How many changes --fix would make.
-int FixableLines(const std::string& folder)
+int FixableLines(const base::ShownPath& folder)
 {
     int changes = 0;
     for (const check::FilePlan& file : check::PlanFixes(folder).files)
@@ -58,7 +58,7 @@ int FixableLines(const std::string& folder)
 }
 
 // A double click gets the offer that --fix makes from a console.
-int OfferFix(const std::string& folder, int exitCode)
+int OfferFix(const base::ShownPath& folder, int exitCode)
 {
     if (!check::PlanFixes(folder).HasChanges())
         return exitCode;
@@ -87,14 +87,11 @@ int main(int argc, char** argv)
     std::error_code error;
     if (!given.empty() && !std::filesystem::is_directory(given, error)) {
         desktop::ReportFailure(tool, base::NarrowName(given) + ": no such folder");
-        return Finish(doubleClicked, 2);
+        return Finish(doubleClicked, desktop::CannotStart);
     }
-    if (const std::string word = base::UnplainFolderWord(given.empty() ? "." : given); !word.empty()) {
-        desktop::ReportFailure(tool, word);
-        return Finish(doubleClicked, 2);
-    }
-    // The checker names files as the narrow interfaces take them.
-    const std::string folder = base::NarrowName(given);
+    base::ShownPath folder;
+    if (!desktop::TakeModFolder(tool, given, folder))
+        return Finish(doubleClicked, desktop::CannotStart);
     if (fix)
         return Finish(doubleClicked, Fix(folder));
     const check::Report report = check::CheckModFolder(folder);

@@ -1,8 +1,8 @@
 // Values that the module takes as they stand but that mean something else
 // than the user most likely meant: one row per rule, each with the effect a
 // player sees.
+#include "base/mod/art_problems.h"
 #include "check/file_check.h"
-#include "check/folder_checks.h"
 #include "check/text.h"
 
 #include <cstdio>
@@ -14,7 +14,7 @@ namespace {
 struct MeaningRule {
     const char* keys;     // the keys it applies to, separated by blanks
     const char* section;  // the one section it applies to, or null for every one
-    Severity severity;
+    base::Severity severity;
     std::string (*check)(const Meaning&);  // the message, or empty when the value means what it says
 };
 
@@ -121,15 +121,15 @@ std::string FewerFramesThanArt(const Meaning& m)
 }
 
 const MeaningRule MeaningRules[] = {
-    {"ColorA ColorR ColorG ColorB", nullptr, Severity::Warning, ColourOutside},
-    {"SpriteScale", nullptr, Severity::Warning, ScaleNotPositive},
-    {"Size", nullptr, Severity::Warning, SizeNotPositive},
-    {"ShadowScale", "Object", Severity::Warning, ShadowNegative},  // the effect draws no shadow
-    {"FrameIncrement", nullptr, Severity::Warning, FrameHeldTooLong},
-    {"TextureCount", nullptr, Severity::Error, TooManyForMostTextures},
+    {"ColorA ColorR ColorG ColorB", nullptr, base::Severity::Warning, ColourOutside},
+    {"SpriteScale", nullptr, base::Severity::Warning, ScaleNotPositive},
+    {"Size", nullptr, base::Severity::Warning, SizeNotPositive},
+    {"ShadowScale", "Object", base::Severity::Warning, ShadowNegative},  // the effect draws no shadow
+    {"FrameIncrement", nullptr, base::Severity::Warning, FrameHeldTooLong},
+    {"TextureCount", nullptr, base::Severity::Error, TooManyForMostTextures},
     // An error: the game draws such frames with no texture at all.
-    {"TextureCount", nullptr, Severity::Error, MoreFramesThanArt},
-    {"TextureCount", nullptr, Severity::Warning, FewerFramesThanArt},
+    {"TextureCount", nullptr, base::Severity::Error, MoreFramesThanArt},
+    {"TextureCount", nullptr, base::Severity::Warning, FewerFramesThanArt},
 };
 
 bool RowApplies(const MeaningRule& rule, const Meaning& m)

@@ -3,10 +3,10 @@
 // one folder too deep after unpacking a zip into a folder of its own.
 #include "check/folder_checks.h"
 
+#include "base/files/find.h"
 #include "base/files/narrow_path.h"
+#include "base/mod/shown_path.h"
 #include "base/text/fold.h"
-#include "check/paths.h"
-#include "check/text.h"
 
 #include <filesystem>
 #include <system_error>
@@ -14,12 +14,11 @@
 namespace check {
 namespace {
 
-std::vector<std::string> Subfolders(const std::string& folder)
+std::vector<std::string> Subfolders(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
-    const std::filesystem::path base = folder.empty() ? std::filesystem::path(".") : base::PathFromNarrow(folder);
-    for (std::filesystem::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = base::NarrowName(it->path().filename());
         if (it->is_directory(error) && !base::EqualFolded(name, "system") && !base::EqualFolded(name, "textures"))
             names.push_back(name);
@@ -28,15 +27,16 @@ std::vector<std::string> Subfolders(const std::string& folder)
 }
 
 // `relative` as shown inside the mod folder, when that file exists.
-std::optional<std::string> FoundFile(const std::string& folder, const std::string& relative)
+std::optional<std::string> FoundFile(const std::filesystem::path& folder, const std::string& relative)
 {
-    const std::optional<std::string> found = FindShownBelow(folder, relative);
-    return found && IsFile(*found) ? std::optional(NativePath(relative)) : std::nullopt;
+    if (base::FindBelow(folder, relative, base::EntryKind::File).empty())
+        return std::nullopt;
+    return base::NativePath(relative);
 }
 
 }  // namespace
 
-std::string FindMisplaced(const std::string& folder, SettingsFileId file)
+std::string FindMisplaced(const std::filesystem::path& folder, SettingsFileId file)
 {
     const bool config = file == SettingsFileId::Config;
     const std::string misplaced = config ? "system/config.ini" : "sprite.ini";
@@ -45,7 +45,7 @@ std::string FindMisplaced(const std::string& folder, SettingsFileId file)
             return "; it is at " + *found +
                    ", but the module reads config.ini only from the mod folder itself: move it up one folder";
         return "; it is at " + *found + ", beside config.ini, but the module reads it only from the " +
-               NativePath("system/") + " folder: move it there";
+               base::NativePath("system/") + " folder: move it there";
     }
     for (const std::string& subfolder : Subfolders(folder)) {
         const std::string relative = subfolder + "/" + (config ? "config.ini" : "system/sprite.ini");

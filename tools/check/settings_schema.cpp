@@ -1,5 +1,6 @@
 #include "check/settings_schema.h"
 
+#include "base/mod/mod_folder.h"
 #include "base/mod/shown_path.h"
 #include "entry/options.h"
 #include "sprites/sprite_set.h"
@@ -24,6 +25,14 @@ std::vector<KnownSetting> SpriteSettings(SpriteKind kind)
     };
 }
 
+// A sprite set's section: its name, what it draws and its archive as the
+// mod-folder model describes the archive.
+KnownSection SpriteSection(const base::ArchiveInfo& archive, SpriteKind kind)
+{
+    return {SettingsFileId::Sprite, archive.section.c_str(), archive.sprite.c_str(), archive.name.c_str(),
+            SpriteSettings(kind)};
+}
+
 }  // namespace
 
 const std::vector<KnownSection>& KnownSections()
@@ -34,15 +43,20 @@ const std::vector<KnownSection>& KnownSections()
              {"filter", SettingKind::Filter, DefaultFilterSetting, 0.0f, false, IntLimit::None},
              {"rendershadow", SettingKind::Bool, 0, 0.0f, DefaultRenderShadow, IntLimit::None},
          }},
-        {SettingsFileId::Sprite, "Object", "ring", "OBJ_RING", SpriteSettings(SpriteKind::Ring)},
-        {SettingsFileId::Sprite, "Effect", "collect-effect", "EFF_RING", SpriteSettings(SpriteKind::Effect)},
+        SpriteSection(base::Archives()[0], SpriteKind::Ring),
+        SpriteSection(base::Archives()[1], SpriteKind::Effect),
     };
     return sections;
 }
 
+std::string SettingsFileRelative(SettingsFileId file)
+{
+    return file == SettingsFileId::Config ? base::ConfigFile : base::SpriteFile();
+}
+
 std::string SettingsFileName(SettingsFileId file)
 {
-    return file == SettingsFileId::Config ? "config.ini" : base::NativePath("system/sprite.ini");
+    return base::NativePath(SettingsFileRelative(file));
 }
 
 }  // namespace check

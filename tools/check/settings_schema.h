@@ -44,7 +44,9 @@ struct KnownSection {
 // The sections in the order the module reads them.
 const std::vector<KnownSection>& KnownSections();
 
-// The file's path inside the mod folder, with the platform's separators.
+// The file's path inside the mod folder, with "/" ("system/sprite.ini"),
+// and as shown, with the platform's separators.
+std::string SettingsFileRelative(SettingsFileId file);
 std::string SettingsFileName(SettingsFileId file);
 
 }  // namespace check

@@ -1,6 +1,7 @@
 #include "check/text.h"
 
 #include "base/text/fold.h"
+#include "base/text/trim.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,8 +23,8 @@ std::string SpaceAtEnds(const std::string& text)
 {
     if (text.empty())
         return {};
-    const bool starts = IsSpace(text.front());
-    const bool ends = IsSpace(text.back());
+    const bool starts = base::IsSpace(text.front());
+    const bool ends = base::IsSpace(text.back());
     if (starts && ends && text.size() > 1)
         return std::string("it starts with ") + SpaceName(text.front()) + " and ends in " + SpaceName(text.back());
     if (starts)
@@ -35,7 +36,7 @@ std::string SpaceAtEnds(const std::string& text)
 
 bool IsQuoted(const std::string& text)
 {
-    const std::string trimmed = Trim(text);
+    const std::string trimmed = base::Trim(text);
     return trimmed.size() >= 2 && (trimmed.front() == '"' || trimmed.front() == '\'') &&
            trimmed.back() == trimmed.front();
 }
@@ -63,7 +64,7 @@ std::size_t EditDistance(const std::string& a, const std::string& b)
 
 const char* NearestName(const std::string& name, const std::vector<const char*>& names)
 {
-    const std::string wanted = base::FoldCase(Trim(name));
+    const std::string wanted = base::FoldCase(base::Trim(name));
     const char* best = nullptr;
     std::size_t bestDistance = 0;
     for (const char* candidate : names) {

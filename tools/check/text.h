@@ -1,18 +1,10 @@
 // Small text helpers for the checker's messages.
 #pragma once
 
-#include "base/mod/shown_path.h"
-
 #include <string>
 #include <vector>
 
 namespace check {
-
-using base::IsAllSpace;
-using base::IsSpace;
-using base::Show;
-using base::ShowShort;
-using base::Trim;
 
 // Why a text with white space at its ends is not what it looks like:
 // "it ends in a blank", "it starts with a line break", ...; empty when it has none.

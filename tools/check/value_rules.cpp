@@ -4,6 +4,8 @@
 #include "check/text.h"
 
 #include "base/text/fold.h"
+#include "base/text/show.h"
+#include "base/text/trim.h"
 #include "ini/ini_file.h"
 
 #include <cerrno>
@@ -18,9 +20,9 @@ const char QuotesNote[] = " (quotes are part of the value)";
 // The value between double quotes, unless the user already quoted it.
 std::string Quoted(const std::string& value)
 {
-    if (IsQuoted(value) && Trim(value) == value)
-        return Show(value);
-    return "\"" + Show(value) + "\"";
+    if (IsQuoted(value) && base::Trim(value) == value)
+        return base::Show(value);
+    return "\"" + base::Show(value) + "\"";
 }
 
 struct ValueCheck {
@@ -62,7 +64,7 @@ bool CheckInt(const ValueCheck& v, int32_t effective)
                " (only its low 16 bits count)");
     else if (number != effective)
         v.Warn(numberText + " wraps to " + std::to_string(effective) + " (only its low 32 bits count)");
-    if (!IsAllSpace(end))
+    if (!base::IsAllSpace(end))
         v.Warn(Quoted(v.value) + " is read as " + numberText + " (" + Quoted(end) + " is ignored)");
 
     if (filter && effective != 0 && effective != 1)
@@ -90,7 +92,8 @@ void CheckBool(const ValueCheck& v, bool effective)
         return;  // meant off, and off it is
     if (IsQuoted(v.value))
         v.Warn(Quoted(v.value) + " is not \"true\"" + QuotesNote + ", so shadows are off");
-    else if (const std::string why = SpaceAtEnds(v.value); !why.empty() && base::EqualFolded(Trim(v.value), "true"))
+    else if (const std::string why = SpaceAtEnds(v.value);
+             !why.empty() && base::EqualFolded(base::Trim(v.value), "true"))
         v.Warn(Quoted(v.value) + " is not \"true\" (" + why + "), so shadows are off");
     else
         v.Warn(Quoted(v.value) + " turns shadows off; only \"true\" turns them on");
@@ -106,7 +109,7 @@ void CheckFloat(const ValueCheck& v, float converted, const std::string& failure
     }
     char* end = nullptr;
     std::strtof(v.value.c_str(), &end);
-    if (!IsAllSpace(end))
+    if (!base::IsAllSpace(end))
         v.Warn(Quoted(v.value) + " is read as " + FloatText(converted) + " (" + Quoted(end) + " is ignored)");
 }
 
@@ -119,20 +122,28 @@ std::string IntText(const KnownSetting& setting, int32_t value)
     return std::to_string(value);
 }
 
+// The line the setting takes its value from, the last that sets it (each
+// one before it warned of); null when none does.
+const ScannedLine* LineInEffect(FileCheck& check, const KnownSection& section, const KnownSetting& setting)
+{
+    const auto found = check.entries.find({section.name, setting.key});
+    if (found == check.entries.end())
+        return nullptr;
+    const auto& lines = found->second;
+    const ScannedLine* line = lines.back();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        check.Warn(lines[i]->number, std::string(setting.key) + " is set again on line " +
+                                         std::to_string(line->number) + ", which wins: this line has no effect");
+    return line;
+}
+
 }  // namespace
 
 EffectiveSetting CheckSetting(FileCheck& check, const KnownSection& section, const KnownSetting& setting,
                               const IniFile& file, std::optional<StartupStop>& stop)
 {
     EffectiveSetting result{check.id, section.name, setting.key, "", "default"};
-    const ScannedLine* line = nullptr;
-    if (const auto found = check.entries.find({section.name, setting.key}); found != check.entries.end()) {
-        const auto& lines = found->second;
-        line = lines.back();
-        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-            check.Warn(lines[i]->number, std::string(setting.key) + " is set again on line " +
-                                             std::to_string(line->number) + ", which wins: this line has no effect");
-    }
+    const ScannedLine* line = LineInEffect(check, section, setting);
     const bool readByModule = !stop;
     bool fellBack = false;
 

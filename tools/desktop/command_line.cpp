@@ -1,6 +1,7 @@
 #include "desktop/command_line.h"
 
 #include "base/files/narrow_path.h"
+#include "base/mod/mod_folder.h"
 
 #include <cstdio>
 
@@ -14,13 +15,6 @@ const ToolOption* FindOption(const Tool& tool, const std::string& option)
         if (option == known.name)
             return &known;
     return nullptr;
-}
-
-int Refuse(const Tool& tool, const std::string& message)
-{
-    ReportFailure(tool, message);
-    std::fputs(tool.usage, stderr);
-    return 2;
 }
 
 }  // namespace
@@ -51,7 +45,7 @@ bool ReadCommandLine(const Tool& tool, const std::vector<std::filesystem::path>&
         if (operandsOnly || argument.empty() || argument[0] != '-') {
             line.operands.push_back(arguments[i]);
             if (static_cast<int>(line.operands.size()) > tool.mostOperands) {
-                status = Refuse(tool, tool.mostOperands == 1 ? "one mod folder only" : "too many arguments");
+                status = RefuseCommandLine(tool, tool.mostOperands == 1 ? "one mod folder only" : "too many arguments");
                 return false;
             }
             continue;
@@ -70,14 +64,14 @@ bool ReadCommandLine(const Tool& tool, const std::vector<std::filesystem::path>&
             CommandLine::Given given{argument, {}};
             if (known->valueName) {
                 if (i + 1 >= arguments.size()) {
-                    status = Refuse(tool, argument + " needs " + known->valueName);
+                    status = RefuseCommandLine(tool, argument + " needs " + known->valueName);
                     return false;
                 }
                 given.value = arguments[++i];
             }
             line.options.push_back(given);
         } else {
-            status = Refuse(tool, "unknown option " + argument);
+            status = RefuseCommandLine(tool, "unknown option " + argument);
             return false;
         }
     }
@@ -87,6 +81,23 @@ bool ReadCommandLine(const Tool& tool, const std::vector<std::filesystem::path>&
 void ReportFailure(const Tool& tool, const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n", tool.name, message.c_str());
+}
+
+int RefuseCommandLine(const Tool& tool, const std::string& message)
+{
+    ReportFailure(tool, message);
+    std::fputs(tool.usage, stderr);
+    return CannotStart;
+}
+
+bool TakeModFolder(const Tool& tool, const std::filesystem::path& given, base::ShownPath& folder)
+{
+    folder = base::ModFolderPath(given);
+    if (const std::string word = base::UnplainFolderWord(folder.path); !word.empty()) {
+        ReportFailure(tool, word);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace desktop

@@ -1,8 +1,11 @@
 // The command line of every tool, read one way: options that begin with
 // "-" (some take the next argument as their value), operands (the mod
 // folder), "--help" or "-h" and "--version" alike in each; and one rule for
-// a failure: "TOOL: what went wrong" on stderr.
+// a failure: "TOOL: what went wrong" on stderr, nothing on stdout, and the
+// same exit status for the same case in every tool.
 #pragma once
+
+#include "base/mod/shown_path.h"
 
 #include <filesystem>
 #include <string>
@@ -46,7 +49,21 @@ std::vector<std::filesystem::path> ProgramArguments(int argc, char** argv);
 bool ReadCommandLine(const Tool& tool, const std::vector<std::filesystem::path>& arguments, CommandLine& line,
                      int& status);
 
+// The exit status of a tool that cannot start on what it was given: a
+// command line it cannot read, a mod folder it cannot work on.
+inline constexpr int CannotStart = 2;
+
 // "TOOL: MESSAGE" on stderr, the one way a tool says that it failed.
 void ReportFailure(const Tool& tool, const std::string& message);
+
+// A command line the tool cannot read: "TOOL: MESSAGE", then the usage, on
+// stderr. Returns CannotStart.
+int RefuseCommandLine(const Tool& tool, const std::string& message);
+
+// The mod folder `given` (empty: the current folder) made the one value the
+// tool hands down, in `folder`. False, said as a failure, when the module
+// could not take its path (a character outside the system's ANSI code page:
+// base::UnplainFolderWord); the tool then ends with CannotStart.
+bool TakeModFolder(const Tool& tool, const std::filesystem::path& given, base::ShownPath& folder);
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #include "live/folder_watch.h"
 
 #include "base/files/narrow_path.h"
+#include "base/mod/mod_folder.h"
 #include "base/text/fold.h"
 #include "live/file_stamp.h"
 
@@ -52,22 +53,27 @@ FolderStamps StampFolder(const fs::path& folder, const std::string& moduleName)
 {
     FolderStamps stamps;
     const std::string module = base::FoldCase(moduleName);
+    const std::string config = base::FoldCase(base::ConfigFile), manifest = base::FoldCase(base::ManifestFile);
     for (const fs::path& file : Entries(folder, false)) {
         const std::string name = LowerName(file);
-        if (name == "config.ini" || name == "mod.ini" || name == module)
+        if (name == config || name == manifest || name == module)
             Stamp(folder, file, stamps);
     }
+    // The sprite definition file's folder and name ("system", "sprite.ini").
+    const std::string sprite = base::FoldCase(base::SpriteFile());
+    const std::string spriteFolder = sprite.substr(0, sprite.find('/')), spriteName = sprite.substr(sprite.find('/') + 1);
+    const std::string textures = base::FoldCase(base::TexturesFolder), index = base::FoldCase(base::TextureIndexFile);
     for (const fs::path& directory : Entries(folder, true)) {
         const std::string name = LowerName(directory);
-        if (name == "system") {
+        if (name == spriteFolder) {
             for (const fs::path& file : Entries(directory, false))
-                if (LowerName(file) == "sprite.ini")
+                if (LowerName(file) == spriteName)
                     Stamp(folder, file, stamps);
-        } else if (name == "textures") {
+        } else if (name == textures) {
             for (const fs::path& archive : Entries(directory, true))
                 for (const fs::path& file : Entries(archive, false)) {
                     const std::string fileName = LowerName(file);
-                    if (fileName == "index.txt" || EndsWith(fileName, ".png"))
+                    if (fileName == index || EndsWith(fileName, ".png"))
                         Stamp(folder, file, stamps);
                 }
         }

@@ -50,25 +50,27 @@ std::string FrameFile(int frame)
 
 }  // namespace
 
-fs::path FolderToFollow(const Options& options)
+fs::path FolderToFollow(const base::ShownPath& modFolder, const Options& options)
 {
     std::error_code error;
-    fs::path folder = fs::absolute(base::PathFromNarrow(options.folder), error);
+    fs::path folder = fs::absolute(modFolder.path, error);
     // Named in full: "." or a relative name tells little in a line.
     if (!fs::is_directory(folder, error))
-        throw std::runtime_error((folder.empty() ? options.folder : base::NarrowName(folder)) + " is not a folder");
+        throw std::runtime_error((folder.empty() ? modFolder.shown : base::NarrowName(folder)) + " is not a folder");
     if (!options.captureFolder.empty())
-        fs::create_directories(base::PathFromNarrow(options.captureFolder));
+        fs::create_directories(options.captureFolder);
     return folder;
 }
 
-LiveRun::LiveRun(const Options& given, fs::path followed, DeviceCalls deviceCalls, PlatformCalls platformCalls)
-    : options(given), capture(!given.captureFolder.empty()), folder(std::move(followed)),
-      device(std::move(deviceCalls)), platform(std::move(platformCalls)), drawer(device, !given.noModulePass)
+LiveRun::LiveRun(const Options& given, base::ShownPath givenFolder, fs::path followed, DeviceCalls deviceCalls,
+                 PlatformCalls platformCalls)
+    : options(given), capture(!given.captureFolder.empty()), modFolder(std::move(givenFolder)),
+      folder(std::move(followed)), device(std::move(deviceCalls)), platform(std::move(platformCalls)),
+      drawer(device, !given.noModulePass)
 {
     SessionSettings settings;
-    settings.folder = options.folder;
-    settings.moduleFile = preview::ModuleFor(options.folder);
+    settings.folder = modFolder;
+    settings.moduleFile = preview::ModuleFor(modFolder);
     settings.scene.rings = options.rings;
     // Without the module's pass on the device (a benchmark), the module's
     // filter calls go to the simulator's own device instead.
@@ -220,7 +222,7 @@ void LiveRun::StartScene(std::vector<std::string> changed)
     device.forgetTextures();
     // The folder's own module when it has one, as at the first start: one
     // copied in later is the modder's build, and the one to show.
-    session->UseModule(preview::ModuleFor(options.folder));
+    session->UseModule(preview::ModuleFor(modFolder));
     session->Start(std::move(changed));
     // Every texture made now: one the device cannot make (large art, out
     // of memory) is a problem of this start, and the last good picture
@@ -240,18 +242,16 @@ void LiveRun::DrawFrame(bool advance)
     LiveScene* scene = session->Scene();
     const bool playing = scene && (session->Running() || !session->HadGoodStart());
     if (playing) {
-        // The frame drawn is the host's frame as it is now: a step
-        // advances the host after it.
+        // The host's frame as it is now: a step advances the host after it.
         const int drawing = scene->HostFrame();
         const bool wasRunning = session->Running();
         drawer.Draw(*scene, session->Textures(), advance, view.otherFilter);
         if (wasRunning && !scene->DisplayFailure().empty())
             BrokeOff(scene->DisplayFailure(), drawing);
         // A frame the module broke off in is not shown: nor is its state.
-        if (session->Running() || !session->HadGoodStart()) {
-            shownFrame = drawing;
+        shownFrame = drawer.Drawn().hostFrame;
+        if (session->Running() || !session->HadGoodStart())
             shownEffect = scene->Effect();
-        }
     } else if (!scene && !session->HadGoodStart()) {
         drawer.DrawBackdrop();
     }
@@ -339,7 +339,7 @@ void LiveRun::Screenshot()
 
 void LiveRun::WriteCapture(const base::Image& picture)
 {
-    const fs::path file = base::PathFromNarrow(options.captureFolder) / FrameFile(frame);
+    const fs::path file = options.captureFolder / FrameFile(frame);
     std::string error;
     if (!base::SavePng(file, picture, error)) {
         platform.say("capture: " + base::NarrowName(file) + ": " + error);

@@ -22,7 +22,7 @@ namespace live {
 
 // The mod folder the run follows, made absolute; throws std::runtime_error
 // when it is not a folder. In capture mode the capture folder is made.
-std::filesystem::path FolderToFollow(const Options& options);
+std::filesystem::path FolderToFollow(const base::ShownPath& modFolder, const Options& options);
 
 // What the keys set.
 struct ViewState {
@@ -36,9 +36,10 @@ struct ViewState {
 
 class LiveRun {
 public:
-    // `folder` as FolderToFollow gives it. The calls' device and platform
-    // outlive the run.
-    LiveRun(const Options& options, std::filesystem::path folder, DeviceCalls device, PlatformCalls platform);
+    // `folder` as FolderToFollow gives it for `modFolder`. The calls' device
+    // and platform outlive the run.
+    LiveRun(const Options& options, base::ShownPath modFolder, std::filesystem::path folder, DeviceCalls device,
+            PlatformCalls platform);
     ~LiveRun();
     LiveRun(const LiveRun&) = delete;
     LiveRun& operator=(const LiveRun&) = delete;
@@ -87,6 +88,7 @@ private:
 
     Options options;
     bool capture;
+    base::ShownPath modFolder;
     std::filesystem::path folder;
     DeviceCalls device;
     PlatformCalls platform;

@@ -2,7 +2,7 @@
 
 namespace live {
 
-LiveScene::LiveScene(const std::string& folder, const std::filesystem::path& moduleFile, SceneOptions options,
+LiveScene::LiveScene(const base::ShownPath& folder, const std::filesystem::path& moduleFile, SceneOptions options,
                      std::unique_ptr<LiveScene> previous)
 {
     previous.reset();

@@ -39,11 +39,11 @@ struct EffectState {
 
 class LiveScene {
 public:
-    // Starts the module `moduleFile` with the settings of `folder` (a narrow
-    // path, as the loader gives it), `previous` given up first. Throws
-    // std::runtime_error as preview::ScenePlayer does, among them for a
-    // module whose start-up code at its load went wrong or never returned.
-    LiveScene(const std::string& folder, const std::filesystem::path& moduleFile, SceneOptions options,
+    // Starts the module `moduleFile` with the settings of `folder`,
+    // `previous` given up first. Throws std::runtime_error as
+    // preview::ScenePlayer does, among them for a module whose start-up
+    // code at its load went wrong or never returned.
+    LiveScene(const base::ShownPath& folder, const std::filesystem::path& moduleFile, SceneOptions options,
               std::unique_ptr<LiveScene> previous);
     // The player's calls reach this scene by its address.
     LiveScene(const LiveScene&) = delete;

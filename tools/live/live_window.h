@@ -3,11 +3,14 @@
 // capture mode, until it has drawn its frames or standard input says stop).
 #pragma once
 
+#include "base/mod/shown_path.h"
 #include "live/options.h"
 
 namespace live {
 
-// The exit status: 0 when it ran, 2 when it could not start.
-int RunLive(const Options& options);
+// The window on the mod folder `folder`. The exit status: 0 when it ran, 1
+// when a frame that capture mode was to write could not be written.
+// Throws std::runtime_error when it cannot start.
+int RunLive(const Options& options, const base::ShownPath& folder);
 
 }  // namespace live

@@ -205,13 +205,13 @@ PlatformCalls PlatformOf(Window& window, ChangeNotification& notification)
 
 }  // namespace
 
-int RunLive(const Options& options)
+int RunLive(const Options& options, const base::ShownPath& modFolder)
 {
-    const fs::path folder = FolderToFollow(options);
+    const fs::path folder = FolderToFollow(modFolder, options);
     Window window("fliprings live: " + base::NarrowName(folder), options.captureFolder.empty());
     LiveDevice device(window.Handle(), WindowWidth, WindowHeight, SceneHeight);
     ChangeNotification notification(folder);
-    LiveRun run(options, folder, device.Calls(), PlatformOf(window, notification));
+    LiveRun run(options, modFolder, folder, device.Calls(), PlatformOf(window, notification));
     return run.Run();
 }
 

@@ -25,8 +25,6 @@ const char Usage[] =
     "--rings N: a field of N rings instead of the preview's row.\n"
     "--no-module-pass: (for measuring) the module's filter calls go to the simulator's device.\n";
 
-namespace {
-
 const desktop::Tool Tool{"fliprings-live",
                          Usage,
                          {{"--capture", "DIR"},
@@ -36,12 +34,7 @@ const desktop::Tool Tool{"fliprings-live",
                           {"--no-module-pass", nullptr}},
                          1};
 
-int Refuse(const std::string& message)
-{
-    desktop::ReportFailure(Tool, message);
-    std::fputs(Usage, stderr);
-    return 2;
-}
+namespace {
 
 bool ReadCount(const std::string& text, int& value)
 {
@@ -67,19 +60,18 @@ int ReadCommandLine(const std::vector<std::filesystem::path>& arguments, Options
                                                  : nullptr;
         const std::string value = base::NarrowName(given.value);
         if (count && !ReadCount(value, *count))
-            return Refuse(given.option + " takes a whole number, not " + value);
+            return desktop::RefuseCommandLine(Tool, given.option + " takes a whole number, not " + value);
         if (given.option == "--capture")
-            options.captureFolder = value;
+            options.captureFolder = given.value;
         if (given.option == "--no-module-pass")
             options.noModulePass = true;
     }
     if (!line.operands.empty()) {
-        options.folderPath = line.operands[0];
-        options.folder = base::NarrowName(line.operands[0]);
+        options.folder = line.operands[0];
         options.folderGiven = true;
     }
     if ((options.frames || options.every != 1) && options.captureFolder.empty())
-        return Refuse("--frames and --every go with --capture");
+        return desktop::RefuseCommandLine(Tool, "--frames and --every go with --capture");
     return -1;
 }
 

@@ -2,6 +2,8 @@
 // (desktop/command_line.h).
 #pragma once
 
+#include "desktop/command_line.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,10 +11,9 @@
 namespace live {
 
 struct Options {
-    std::filesystem::path folderPath = ".";  // as given
-    std::string folder = ".";                // narrow, as the module takes it
+    std::filesystem::path folder = ".";  // as given
     bool folderGiven = false;
-    std::string captureFolder;  // --capture DIR; empty: the window is shown
+    std::filesystem::path captureFolder;  // --capture DIR; empty: the window is shown
     int frames = 0;             // --frames N; 0: until stopped
     int every = 1;              // --every K: capture every K-th frame (0: only each start's first)
     int rings = 0;              // --rings N: a field of N rings instead of the preview's row
@@ -20,10 +21,12 @@ struct Options {
 };
 
 extern const char Usage[];
+// The program as every tool names it in its usage and its failures.
+extern const desktop::Tool Tool;
 
 // Reads the program's arguments (after its name). -1 when the window goes
 // on with `options`; otherwise the exit status, after the usage (0) or the
-// failure (2) was said on stdout or stderr.
+// refusal (desktop::RefuseCommandLine) was said on stdout or stderr.
 int ReadCommandLine(const std::vector<std::filesystem::path>& arguments, Options& options);
 
 }  // namespace live

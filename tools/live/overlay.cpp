@@ -23,9 +23,9 @@ std::vector<std::string> ProblemLines(const StartProblems& problems)
 {
     std::vector<std::string> lines;
     if (problems.report) {
-        for (const check::Diagnostic& diagnostic : problems.report->diagnostics)
-            if (diagnostic.severity == check::Severity::Error)
-                lines.push_back(check::FormatProblem(problems.folderShown, diagnostic));
+        for (const base::Problem& diagnostic : problems.report->diagnostics)
+            if (diagnostic.severity == base::Severity::Error)
+                lines.push_back(base::FormatProblem(problems.folderShown, diagnostic));
     }
     if (!problems.startupReport.empty())
         lines.push_back(problems.startupReport);

@@ -21,12 +21,12 @@ void SceneDrawer::Draw(LiveScene& scene, preview::TextureBank* textures, bool ad
     drawn.effectTexture.clear();
     device.beginScene();
     device.drawBackdrop(backdrop);
-    scene.Step(advance, [&](const preview::DrawItem& item) {
+    drawn.hostFrame = scene.Step(advance, [&](const preview::DrawItem& item) {
         if (item.kind == preview::DrawItem::Kind::Shadow)
             DrawShadow(item);
         else if (textures)
             DrawSprite(item, *textures, otherFilter);
-    });
+    }).hostFrame;
     // A frame the module broke off in is drawn in part, and the ones after
     // it without the module: the last whole picture stays, once there is
     // one.

@@ -15,6 +15,7 @@
 namespace live {
 
 struct DrawnFrame {
+    int hostFrame = 0;                       // the host frame drawn
     std::string ringTexture, effectTexture;  // the first ring's and effect's this frame; empty when none
     uint32_t filter = 0;  // stage 0 magnification the last sprite was drawn with; 0: none drawn yet
 };

@@ -11,11 +11,11 @@ namespace live {
 
 namespace {
 
-std::string FullPath(const std::string& folder)
+std::string FullPath(const base::ShownPath& folder)
 {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(base::PathFromNarrow(folder), error);
-    return error ? folder : base::NarrowName(full);
+    const std::filesystem::path full = std::filesystem::absolute(folder.path, error);
+    return error ? folder.shown : base::NarrowName(full);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void Session::Start(std::vector<std::string> changed)
     // checker would name each of its files as missing, which is not what
     // the modder has to mend.
     std::error_code error;
-    if (!std::filesystem::is_directory(base::PathFromNarrow(settings.folder), error)) {
+    if (!std::filesystem::is_directory(settings.folder.path, error)) {
         textures.reset();
         scene.reset();
         problems = {"The scene cannot start: " + folderInFull +
@@ -51,7 +51,7 @@ void Session::Start(std::vector<std::string> changed)
         scene.reset();
         StartProblems found;
         found.report = &report;
-        found.folderShown = settings.folder;
+        found.folderShown = settings.folder.shown;
         problems = ProblemLines(found);
         problems.push_back(std::string("The scene cannot start: ") + error.what() + ".");
         running = false;
@@ -71,7 +71,7 @@ void Session::Start(std::vector<std::string> changed)
 
     StartProblems found;
     found.report = &report;
-    found.folderShown = settings.folder;
+    found.folderShown = settings.folder.shown;
     found.startupReport = scene->StartupReport();
     found.moduleName = base::NarrowName(settings.moduleFile.filename());
     found.moduleFailure = scene->InitFailure();

@@ -5,6 +5,7 @@
 // running: the window keeps the last good picture and shows the problems.
 #pragma once
 
+#include "base/mod/shown_path.h"
 #include "check/checker.h"
 #include "live/live_scene.h"
 #include "preview/textures.h"
@@ -18,7 +19,7 @@
 namespace live {
 
 struct SessionSettings {
-    std::string folder;                // narrow, as the user gave it (and as the checker names it)
+    base::ShownPath folder;            // the mod folder, as the program's main made it
     std::filesystem::path moduleFile;  // a path, or a name found beside this program
     SceneOptions scene;
 };

@@ -11,9 +11,10 @@ namespace preview {
 namespace {
 
 // The scene as the host drew it in one frame, without the overlay.
-Image SceneAt(const SceneRun& run, int hostFrame, const Image& backdrop, const Camera& camera, TextureBank& textures)
+base::Image SceneAt(const SceneRun& run, int hostFrame, const base::Image& backdrop, const Camera& camera,
+                    TextureBank& textures)
 {
-    Image scene = backdrop;
+    base::Image scene = backdrop;
     Rasterise(scene, camera, run.frames[static_cast<size_t>(hostFrame)], textures);
     return scene;
 }
@@ -33,7 +34,7 @@ Animation ComposeAnimation(const SceneRun& run, TextureBank& textures)
     animation.height = SceneHeight;
     animation.hostFrames = static_cast<int>(run.frames.size());
     const Camera camera = SceneCamera(SceneWidth, SceneHeight);
-    const Image backdrop = SceneBackdrop(camera);
+    const base::Image backdrop = SceneBackdrop(camera);
     const int end = animation.hostFrames;
 
     // Where the GIF frames start: at the first host frame, and wherever the
@@ -41,12 +42,12 @@ Animation ComposeAnimation(const SceneRun& run, TextureBank& textures)
     // lasted its shortest and the new one would too.
     if (end > 0) {
         animation.starts.push_back(0);
-        Image shown = SceneAt(run, 0, backdrop, camera, textures);
+        base::Image shown = SceneAt(run, 0, backdrop, camera, textures);
         for (int frame = 1; frame < end; ++frame) {
             const int at = Centiseconds(frame);
             if (at - Centiseconds(animation.starts.back()) < ShortestDelay || Centiseconds(end) - at < ShortestDelay)
                 continue;
-            Image scene = SceneAt(run, frame, backdrop, camera, textures);
+            base::Image scene = SceneAt(run, frame, backdrop, camera, textures);
             if (scene.pixels != shown.pixels) {
                 animation.starts.push_back(frame);
                 shown = std::move(scene);
@@ -62,7 +63,7 @@ Animation ComposeAnimation(const SceneRun& run, TextureBank& textures)
     // to gather the palette and then to write the frames in it, rather than
     // keeping every picture.
     auto picture = [&](int start) {
-        Image scene = SceneAt(run, start, backdrop, camera, textures);
+        base::Image scene = SceneAt(run, start, backdrop, camera, textures);
         DrawSceneOverlay(scene, run, start);
         return scene;
     };

@@ -9,7 +9,7 @@
 // frame at which it may start.
 #pragma once
 
-#include "preview/image.h"
+#include "base/image/image.h"
 #include "preview/scene.h"
 #include "preview/textures.h"
 

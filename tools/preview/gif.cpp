@@ -142,7 +142,7 @@ void AppendLzw(std::vector<uint8_t>& out, const std::vector<uint8_t>& indices)
     stream.End();
 }
 
-GifWriter::GifWriter(int w, int h, const std::vector<Rgba>& palette) : width(w), height(h)
+GifWriter::GifWriter(int w, int h, const std::vector<base::Rgba>& palette) : width(w), height(h)
 {
     if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF || palette.size() > 255)
         throw std::invalid_argument("GIF: a picture of 1 to 65535 pixels a side and at most 255 colours");
@@ -153,7 +153,8 @@ GifWriter::GifWriter(int w, int h, const std::vector<Rgba>& palette) : width(w),
     bytes.push_back(0);     // background: index 0
     bytes.push_back(0);     // square pixels
     for (int i = 0; i < 256; ++i) {
-        const Rgba colour = i < static_cast<int>(palette.size()) ? palette[static_cast<size_t>(i)] : Rgba{0, 0, 0, 255};
+        const base::Rgba colour =
+            i < static_cast<int>(palette.size()) ? palette[static_cast<size_t>(i)] : base::Rgba{0, 0, 0, 255};
         Put(bytes, {colour.r, colour.g, colour.b});
     }
     // Loop for ever.

@@ -2,7 +2,7 @@
 // palette indices, each with its own delay, played in a loop for ever.
 #pragma once
 
-#include "preview/image.h"
+#include "base/image/image.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,7 +13,7 @@ class GifWriter {
 public:
     // `palette` holds at most 255 colours: the last index is kept for the
     // pixels a frame leaves as the frame before had them.
-    GifWriter(int width, int height, const std::vector<Rgba>& palette);
+    GifWriter(int width, int height, const std::vector<base::Rgba>& palette);
 
     // One frame: width x height indices into the palette, shown for
     // `delayCentiseconds` (GIF's unit). Only the part that differs from

@@ -5,7 +5,6 @@
 #include "base/files/narrow_path.h"
 #include "base/files/write.h"
 #include "base/image/png.h"
-#include "base/mod/mod_folder.h"
 #include "base/text/fold.h"
 #include "desktop/command_line.h"
 #include "desktop/desktop.h"
@@ -58,8 +57,7 @@ bool EndsInGif(const std::filesystem::path& file)
 const desktop::Tool Tool{"fliprings-preview", Usage, {{"-o", "FILE"}, {"--no-open", nullptr}}, 1};
 
 struct Options {
-    std::filesystem::path folderPath = ".";  // as given
-    std::string folder = ".";                 // narrow, as the module takes it
+    std::filesystem::path folder = ".";  // as given
     bool folderGiven = false;
     std::filesystem::path output = "preview.png";
     bool open = true;
@@ -74,28 +72,24 @@ int ReadCommandLine(int argc, char** argv, Options& options)
         return status;
     if (line.Has("-o")) {
         options.output = line.Value("-o");
-        if (EndsInGif(options.output)) {
-            desktop::ReportFailure(Tool, "-o names the still picture, a PNG file; the animation is written beside it"
-                                         " with the extension .gif");
-            return 2;
-        }
+        if (EndsInGif(options.output))
+            return desktop::RefuseCommandLine(Tool, "-o names the still picture, a PNG file; the animation is "
+                                                    "written beside it with the extension .gif");
     }
     options.open = !line.Has("--no-open");
     if (!line.operands.empty()) {
-        options.folderPath = line.operands[0];
-        options.folder = base::NarrowName(line.operands[0]);
+        options.folder = line.operands[0];
         options.folderGiven = true;
     }
     return -1;
 }
 
-int Preview(const Options& options)
+int Preview(const Options& options, const base::ShownPath& folder)
 {
-    const std::string& folder = options.folder;
     const std::filesystem::path module = preview::ModuleFor(folder);
     const preview::SceneRun run = preview::PlayScene(folder, module);
     preview::TextureBank textures(folder, run.archives);
-    const preview::Picture picture = preview::ComposePicture(run, textures, folder);
+    const preview::Picture picture = preview::ComposePicture(run, textures, folder.shown);
     std::string error;
     const std::filesystem::path& output = options.output;
     const std::string outputShown = base::NarrowName(output);
@@ -111,7 +105,7 @@ int Preview(const Options& options)
         return 2;
     }
 
-    std::printf("Preview of %s: %s (%d x %d)\n", folder.c_str(), outputShown.c_str(), picture.image.width,
+    std::printf("Preview of %s: %s (%d x %d)\n", folder.shown.c_str(), outputShown.c_str(), picture.image.width,
                 picture.image.height);
     const int total = preview::Centiseconds(animation.hostFrames);
     std::printf("Animation: %s (%d x %d, %zu frames over %d host frames, %d.%02d s, looping)\n",
@@ -140,7 +134,7 @@ int Preview(const Options& options)
         wrong = true;
     }
     if (options.open && preview::HasDefaultViewer()) {
-        if (preview::OpenInDefaultViewer(animationFile, error))
+        if (preview::OpenInDefaultViewer(animationPath, error))
             std::printf("Opened %s in the default viewer.\n", animationFile.c_str());
         else
             std::printf("  warning: cannot open %s in the default viewer: %s\n", animationFile.c_str(),
@@ -159,12 +153,10 @@ int main(int argc, char** argv)
     const bool doubleClicked = desktop::DoubleClicked();
     if (doubleClicked && !options.folderGiven)
         desktop::GoToOwnFolder();
-    int status = 2;
-    if (const std::string word = base::UnplainFolderWord(options.folderPath); !word.empty()) {
-        desktop::ReportFailure(Tool, word);
-    } else {
+    int status = desktop::CannotStart;
+    if (base::ShownPath folder; desktop::TakeModFolder(Tool, options.folder, folder)) {
         try {
-            status = Preview(options);
+            status = Preview(options, folder);
         } catch (const std::exception& error) {
             desktop::ReportFailure(Tool, error.what());
         }

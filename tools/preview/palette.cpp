@@ -40,13 +40,13 @@ Box Measure(const std::vector<BinT>& bins, size_t begin, size_t end)
 
 }  // namespace
 
-void Palette::Add(const Image& image)
+void Palette::Add(const base::Image& image)
 {
     if (counts.empty()) {
         counts.assign(Keys, 0);
         sums.assign(Keys * 3, 0);
     }
-    for (const Rgba& p : image.pixels) {
+    for (const base::Rgba& p : image.pixels) {
         const uint32_t key = KeyOf(p);
         ++counts[key];
         sums[key * 3] += p.r;
@@ -115,7 +115,7 @@ void Palette::Build()
     nearest.assign(Keys, -1);
 }
 
-std::vector<uint8_t> Palette::Map(const Image& image)
+std::vector<uint8_t> Palette::Map(const base::Image& image)
 {
     if (nearest.empty())
         Build();

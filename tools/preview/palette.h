@@ -3,7 +3,7 @@
 // frame keeps a colour the same from frame to frame.
 #pragma once
 
-#include "preview/image.h"
+#include "base/image/image.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,13 +16,13 @@ public:
     // gathered to 6 bits a channel; alpha is ignored (the pictures are
     // opaque scenes).
     explicit Palette(int size) : size(size) {}
-    void Add(const Image& image);
+    void Add(const base::Image& image);
     void Build();
 
-    const std::vector<Rgba>& Colours() const { return colours; }
+    const std::vector<base::Rgba>& Colours() const { return colours; }
     // The index of the colour nearest to each pixel of `image` (built
     // first when Build was not called).
-    std::vector<uint8_t> Map(const Image& image);
+    std::vector<uint8_t> Map(const base::Image& image);
 
 private:
     struct Bin {
@@ -30,11 +30,11 @@ private:
         uint64_t count = 0;
         uint64_t sum[3] = {0, 0, 0};
     };
-    static uint32_t KeyOf(Rgba colour) { return (colour.r >> 2) << 12 | (colour.g >> 2) << 6 | (colour.b >> 2); }
+    static uint32_t KeyOf(base::Rgba colour) { return (colour.r >> 2) << 12 | (colour.g >> 2) << 6 | (colour.b >> 2); }
 
     int size;
     std::vector<uint64_t> counts, sums;  // per key: pixels, and their r, g, b added up
-    std::vector<Rgba> colours;
+    std::vector<base::Rgba> colours;
     std::vector<int16_t> nearest;  // per key, once looked up
 };
 

@@ -10,11 +10,11 @@ namespace preview {
 
 namespace {
 
-const Rgba Background{28, 30, 36};
-const Rgba Ink{226, 229, 236};
-const Rgba Dim{150, 156, 170};
-const Rgba Gold{246, 202, 72};
-const Rgba Warning{255, 152, 96};
+const base::Rgba Background{28, 30, 36};
+const base::Rgba Ink{226, 229, 236};
+const base::Rgba Dim{150, 156, 170};
+const base::Rgba Gold{246, 202, 72};
+const base::Rgba Warning{255, 152, 96};
 
 constexpr int Margin = 16;
 constexpr int CellWidth = 38;
@@ -30,14 +30,14 @@ std::string Number(float value)
     return text;
 }
 
-void FillRect(Image& image, int x, int y, int width, int height, Rgba colour)
+void FillRect(base::Image& image, int x, int y, int width, int height, base::Rgba colour)
 {
     for (int py = std::max(y, 0); py < std::min(y + height, image.height); ++py)
         for (int px = std::max(x, 0); px < std::min(x + width, image.width); ++px)
             image.At(px, py) = colour;
 }
 
-void Blit(Image& target, const Image& source, int left, int top)
+void Blit(base::Image& target, const base::Image& source, int left, int top)
 {
     for (int y = 0; y < source.height; ++y)
         for (int x = 0; x < source.width; ++x)
@@ -45,7 +45,7 @@ void Blit(Image& target, const Image& source, int left, int top)
                 target.At(left + x, top + y) = source.At(x, y);
 }
 
-void CentredText(Image& image, int centreX, int y, const std::string& text, Rgba colour)
+void CentredText(base::Image& image, int centreX, int y, const std::string& text, base::Rgba colour)
 {
     DrawText(image, centreX - TextWidth(text) / 2, y, text, colour);
 }
@@ -75,7 +75,7 @@ const StripCell* FirstDrawn(const std::vector<StripCell>& strip)
 // One strip: a title, then rows of cells, each the host frame above the
 // sprite as drawn (fitted into the cell, with its filter and colour) and
 // its texture frame below. Returns the y below it.
-int DrawStrip(Image& image, int top, const std::string& title, const std::vector<StripCell>& cells,
+int DrawStrip(base::Image& image, int top, const std::string& title, const std::vector<StripCell>& cells,
               TextureBank& textures, std::vector<ScreenRect>& placed)
 {
     DrawText(image, Margin, top, title, Gold);
@@ -91,7 +91,8 @@ int DrawStrip(Image& image, int top, const std::string& title, const std::vector
         const int boxX = centre - CellImage / 2, boxY = y + 12;
         for (int py = 0; py < CellImage; ++py)
             for (int px = 0; px < CellImage; ++px)
-                image.At(boxX + px, boxY + py) = ((px / 4 + py / 4) & 1) ? Rgba{54, 58, 68} : Rgba{44, 47, 56};
+                image.At(boxX + px, boxY + py) =
+                    ((px / 4 + py / 4) & 1) ? base::Rgba{54, 58, 68} : base::Rgba{44, 47, 56};
         if (cell.drawn) {
             const sim::SpriteFrameView& frame = cell.sprite.sprite.frame;
             const sim::SpriteRecordView& record = cell.sprite.sprite.record;
@@ -102,7 +103,8 @@ int DrawStrip(Image& image, int top, const std::string& title, const std::vector
                 const float cx = boxX + CellImage / 2.0f, cy = boxY + CellImage / 2.0f;
                 const ScreenRect rect{cx - w * k / 2, cy - h * k / 2, cx + w * k / 2, cy + h * k / 2};
                 const DrawItem sprite = DrawItemOf(cell.sprite);
-                const Image& texture = textures.Texture(sprite.textureList, sprite.textureName, sprite.textureIndex);
+                const base::Image& texture =
+                    textures.Texture(sprite.textureList, sprite.textureName, sprite.textureIndex);
                 DrawTexturedRect(image, rect, sprite, texture);
                 placed.push_back(rect);
             }
@@ -171,14 +173,14 @@ bool Picture::Locate(sim::Vec3 point, float& x, float& y) const
     return true;
 }
 
-Image SceneBackdrop(const Camera& camera)
+base::Image SceneBackdrop(const Camera& camera)
 {
-    Image scene(SceneWidth, SceneHeight);
+    base::Image scene(SceneWidth, SceneHeight);
     DrawBackdrop(scene, camera, FloorY, 70, 60, -40);
     return scene;
 }
 
-void DrawSceneOverlay(Image& scene, const SceneRun& run, int hostFrame)
+void DrawSceneOverlay(base::Image& scene, const SceneRun& run, int hostFrame)
 {
     DrawText(scene, 10, 8, "host frame " + std::to_string(hostFrame), Ink);
     if (!run.startupReport.empty()) {
@@ -192,10 +194,10 @@ void DrawSceneOverlay(Image& scene, const SceneRun& run, int hostFrame)
 Picture ComposePicture(const SceneRun& run, TextureBank& textures, const std::string& folderShown)
 {
     const int width = SceneWidth;
-    Picture picture{Image(), 0, 0, SceneWidth, SceneHeight, SceneCamera(SceneWidth, SceneHeight), {}, {}};
+    Picture picture{base::Image(), 0, 0, SceneWidth, SceneHeight, SceneCamera(SceneWidth, SceneHeight), {}, {}};
 
     // The scene first, on its own canvas.
-    Image scene = SceneBackdrop(picture.camera);
+    base::Image scene = SceneBackdrop(picture.camera);
     Rasterise(scene, picture.camera, DrawListOf(run.pictureEvents), textures);
     DrawSceneOverlay(scene, run, run.pictureFrame);
 
@@ -211,7 +213,7 @@ Picture ComposePicture(const SceneRun& run, TextureBank& textures, const std::st
                                 std::to_string(run.effectStrip.size()) + " calls";
 
     // Height: measured by drawing once on a tall canvas, then cropped.
-    Image tall(width, 4000, Background);
+    base::Image tall(width, 4000, Background);
     int y = 10;
     DrawText(tall, Margin, y, "fliprings preview", Gold, 2);
     DrawText(tall, Margin + TextWidth("fliprings preview", 2) + 14, y + 7, folderShown, Dim);
@@ -261,7 +263,7 @@ Picture ComposePicture(const SceneRun& run, TextureBank& textures, const std::st
     }
     y += 8;
 
-    picture.image = Image(width, std::min(y, tall.height));
+    picture.image = base::Image(width, std::min(y, tall.height));
     std::copy(tall.pixels.begin(), tall.pixels.begin() + static_cast<long>(picture.image.pixels.size()),
               picture.image.pixels.begin());
     return picture;

@@ -3,7 +3,7 @@
 // one cycle and the effect's frame at each call until it retires.
 #pragma once
 
-#include "preview/image.h"
+#include "base/image/image.h"
 #include "preview/render.h"
 #include "preview/scene.h"
 #include "preview/textures.h"
@@ -14,7 +14,7 @@
 namespace preview {
 
 struct Picture {
-    Image image;
+    base::Image image;
     // The scene's place in the picture and the camera that drew it: a world
     // point lands at (sceneLeft, sceneTop) + its projection.
     int sceneLeft = 0, sceneTop = 0, sceneWidth = 0, sceneHeight = 0;
@@ -33,10 +33,10 @@ inline constexpr int SceneHeight = 430;
 
 // The scene's floor and sky, seen through `camera`, on a picture of the
 // scene's size.
-Image SceneBackdrop(const Camera& camera);
+base::Image SceneBackdrop(const Camera& camera);
 // Over the scene: which host frame it is, and when the module stopped at
 // start-up, what it said.
-void DrawSceneOverlay(Image& scene, const SceneRun& run, int hostFrame);
+void DrawSceneOverlay(base::Image& scene, const SceneRun& run, int hostFrame);
 
 // `folderShown` is printed in the title.
 Picture ComposePicture(const SceneRun& run, TextureBank& textures, const std::string& folderShown);

@@ -34,11 +34,11 @@ struct Texel {
 };
 
 // Straight, as the texture holds it.
-Texel Fetch(const Image& texture, int x, int y)
+Texel Fetch(const base::Image& texture, int x, int y)
 {
     x = std::clamp(x, 0, texture.width - 1);
     y = std::clamp(y, 0, texture.height - 1);
-    const Rgba& p = texture.At(x, y);
+    const base::Rgba& p = texture.At(x, y);
     return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
 }
 
@@ -51,7 +51,7 @@ Texel Premultiplied(Texel t)
 // texels are mixed with straight alpha, as the game's card filters them, so
 // the colour of clear texels shows at the edges (black ones as a dark
 // fringe); the result is premultiplied for blending.
-Texel Sample(const Image& texture, float u, float v, Sampling sampling)
+Texel Sample(const base::Image& texture, float u, float v, Sampling sampling)
 {
     const float x = u * texture.width, y = v * texture.height;
     if (sampling == Sampling::Point)
@@ -70,7 +70,7 @@ Texel Sample(const Image& texture, float u, float v, Sampling sampling)
 }
 
 // `colour` premultiplied, over the pixel.
-void Blend(Rgba& pixel, Texel colour)
+void Blend(base::Rgba& pixel, Texel colour)
 {
     const float keep = 1 - colour.a;
     auto channel = [&](uint8_t below, float above) {
@@ -98,7 +98,7 @@ void PixelSpan(float a, float b, int size, int& first, int& end)
     end = std::min(size, static_cast<int>(std::ceil(to - 0.5f)));
 }
 
-Rgba Mix(Rgba a, Rgba b, float t)
+base::Rgba Mix(base::Rgba a, base::Rgba b, float t)
 {
     auto channel = [&](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * Clamp01(t))); };
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), 255};
@@ -151,7 +151,7 @@ std::string FilterName(uint32_t filterState)
     return std::to_string(filterState);
 }
 
-void DrawTexturedRect(Image& canvas, ScreenRect rect, const DrawItem& sprite, const Image& texture)
+void DrawTexturedRect(base::Image& canvas, ScreenRect rect, const DrawItem& sprite, const base::Image& texture)
 {
     const sim::SpriteFrameView& frame = sprite.frame;
     const float width = rect.right - rect.left, height = rect.bottom - rect.top;
@@ -200,7 +200,7 @@ bool SpriteRect(const Camera& camera, const DrawItem& sprite, ScreenRect& rect)
            std::isfinite(rect.bottom);
 }
 
-void DrawSprite(Image& canvas, const Camera& camera, const DrawItem& sprite, TextureBank& textures)
+void DrawSprite(base::Image& canvas, const Camera& camera, const DrawItem& sprite, TextureBank& textures)
 {
     // A frame outside the record's table would be garbage to the host too.
     if (sprite.kind != DrawItem::Kind::Sprite || !sprite.frameInTable)
@@ -208,11 +208,11 @@ void DrawSprite(Image& canvas, const Camera& camera, const DrawItem& sprite, Tex
     ScreenRect rect;
     if (!SpriteRect(camera, sprite, rect))
         return;
-    const Image& texture = textures.Texture(sprite.textureList, sprite.textureName, sprite.textureIndex);
+    const base::Image& texture = textures.Texture(sprite.textureList, sprite.textureName, sprite.textureIndex);
     DrawTexturedRect(canvas, rect, sprite, texture);
 }
 
-void DrawShadow(Image& canvas, const Camera& camera, const DrawItem& shadow)
+void DrawShadow(base::Image& canvas, const Camera& camera, const DrawItem& shadow)
 {
     const sim::Matrix& m = shadow.transform;
     float cx, cy, ax, ay, bx, by, depth;
@@ -241,7 +241,7 @@ void DrawShadow(Image& canvas, const Camera& camera, const DrawItem& shadow)
         }
 }
 
-void Rasterise(Image& canvas, const Camera& camera, const DrawList& list, TextureBank& textures)
+void Rasterise(base::Image& canvas, const Camera& camera, const DrawList& list, TextureBank& textures)
 {
     for (const DrawItem& item : list) {
         if (item.kind == DrawItem::Kind::Shadow)
@@ -251,19 +251,19 @@ void Rasterise(Image& canvas, const Camera& camera, const DrawList& list, Textur
     }
 }
 
-void DrawBackdrop(Image& canvas, const Camera& camera, float floorY, float floorHalfWidth, float floorNear,
+void DrawBackdrop(base::Image& canvas, const Camera& camera, float floorY, float floorHalfWidth, float floorNear,
                   float floorFar)
 {
-    const Rgba skyTop{46, 74, 120}, horizon{176, 200, 224};
-    const Rgba tileA{122, 152, 98}, tileB{106, 138, 86};
+    const base::Rgba skyTop{46, 74, 120}, horizon{176, 200, 224};
+    const base::Rgba tileA{122, 152, 98}, tileB{106, 138, 86};
     constexpr int Samples = 2;  // per axis: the tile edges stay smooth
     for (int y = 0; y < canvas.height; ++y) {
-        const Rgba sky = Mix(skyTop, horizon, static_cast<float>(y) / canvas.height * 1.4f);
+        const base::Rgba sky = Mix(skyTop, horizon, static_cast<float>(y) / canvas.height * 1.4f);
         for (int x = 0; x < canvas.width; ++x) {
             float r = 0, g = 0, b = 0;
             for (int sy = 0; sy < Samples; ++sy)
                 for (int sx = 0; sx < Samples; ++sx) {
-                    Rgba colour = sky;
+                    base::Rgba colour = sky;
                     Vec3 point;
                     if (camera.PointOnPlane(x + (sx + 0.5f) / Samples, y + (sy + 0.5f) / Samples, floorY, point) &&
                         std::fabs(point.x) <= floorHalfWidth && point.z <= floorNear && point.z >= floorFar) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "preview/draw_list.h"
-#include "preview/image.h"
+#include "base/image/image.h"
 #include "preview/shadow.h"
 #include "preview/textures.h"
 #include "sim/host/host.h"
@@ -51,23 +51,23 @@ struct ScreenRect {
 // scale on the screen calls for (magnification or minification state),
 // multiplied by the sprite's colour and blended over the picture by its
 // alpha.
-void DrawTexturedRect(Image& canvas, ScreenRect rect, const DrawItem& sprite, const Image& texture);
+void DrawTexturedRect(base::Image& canvas, ScreenRect rect, const DrawItem& sprite, const base::Image& texture);
 
 // The screen rectangle of a sprite: the frame's size and centre times the
 // record's scale, times the scale of the transform's axes, facing the
 // camera at the point the transform puts the record's position.
 bool SpriteRect(const Camera& camera, const DrawItem& sprite, ScreenRect& rect);
 
-void DrawSprite(Image& canvas, const Camera& camera, const DrawItem& sprite, TextureBank& textures);
+void DrawSprite(base::Image& canvas, const Camera& camera, const DrawItem& sprite, TextureBank& textures);
 // The disc under the transform current at the HostDrawShadow call.
-void DrawShadow(Image& canvas, const Camera& camera, const DrawItem& shadow);
+void DrawShadow(base::Image& canvas, const Camera& camera, const DrawItem& shadow);
 
 // Every sprite and shadow of `list`, in the order the host drew them.
-void Rasterise(Image& canvas, const Camera& camera, const DrawList& list, TextureBank& textures);
+void Rasterise(base::Image& canvas, const Camera& camera, const DrawList& list, TextureBank& textures);
 
 // Sky, and a tiled floor at height `floorY` reaching `floorFar` away (z)
 // and `floorHalfWidth` to either side; its far edge is the floor line.
-void DrawBackdrop(Image& canvas, const Camera& camera, float floorY, float floorHalfWidth, float floorNear,
+void DrawBackdrop(base::Image& canvas, const Camera& camera, float floorY, float floorHalfWidth, float floorNear,
                   float floorFar);
 
 }  // namespace preview

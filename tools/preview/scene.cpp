@@ -1,6 +1,5 @@
 #include "preview/scene.h"
 
-#include "base/files/narrow_path.h"
 #include "preview/scene_player.h"
 #include "sim/loader/module.h"
 
@@ -63,16 +62,16 @@ std::vector<RingSlot> FieldSlots(int rings)
     return slots;
 }
 
-fs::path ModuleFor(const std::string& modFolder)
+fs::path ModuleFor(const base::ShownPath& modFolder)
 {
     std::error_code error;
-    const fs::path own = base::PathFromNarrow(modFolder) / sim::Module::ShippedName();
+    const fs::path own = modFolder.path / sim::Module::ShippedName();
     if (fs::is_regular_file(own, error))
         return fs::absolute(own, error);
     return sim::Module::ShippedName();
 }
 
-SceneRun PlayScene(const std::string& modFolder, const std::filesystem::path& moduleFile)
+SceneRun PlayScene(const base::ShownPath& modFolder, const std::filesystem::path& moduleFile)
 {
     ScenePlayer player(modFolder, moduleFile);
     SceneRun run;

@@ -81,13 +81,12 @@ inline constexpr int MinSceneFrames = 120;
 
 // The module to play the scene with for `modFolder`: the folder's own
 // (fliprings.dll on Windows) when it holds one, as the loader would load
-// it, else the one built beside this program (a file name). The folder, as
-// every narrow path of the preview, is in the ANSI code page on Windows.
-std::filesystem::path ModuleFor(const std::string& modFolder);
+// it, else the one built beside this program (a file name).
+std::filesystem::path ModuleFor(const base::ShownPath& modFolder);
 
 // Plays the scene with the module file `moduleFile` (a path, or a name
-// looked up beside this program) and the settings of `modFolder`. Throws std::runtime_error when
-// the folder or the module cannot be used.
-SceneRun PlayScene(const std::string& modFolder, const std::filesystem::path& moduleFile);
+// looked up beside this program) and the settings of `modFolder`. Throws
+// std::runtime_error when the folder or the module cannot be used.
+SceneRun PlayScene(const base::ShownPath& modFolder, const std::filesystem::path& moduleFile);
 
 }  // namespace preview

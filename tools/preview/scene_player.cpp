@@ -32,12 +32,12 @@ bool IsOriginal(HostCall call)
     }
 }
 
-fs::path FolderOf(const std::string& modFolder)
+fs::path FolderOf(const base::ShownPath& modFolder)
 {
     std::error_code error;
-    const fs::path folder = fs::absolute(base::PathFromNarrow(modFolder), error);
+    const fs::path folder = fs::absolute(modFolder.path, error);
     if (!fs::is_directory(folder, error))
-        throw std::runtime_error(modFolder + " is not a folder");
+        throw std::runtime_error(modFolder.shown + " is not a folder");
     return folder;
 }
 
@@ -47,7 +47,7 @@ fs::path FolderOf(const std::string& modFolder)
 // routines; the module goes before the host, since the host's code leads
 // into it.
 struct ScenePlayer::State {
-    State(const std::string& modFolder, const fs::path& moduleFile, const sim::Module::LoadCall& loadCall)
+    State(const base::ShownPath& modFolder, const fs::path& moduleFile, const sim::Module::LoadCall& loadCall)
         : folder(FolderOf(modFolder)), settings(base::ReadModSettings(folder)), module(moduleFile, loadCall)
     {
     }
@@ -70,7 +70,7 @@ struct ScenePlayer::State {
     std::set<HostCall> unredirected;
 };
 
-ScenePlayer::ScenePlayer(const std::string& modFolder, const fs::path& moduleFile, PlayerOptions options)
+ScenePlayer::ScenePlayer(const base::ShownPath& modFolder, const fs::path& moduleFile, PlayerOptions options)
     : state(std::make_unique<State>(modFolder, moduleFile, options.runLoad))
 {
     State& s = *state;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "base/mod/mod_folder.h"
+#include "base/mod/shown_path.h"
 #include "preview/draw_list.h"
 #include "sim/host/host.h"
 #include "sim/loader/module.h"
@@ -68,10 +69,9 @@ struct SceneFrame {
 
 class ScenePlayer {
 public:
-    // `modFolder` is a narrow path (the ANSI code page on Windows);
-    // `moduleFile` a path, or a name looked up beside this program. Throws
-    // std::runtime_error when the folder or the module cannot be used.
-    ScenePlayer(const std::string& modFolder, const std::filesystem::path& moduleFile, PlayerOptions options = {});
+    // `moduleFile` is a path, or a name looked up beside this program.
+    // Throws std::runtime_error when the folder or the module cannot be used.
+    ScenePlayer(const base::ShownPath& modFolder, const std::filesystem::path& moduleFile, PlayerOptions options = {});
     ~ScenePlayer();
     ScenePlayer(const ScenePlayer&) = delete;
     ScenePlayer& operator=(const ScenePlayer&) = delete;

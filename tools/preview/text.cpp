@@ -1,15 +1,8 @@
 #include "preview/text.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb_easy_font.h>
-#pragma GCC diagnostic pop
-
 #include <algorithm>
-#include <cmath>
-#include <vector>
+#include <cstddef>
+#include <string_view>
 
 namespace preview {
 
@@ -19,53 +12,174 @@ namespace {
 // below it.
 constexpr int GlyphHeight = 9;
 
-std::string Printable(const std::string& text)
+// Every printable character, from the blank (32) to the tilde (126): its
+// rows from the top, '#' drawn, each row as wide as the glyph; rows not
+// given below the base line are empty. Each letter is drawn so that the
+// ones readers mix up at this size stay apart: a w's middle stroke two
+// pixels tall (one reads as u), a zero with its stroke (not O), an l with
+// its foot (not I, 1 or |), and a bar that reaches below the base line.
+struct Glyph {
+    char character;
+    const char* rows;
+};
+
+constexpr Glyph Glyphs[] = {
+    {' ', "... ... ... ... ... ... ..."},
+    {'!', "# # # # # . #"},
+    {'"', "#.# #.# ... ... ... ... ..."},
+    {'#', ".#.#. .#.#. ##### .#.#. ##### .#.#. .#.#."},
+    {'$', "..#.. .#### #.#.. .###. ..#.# ####. ..#.."},
+    {'%', "##... ##..# ...#. ..#.. .#... #..## ...##"},
+    {'&', ".#... #.#.. #.#.. .#... #.#.# #..#. .##.#"},
+    {'\'', "# # . . . . ."},
+    {'(', "..# .#. #.. #.. #.. .#. ..#"},
+    {')', "#.. .#. ..# ..# ..# .#. #.."},
+    {'*', "..... ..#.. #.#.# .###. #.#.# ..#.. ....."},
+    {'+', "..... ..#.. ..#.. ##### ..#.. ..#.. ....."},
+    {',', ".. .. .. .. .. .. .# #."},
+    {'-', ".... .... .... #### .... .... ...."},
+    {'.', ". . . . . . #"},
+    {'/', "....# ....# ...#. ..#.. .#... #.... #...."},
+    {'0', ".###. #...# #..## #.#.# ##..# #...# .###."},
+    {'1', "..#.. .##.. ..#.. ..#.. ..#.. ..#.. .###."},
+    {'2', ".###. #...# ....# ...#. ..#.. .#... #####"},
+    {'3', "##### ...#. ..#.. ...#. ....# #...# .###."},
+    {'4', "...#. ..##. .#.#. #..#. ##### ...#. ...#."},
+    {'5', "##### #.... ####. ....# ....# #...# .###."},
+    {'6', "..##. .#... #.... ####. #...# #...# .###."},
+    {'7', "##### ....# ...#. ..#.. .#... .#... .#..."},
+    {'8', ".###. #...# #...# .###. #...# #...# .###."},
+    {'9', ".###. #...# #...# .#### ....# ...#. .##.."},
+    {':', ". . # . . . #"},
+    {';', ".. .. .# .. .. .# .# #."},
+    {'<', "...# ..#. .#.. #... .#.. ..#. ...#"},
+    {'=', ".... .... #### .... #### .... ...."},
+    {'>', "#... .#.. ..#. ...# ..#. .#.. #..."},
+    {'?', ".###. #...# ....# ...#. ..#.. ..... ..#.."},
+    {'@', ".###. #...# #.### #.#.# #.### #.... .####"},
+    {'A', ".###. #...# #...# ##### #...# #...# #...#"},
+    {'B', "####. #...# #...# ####. #...# #...# ####."},
+    {'C', ".###. #...# #.... #.... #.... #...# .###."},
+    {'D', "####. #...# #...# #...# #...# #...# ####."},
+    {'E', "##### #.... #.... ####. #.... #.... #####"},
+    {'F', "##### #.... #.... ####. #.... #.... #...."},
+    {'G', ".###. #...# #.... #.### #...# #...# .####"},
+    {'H', "#...# #...# #...# ##### #...# #...# #...#"},
+    {'I', "### .#. .#. .#. .#. .#. ###"},
+    {'J', "..### ...#. ...#. ...#. ...#. #..#. .##.."},
+    {'K', "#...# #..#. #.#.. ##... #.#.. #..#. #...#"},
+    {'L', "#.... #.... #.... #.... #.... #.... #####"},
+    {'M', "#...# ##.## #.#.# #.#.# #...# #...# #...#"},
+    {'N', "#...# #...# ##..# #.#.# #..## #...# #...#"},
+    {'O', ".###. #...# #...# #...# #...# #...# .###."},
+    {'P', "####. #...# #...# ####. #.... #.... #...."},
+    {'Q', ".###. #...# #...# #...# #.#.# #..#. .##.#"},
+    {'R', "####. #...# #...# ####. #.#.. #..#. #...#"},
+    {'S', ".#### #.... #.... .###. ....# ....# ####."},
+    {'T', "##### ..#.. ..#.. ..#.. ..#.. ..#.. ..#.."},
+    {'U', "#...# #...# #...# #...# #...# #...# .###."},
+    {'V', "#...# #...# #...# #...# #...# .#.#. ..#.."},
+    {'W', "#...# #...# #...# #.#.# #.#.# #.#.# .#.#."},
+    {'X', "#...# #...# .#.#. ..#.. .#.#. #...# #...#"},
+    {'Y', "#...# #...# .#.#. ..#.. ..#.. ..#.. ..#.."},
+    {'Z', "##### ....# ...#. ..#.. .#... #.... #####"},
+    {'[', "### #.. #.. #.. #.. #.. ###"},
+    {'\\', "#.... #.... .#... ..#.. ...#. ....# ....#"},
+    {']', "### ..# ..# ..# ..# ..# ###"},
+    {'^', "..#.. .#.#. #...# ..... ..... ..... ....."},
+    {'_', "..... ..... ..... ..... ..... ..... ..... #####"},
+    {'`', "#. .# .. .. .. .. .."},
+    {'a', "..... ..... .###. ....# .#### #...# .####"},
+    {'b', "#.... #.... ####. #...# #...# #...# ####."},
+    {'c', ".... .... .### #... #... #... .###"},
+    {'d', "....# ....# .#### #...# #...# #...# .####"},
+    {'e', "..... ..... .###. #...# ##### #.... .###."},
+    {'f', "..## .#.. #### .#.. .#.. .#.. .#.."},
+    {'g', "..... ..... .#### #...# #...# #...# .#### ....# .###."},
+    {'h', "#.... #.... ####. #...# #...# #...# #...#"},
+    {'i', "# . # # # # #"},
+    {'j', "..# ... ..# ..# ..# ..# ..# ..# ##."},
+    {'k', "#... #... #..# #.#. ##.. #.#. #..#"},
+    {'l', "#. #. #. #. #. #. .#"},
+    {'m', "..... ..... ##.#. #.#.# #.#.# #.#.# #.#.#"},
+    {'n', "..... ..... ####. #...# #...# #...# #...#"},
+    {'o', "..... ..... .###. #...# #...# #...# .###."},
+    {'p', "..... ..... ####. #...# #...# #...# ####. #.... #...."},
+    {'q', "..... ..... .#### #...# #...# #...# .#### ....# ....#"},
+    {'r', ".... .... #.## ##.. #... #... #..."},
+    {'s', "..... ..... .#### #.... .###. ....# ####."},
+    {'t', ".#.. .#.. #### .#.. .#.. .#.. ..##"},
+    {'u', "..... ..... #...# #...# #...# #...# .####"},
+    {'v', "..... ..... #...# #...# #...# .#.#. ..#.."},
+    {'w', "..... ..... #...# #...# #.#.# #.#.# .#.#."},
+    {'x', "..... ..... #...# .#.#. ..#.. .#.#. #...#"},
+    {'y', "..... ..... #...# #...# #...# #...# .#### ....# .###."},
+    {'z', "..... ..... ##### ...#. ..#.. .#... #####"},
+    {'{', "..# .#. .#. #.. .#. .#. ..#"},
+    {'|', "# # # # # # # # #"},
+    {'}', "#.. .#. .#. ..# .#. .#. #.."},
+    {'~', "..... ..... .#... #.#.# ...#. ..... ....."},
+};
+
+constexpr bool InOrder()
 {
-    std::string clean = text;
-    for (char& c : clean)
-        if (c < 32 || c > 126)
-            c = '?';
-    return clean;
+    for (std::size_t i = 0; i < std::size(Glyphs); ++i)
+        if (Glyphs[i].character != static_cast<char>(32 + i))
+            return false;
+    return std::size(Glyphs) == 95;
+}
+static_assert(InOrder(), "one glyph for each printable character, in order");
+
+const Glyph& GlyphOf(char c)
+{
+    return Glyphs[c < 32 || c > 126 ? '?' - 32 : c - 32];
 }
 
-struct FontVertex {
-    float x, y, z;
-    unsigned char colour[4];
-};
+int GlyphWidth(const Glyph& glyph)
+{
+    return static_cast<int>(std::string_view(glyph.rows).find(' '));
+}
+
+void Blend(base::Rgba& pixel, base::Rgba colour)
+{
+    const int a = colour.a;
+    pixel.r = static_cast<uint8_t>((colour.r * a + pixel.r * (255 - a)) / 255);
+    pixel.g = static_cast<uint8_t>((colour.g * a + pixel.g * (255 - a)) / 255);
+    pixel.b = static_cast<uint8_t>((colour.b * a + pixel.b * (255 - a)) / 255);
+    pixel.a = static_cast<uint8_t>(std::max<int>(pixel.a, a));
+}
 
 }  // namespace
 
-void DrawText(Image& image, int x, int y, const std::string& text, Rgba colour, int scale)
+void DrawText(base::Image& image, int x, int y, const std::string& text, base::Rgba colour, int scale)
 {
-    std::string clean = Printable(text);
-    // About 270 bytes a character, by the font's own account.
-    std::vector<FontVertex> vertices(clean.size() * 80 + 4);
-    const int quads = stb_easy_font_print(0, 0, clean.data(), nullptr, vertices.data(),
-                                          static_cast<int>(vertices.size() * sizeof(FontVertex)));
-    for (int q = 0; q < quads; ++q) {
-        const FontVertex* corner = &vertices[static_cast<size_t>(q) * 4];
-        const float left = std::min(corner[0].x, corner[2].x), right = std::max(corner[0].x, corner[2].x);
-        const float top = std::min(corner[0].y, corner[2].y), bottom = std::max(corner[0].y, corner[2].y);
-        const int x0 = x + static_cast<int>(std::lround(left * scale));
-        const int x1 = x + static_cast<int>(std::lround(right * scale));
-        const int y0 = y + static_cast<int>(std::lround(top * scale));
-        const int y1 = y + static_cast<int>(std::lround(bottom * scale));
-        for (int py = std::max(y0, 0); py < std::min(y1, image.height); ++py)
-            for (int px = std::max(x0, 0); px < std::min(x1, image.width); ++px) {
-                Rgba& pixel = image.At(px, py);
-                const int a = colour.a;
-                pixel.r = static_cast<uint8_t>((colour.r * a + pixel.r * (255 - a)) / 255);
-                pixel.g = static_cast<uint8_t>((colour.g * a + pixel.g * (255 - a)) / 255);
-                pixel.b = static_cast<uint8_t>((colour.b * a + pixel.b * (255 - a)) / 255);
-                pixel.a = static_cast<uint8_t>(std::max<int>(pixel.a, a));
+    for (const char c : text) {
+        const Glyph& glyph = GlyphOf(c);
+        int row = 0, column = 0;
+        for (const char* at = glyph.rows; *at; ++at) {
+            if (*at == ' ') {
+                ++row;
+                column = 0;
+                continue;
             }
+            if (*at == '#') {
+                const int left = x + column * scale, top = y + row * scale;
+                for (int py = std::max(top, 0); py < std::min(top + scale, image.height); ++py)
+                    for (int px = std::max(left, 0); px < std::min(left + scale, image.width); ++px)
+                        Blend(image.At(px, py), colour);
+            }
+            ++column;
+        }
+        x += (GlyphWidth(glyph) + 1) * scale;
     }
 }
 
 int TextWidth(const std::string& text, int scale)
 {
-    std::string clean = Printable(text);
-    return stb_easy_font_width(clean.data()) * scale;
+    int width = 0;
+    for (const char c : text)
+        width += GlyphWidth(GlyphOf(c)) + 1;
+    return std::max(width - 1, 0) * scale;
 }
 
 int TextHeight(int scale)

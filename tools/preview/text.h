@@ -1,7 +1,7 @@
-// Labels: a small built-in bitmap font, drawn straight into a picture.
+// Labels: a small bitmap font of our own, drawn straight into a picture.
 #pragma once
 
-#include "preview/image.h"
+#include "base/image/image.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@ namespace preview {
 
 // Draws `text` with its top left corner at (x, y), each font pixel `scale`
 // pixels square. Printable ASCII only; anything else shows as '?'.
-void DrawText(Image& image, int x, int y, const std::string& text, Rgba colour, int scale = 1);
+void DrawText(base::Image& image, int x, int y, const std::string& text, base::Rgba colour, int scale = 1);
 
 // The size `text` takes when drawn at `scale`.
 int TextWidth(const std::string& text, int scale = 1);

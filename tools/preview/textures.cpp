@@ -1,7 +1,6 @@
 #include "preview/textures.h"
 
 #include "base/files/find.h"
-#include "base/files/narrow_path.h"
 #include "base/files/read.h"
 #include "base/image/png.h"
 #include "base/mod/art_problems.h"
@@ -25,7 +24,7 @@ constexpr uint8_t Digits[11][5] = {
     {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {0, 0, 7, 0, 0},  // the last: '-'
 };
 
-void Put(Image& image, int x, int y, Rgba colour)
+void Put(base::Image& image, int x, int y, base::Rgba colour)
 {
     if (image.Contains(x, y))
         image.At(x, y) = colour;
@@ -33,7 +32,7 @@ void Put(Image& image, int x, int y, Rgba colour)
 
 // The number centred in the picture, with a one-pixel outline so it reads on
 // any background.
-void DrawNumber(Image& image, int number, Rgba ink, Rgba outline)
+void DrawNumber(base::Image& image, int number, base::Rgba ink, base::Rgba outline)
 {
     std::string text = std::to_string(number);
     const int width = static_cast<int>(text.size()) * 4 - 1;
@@ -67,9 +66,9 @@ float AngleDistance(float a, float b)
     return std::min(d, 2 * Pi - d);
 }
 
-Image RingPlaceholder(int number)
+base::Image RingPlaceholder(int number)
 {
-    Image image(16, 16);
+    base::Image image(16, 16);
     const float notch = static_cast<float>(((number % 8) + 8) % 8) * (Pi / 4);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -77,7 +76,7 @@ Image RingPlaceholder(int number)
             const float d = std::sqrt(dx * dx + dy * dy);
             if (d > 7.6f || d < 4.4f)
                 continue;
-            Rgba colour{250, 196, 36, 255};
+            base::Rgba colour{250, 196, 36, 255};
             if (d > 6.7f || d < 5.2f)
                 colour = {196, 120, 16, 255};
             // Screen y runs down; the notch turns counter-clockwise.
@@ -89,9 +88,9 @@ Image RingPlaceholder(int number)
     return image;
 }
 
-Image EffectPlaceholder(int number)
+base::Image EffectPlaceholder(int number)
 {
-    Image image(16, 16);
+    base::Image image(16, 16);
     const float reach = 4.5f + static_cast<float>(((number % 4) + 4) % 4) * 1.0f;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -108,9 +107,9 @@ Image EffectPlaceholder(int number)
     return image;
 }
 
-Image OtherPlaceholder(int number)
+base::Image OtherPlaceholder(int number)
 {
-    Image image(16, 16, {150, 150, 150, 255});
+    base::Image image(16, 16, {150, 150, 150, 255});
     for (int i = 0; i < 16; ++i) {
         image.At(i, 0) = image.At(i, 15) = image.At(0, i) = image.At(15, i) = {90, 90, 90, 255};
     }
@@ -129,7 +128,7 @@ PlaceholderKind PlaceholderFor(const std::string& archive)
     return PlaceholderKind::Other;
 }
 
-Image Placeholder(PlaceholderKind kind, int number)
+base::Image Placeholder(PlaceholderKind kind, int number)
 {
     switch (kind) {
     case PlaceholderKind::Ring: return RingPlaceholder(number);
@@ -139,7 +138,7 @@ Image Placeholder(PlaceholderKind kind, int number)
     return OtherPlaceholder(number);
 }
 
-TextureBank::TextureBank(std::string modFolder, std::vector<Archive> registered)
+TextureBank::TextureBank(base::ShownPath modFolder, std::vector<Archive> registered)
     : folder(std::move(modFolder)), archives(std::move(registered))
 {
 }
@@ -153,8 +152,9 @@ void TextureBank::LookAtArt() const
     if (artLookedAt)
         return;
     artLookedAt = true;
-    const std::string shown = folder == "." ? "" : folder;
-    for (const base::Problem& problem : base::ArtProblems(shown)) {
+    // The current folder as the checker names it: its files alone.
+    const std::string shown = folder.shown == "." ? "" : folder.shown;
+    for (const base::Problem& problem : base::ArtProblems(folder)) {
         problems.push_back(base::FormatProblem(shown, problem));
         unusable = unusable || problem.severity == base::Severity::Error;
     }
@@ -185,15 +185,13 @@ const TextureBank::Source& TextureBank::SourceOf(const std::string& archive)
     if (auto found = sources.find(archive); found != sources.end())
         return found->second;
     Source source;
-    const fs::path directory =
-        base::FindBelow(base::PathFromNarrow(folder), base::ArchiveFolder(archive), base::EntryKind::Folder);
+    const fs::path directory = base::FindBelow(folder.path, base::ArchiveFolder(archive), base::EntryKind::Folder);
     source.directory = directory;
     if (!directory.empty()) {
         const fs::path index = base::FindEntry(directory, base::TextureIndexFile, base::EntryKind::File);
         std::string text;
         if (!index.empty() && base::ReadBytes(index, text)) {
             source.indexed = true;
-            source.indexFile = base::NarrowName(index);
             source.index = base::ParseTexturePack(text);
             source.files = base::BindTexturePack(directory, source.index);
         }
@@ -219,7 +217,7 @@ fs::path TextureBank::FileFor(const std::string& archive, const std::string& nam
     return source.files[static_cast<size_t>(number)];
 }
 
-const Image& TextureBank::Texture(uint32_t textureList, const std::string& name, int number)
+const base::Image& TextureBank::Texture(uint32_t textureList, const std::string& name, int number)
 {
     const std::string archive = ArchiveOf(textureList);
     const std::string key = archive + "/" + name + "/" + std::to_string(number);
@@ -228,7 +226,7 @@ const Image& TextureBank::Texture(uint32_t textureList, const std::string& name,
 
     Use& use = uses[archive.empty() ? "(no archive)" : archive];
     const fs::path file = FileFor(archive, name, number);
-    Image image;
+    base::Image image;
     std::string error;
     if (!file.empty()) {
         if (base::LoadPng(file, image, error) && image.width > 0 && image.height > 0) {

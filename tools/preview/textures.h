@@ -5,9 +5,10 @@
 // numbered placeholders otherwise.
 #pragma once
 
+#include "base/mod/shown_path.h"
 #include "base/mod/texture_pack.h"
 #include "preview/draw_list.h"
-#include "preview/image.h"
+#include "base/image/image.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,16 +24,16 @@ enum class PlaceholderKind { Ring, Effect, Other };
 // is which, and with hard edges, so point and linear filtering look
 // different when it is magnified. Rings carry a notch that turns with the
 // number, effects a burst that grows with it.
-Image Placeholder(PlaceholderKind kind, int number);
+base::Image Placeholder(PlaceholderKind kind, int number);
 PlaceholderKind PlaceholderFor(const std::string& archive);
 
 class TextureBank {
 public:
-    TextureBank(std::string modFolder, std::vector<Archive> archives);
+    TextureBank(base::ShownPath modFolder, std::vector<Archive> archives);
 
     // The picture of texture `number` called `name` in the texture list at
     // `textureList` (the list the host was told to use).
-    const Image& Texture(uint32_t textureList, const std::string& name, int number);
+    const base::Image& Texture(uint32_t textureList, const std::string& name, int number);
 
     // The archive registered with that list, or "" for none.
     std::string ArchiveOf(uint32_t textureList) const;
@@ -55,17 +56,16 @@ private:
     struct Source {
         std::filesystem::path directory;
         bool indexed = false;
-        std::string indexFile;
         base::TexturePack index;
         std::vector<std::filesystem::path> files;  // frame i's file, bound by the one rule
     };
     const Source& SourceOf(const std::string& archive);
     std::filesystem::path FileFor(const std::string& archive, const std::string& name, int number);
 
-    std::string folder;
+    base::ShownPath folder;
     std::map<std::string, Source> sources;  // by archive
     std::vector<Archive> archives;
-    std::map<std::string, Image> cache;  // by archive and name
+    std::map<std::string, base::Image> cache;  // by archive and name
     std::map<std::string, Use> uses;
     void LookAtArt() const;
     mutable bool artLookedAt = false;

@@ -1,6 +1,7 @@
 // The player's default viewer for a picture file.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace preview {
@@ -11,6 +12,6 @@ bool HasDefaultViewer();
 
 // Opens `path` in it without waiting for it. False, with a reason in
 // `error`, when that cannot be done.
-bool OpenInDefaultViewer(const std::string& path, std::string& error);
+bool OpenInDefaultViewer(const std::filesystem::path& path, std::string& error);
 
 }  // namespace preview

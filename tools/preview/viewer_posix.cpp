@@ -6,7 +6,7 @@ namespace preview {
 
 bool HasDefaultViewer() { return false; }
 
-bool OpenInDefaultViewer(const std::string&, std::string& error)
+bool OpenInDefaultViewer(const std::filesystem::path&, std::string& error)
 {
     error = "no default viewer here";
     return false;

@@ -1,7 +1,5 @@
 #include "preview/viewer.h"
 
-#include "base/files/narrow_path.h"
-
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -13,10 +11,10 @@ namespace preview {
 
 bool HasDefaultViewer() { return true; }
 
-bool OpenInDefaultViewer(const std::string& path, std::string& error)
+bool OpenInDefaultViewer(const std::filesystem::path& path, std::string& error)
 {
     std::error_code ignored;
-    const std::filesystem::path full = std::filesystem::absolute(base::PathFromNarrow(path), ignored);
+    const std::filesystem::path full = std::filesystem::absolute(path, ignored);
     // Some viewers are reached through shell extensions, which want COM.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const auto result = reinterpret_cast<INT_PTR>(

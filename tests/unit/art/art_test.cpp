@@ -17,7 +17,7 @@
 
 namespace {
 
-using art::ArtArchive;
+using art::DrawnArchive;
 using base::Image;
 
 std::string ReadFile(const std::filesystem::path& file)
@@ -66,7 +66,7 @@ int MaxAlpha(const base::Image& picture)
 
 class ArtArchives : public testing::TestWithParam<int> {
 protected:
-    const ArtArchive& archive = art::Archives[GetParam()];
+    const DrawnArchive& archive = art::DrawnArchives[GetParam()];
 };
 
 TEST_P(ArtArchives, FolderHoldsEveryFrameItsIndexNames)
@@ -74,7 +74,7 @@ TEST_P(ArtArchives, FolderHoldsEveryFrameItsIndexNames)
     testbed::ModFolder folder;
     std::string error;
     ASSERT_TRUE(art::WriteArchive(folder.Path(), archive, error)) << error;
-    const std::filesystem::path directory = folder.Path() / "textures" / archive.name;
+    const std::filesystem::path directory = folder.Path() / "textures" / archive.info.name;
 
     // The module's defaults use 4 frames; the art must have them all.
     const std::vector<std::string> lines = CrLfLines(ReadFile(directory / "index.txt"));
@@ -86,10 +86,10 @@ TEST_P(ArtArchives, FolderHoldsEveryFrameItsIndexNames)
         ASSERT_NE(comma, std::string::npos);
         const std::string id = lines[frame].substr(0, comma), file = lines[frame].substr(comma + 1);
         EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos);
-        EXPECT_EQ(std::strtoul(id.c_str(), nullptr, 10), archive.firstId + frame) << "ids in frame order";
+        EXPECT_EQ(std::strtoul(id.c_str(), nullptr, 10), archive.info.firstId + frame) << "ids in frame order";
         // The module names its textures prefix and number: the file must be
         // found by that name.
-        EXPECT_EQ(file, archive.prefix + std::to_string(frame) + ".png");
+        EXPECT_EQ(file, archive.info.prefix + std::to_string(frame) + ".png");
 
         base::Image image;
         ASSERT_TRUE(base::LoadPng(directory / file, image, error)) << error;
@@ -111,7 +111,7 @@ TEST_P(ArtArchives, NoFringeUnderLinearFiltering)
 {
     for (int frame = 0; frame < archive.frames; ++frame)
         EXPECT_LT(arttest::WorstFilteringError(art::Frame(archive, frame)), arttest::CleanEdges)
-            << archive.name << " frame " << frame;
+            << archive.info.name << " frame " << frame;
 }
 
 // The ids README.txt gives modders, so that their own textures keep clear.
@@ -120,35 +120,35 @@ TEST(ArtIds, EachArchiveStartsWhereTheReadmeSays)
     const std::pair<const char*, uint32_t> firsts[] = {{"OBJ_RING", 2622600}, {"EFF_RING", 2622700}};
     for (const auto& [name, first] : firsts) {
         SCOPED_TRACE(name);
-        const ArtArchive* archive = nullptr;
-        for (const ArtArchive& a : art::Archives)
-            if (std::string(a.name) == name)
+        const DrawnArchive* archive = nullptr;
+        for (const DrawnArchive& a : art::DrawnArchives)
+            if (a.info.name == name)
                 archive = &a;
         ASSERT_NE(archive, nullptr);
-        EXPECT_EQ(art::IndexText(*archive).substr(0, 8), std::to_string(first) + ",");
-        EXPECT_LE(archive->firstId + static_cast<uint32_t>(archive->frames) - 1, 2622799u) << "the mod's own ids";
+        EXPECT_EQ(art::IndexText(archive->info, archive->frames).substr(0, 8), std::to_string(first) + ",");
+        EXPECT_LE(archive->info.firstId + static_cast<uint32_t>(archive->frames) - 1, 2622799u) << "the mod's own ids";
     }
 }
 
 TEST(ArtIds, DistinctAcrossBothArchivesAndWithinEachOnesBlock)
 {
     std::set<uint32_t> ids;
-    for (const ArtArchive& archive : art::Archives) {
-        EXPECT_LE(static_cast<uint32_t>(archive.frames), art::IdsPerArchive) << archive.name;
+    for (const DrawnArchive& archive : art::DrawnArchives) {
+        EXPECT_LE(static_cast<uint32_t>(archive.frames), base::IdsPerArchive) << archive.info.name;
         for (int frame = 0; frame < archive.frames; ++frame)
-            EXPECT_TRUE(ids.insert(archive.firstId + static_cast<uint32_t>(frame)).second)
-                << archive.name << " " << frame;
+            EXPECT_TRUE(ids.insert(archive.info.firstId + static_cast<uint32_t>(frame)).second)
+                << archive.info.name << " " << frame;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ArtArchives, testing::Range(0, 2),
                          [](const testing::TestParamInfo<int>& info) {
-                             return std::string(art::Archives[info.param].name);
+                             return art::DrawnArchives[info.param].info.name;
                          });
 
 TEST(RingArt, SpinsEdgeOnAtHalfItsFramesAndLoopsAfterHalfATurn)
 {
-    const ArtArchive& ring = art::Archives[0];
+    const DrawnArchive& ring = art::DrawnArchives[0];
     std::vector<int> widths;
     for (int frame = 0; frame < ring.frames; ++frame)
         widths.push_back(VisibleWidth(art::Frame(ring, frame)));
@@ -171,7 +171,7 @@ TEST(RingArt, SpinsEdgeOnAtHalfItsFramesAndLoopsAfterHalfATurn)
 
 TEST(SparkleArt, BurstsOutThenFadesAlmostClear)
 {
-    const ArtArchive& effect = art::Archives[1];
+    const DrawnArchive& effect = art::DrawnArchives[1];
     const base::Image first = art::Frame(effect, 0);
     const base::Image last = art::Frame(effect, effect.frames - 1);
     EXPECT_GE(MaxAlpha(first), 250) << "bright at the start";

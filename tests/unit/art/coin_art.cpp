@@ -55,22 +55,25 @@ base::Image CoinStrip()
     return strip;
 }
 
-std::vector<uint8_t> CoinGif(int delayCentiseconds)
+std::vector<uint8_t> CoinGif(int delayCentiseconds, CoinGifForm form)
 {
     constexpr int Side = 64;
+    // Index 1 is the coin, 2 white, and the clear one 0 or 3 (both black in
+    // the table); a GIF has no partial alpha.
+    const bool optimised = form != CoinGifForm::WholeFirstFrame;
+    const uint8_t clear = form == CoinGifForm::BackgroundIsTheClearIndex ? 3 : 0;
+    const uint8_t background = form == CoinGifForm::OptimisedOnWhite ? 2 : clear;
     std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
     Put16(out, Side);
     Put16(out, Side);
-    out.insert(out.end(), {0xF7, 0, 0});  // a global table of 256 colours, background index 0
-    // Index 0 is clear, 1 the coin; a GIF has no partial alpha.
+    out.insert(out.end(), {0xF7, background, 0});  // a global table of 256 colours
     for (int i = 0; i < 256; ++i) {
-        const bool coin = i == 1;
-        out.insert(out.end(), {static_cast<uint8_t>(coin ? CoinGold.r : 0), static_cast<uint8_t>(coin ? CoinGold.g : 0),
-                               static_cast<uint8_t>(coin ? CoinGold.b : 0)});
+        const base::Rgba colour = i == 1 ? CoinGold : i == 2 ? base::Rgba{255, 255, 255, 255} : base::Rgba{0, 0, 0, 255};
+        out.insert(out.end(), {colour.r, colour.g, colour.b});
     }
     for (int frame = 0; frame < CoinFrames; ++frame) {
         const base::Image coin = CoinFrame(frame, Side);
-        // The box of the visible pixels; the first frame is whole.
+        // The box of the visible pixels.
         int left = Side, right = -1, top = Side, bottom = -1;
         for (int y = 0; y < Side; ++y)
             for (int x = 0; x < Side; ++x)
@@ -80,12 +83,14 @@ std::vector<uint8_t> CoinGif(int delayCentiseconds)
                     top = std::min(top, y);
                     bottom = std::max(bottom, y);
                 }
-        if (frame == 0)
+        if (frame == 0 && !optimised)
             left = top = 0, right = bottom = Side - 1;
-        // Graphic control: disposal 2 (restore to background), index 0 clear.
-        out.insert(out.end(), {0x21, 0xF9, 4, (2 << 2) | 1});
+        // Graphic control: disposal 2 (restore to background) or 3 (restore
+        // to previous), and the clear index.
+        const int disposal = frame == 0 && optimised ? 3 : 2;
+        out.insert(out.end(), {0x21, 0xF9, 4, static_cast<uint8_t>(disposal << 2 | 1)});
         Put16(out, delayCentiseconds);
-        out.insert(out.end(), {0, 0});
+        out.insert(out.end(), {clear, 0});
         out.push_back(0x2C);
         Put16(out, left);
         Put16(out, top);
@@ -95,7 +100,7 @@ std::vector<uint8_t> CoinGif(int delayCentiseconds)
         std::vector<uint8_t> indices;
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x)
-                indices.push_back(coin.At(x, y).a >= 128 ? 1 : 0);
+                indices.push_back(coin.At(x, y).a >= 128 ? 1 : clear);
         preview::AppendLzw(out, indices);
     }
     out.push_back(0x3B);

@@ -22,10 +22,24 @@ base::Image CoinFrame(int frame, int side, base::Rgba background = {255, 255, 25
 // 768x64: twelve 64x64 frames side by side.
 base::Image CoinStrip();
 
-// 64x64 frames, each 1/10 s: the first frame whole, each later one only the
-// coin's box, the frame before it cleared to the background (disposal 2),
-// so a reader that ignores disposal keeps the wider coins behind.
-std::vector<uint8_t> CoinGif(int delayCentiseconds = 10);
+// How the coin's GIF is laid out. Image viewers show each form as the coin
+// on a clear canvas.
+enum class CoinGifForm {
+    // The first frame whole, each later one only the coin's box, the frame
+    // before it cleared to the background (disposal 2), so a reader that
+    // ignores disposal keeps the wider coins behind.
+    WholeFirstFrame,
+    // As an image editor's optimiser writes it: every frame only the coin's
+    // box inside the larger canvas, the first restored to what stood before
+    // it (disposal 3), the later ones cleared, the background colour white.
+    OptimisedOnWhite,
+    // The same, with the background colour index that of the clear colour
+    // (an opaque black in the table).
+    BackgroundIsTheClearIndex,
+};
+
+// 64x64 frames, each 1/10 s, laid out as `form` says.
+std::vector<uint8_t> CoinGif(int delayCentiseconds = 10, CoinGifForm form = CoinGifForm::WholeFirstFrame);
 
 // coin_01.png .. coin_12.png at 100x100 in `folder`; the even frames on black
 // clear pixels.

@@ -100,7 +100,8 @@ dropped_form("${art}/pièce animée.gif" dropped)
 execute_process(COMMAND ${EMULATOR} "${loose}/${program_name}" "${dropped}" INPUT_FILE /dev/null
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(GLOB left RELATIVE "${loose}" "${loose}/*")
-if(NOT status EQUAL 1 OR NOT out MATCHES "holds no mod.ini, so it is no mod folder: put fliprings-art.exe into the mod folder"
+if(NOT status EQUAL 1 OR out
+   OR NOT err MATCHES "^fliprings-art: nothing imported: .* holds no mod.ini, so it is no mod folder: put fliprings-art.exe into the mod folder"
    OR NOT left STREQUAL "${program_name}")
   message(FATAL_ERROR "dropped outside a mod folder: exit status ${status}, left ${left}\n${out}${err}")
 endif()
@@ -139,7 +140,8 @@ if(EMULATOR)
       WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     file(GLOB_RECURSE after RELATIVE "${mod}" "${mod}/*")
     file(READ "${mod}/system/sprite.ini" sprite_after)
-    if(NOT status EQUAL 1 OR NOT out MATCHES "nothing imported: the mod folder .* has a character in its path that the system's ANSI code page cannot hold"
+    if(NOT status EQUAL 2 OR out
+       OR NOT err MATCHES "^fliprings-art: the mod folder .* has a character in its path that the system's ANSI code page cannot hold"
        OR NOT after STREQUAL before OR NOT sprite_after STREQUAL sprite_before)
       message(FATAL_ERROR "${how} into a folder the code page cannot hold: exit status ${status}\n${out}${err}")
     endif()

@@ -5,9 +5,9 @@
 #include "art/frame_sources.h"
 #include "art/frame_timing.h"
 #include "art/import.h"
-#include "check/checker.h"
-#include "check/fix_apply.h"
+#include "base/files/file_services.h"
 #include "base/image/png.h"
+#include "check/checker.h"
 #include "preview/gif.h"
 #include "tests/unit/art/coin_art.h"
 #include "tests/unit/art/filtering_error.h"
@@ -76,6 +76,7 @@ const std::string SpriteIni =
 struct Mod {
     checktest::TempModFolder folder;
     fs::path sources;
+    std::string refused;  // why the last import did nothing
 
     Mod()
     {
@@ -86,13 +87,17 @@ struct Mod {
         fs::create_directories(sources);
     }
 
+    // The import as the program runs it: what it prints on standard
+    // output, why it refused (in `refused`), and its exit status (0 when the
+    // art is in and the checker finds no error).
     int Import(art::ImportOptions options, std::string& printed,
-               const check::FileServices& services = check::SystemFileServices())
+               const base::FileServices& services = base::SystemFileServices())
     {
-        options.modFolder = folder.InitPath();
-        int status = -1;
-        printed = Printed([&](std::FILE* out) { status = art::Import(options, services, out); });
-        return status;
+        options.modFolder = folder.ToolPath();
+        const art::ImportResult result = art::Import(options, services);
+        printed = Printed([&](std::FILE* out) { art::PrintImport(out, result); });
+        refused = result.refused;
+        return result.refused.empty() && check::ExitCode(result.report) != 2 ? 0 : 1;
     }
 
     std::vector<base::Image> Textures(const std::string& archive = "OBJ_RING") const
@@ -135,6 +140,18 @@ const SourceCase Sources[] = {
          return sources / "coin.gif";
      },
      64, "6"},
+    {"GifOptimisedOnWhite",
+     [](const fs::path& sources) {
+         WriteBytes(sources / "coin.gif", arttest::CoinGif(10, arttest::CoinGifForm::OptimisedOnWhite));
+         return sources / "coin.gif";
+     },
+     64, "6"},
+    {"GifWhoseBackgroundIsTheClearIndex",
+     [](const fs::path& sources) {
+         WriteBytes(sources / "coin.gif", arttest::CoinGif(10, arttest::CoinGifForm::BackgroundIsTheClearIndex));
+         return sources / "coin.gif";
+     },
+     64, "6"},
     {"BmpStrip",
      [](const fs::path& sources) {
          WriteBytes(sources / "coin strip.bmp", EncodeBmp(arttest::CoinStrip(), picturetest::BmpKind::Rgba32));
@@ -165,7 +182,7 @@ TEST_P(ImportSource, BecomesAnArchiveTheCheckerPasses)
     std::string printed;
     ASSERT_EQ(mod.Import(options, printed), 0) << printed;
 
-    const check::Report report = check::CheckModFolder(mod.folder.InitPath());
+    const check::Report report = check::CheckModFolder(mod.folder.ToolPath());
     EXPECT_EQ(checktest::DiagnosticLines(report), std::vector<std::string>{}) << printed;
 
     const std::vector<base::Image> textures = mod.Textures();
@@ -180,6 +197,8 @@ TEST_P(ImportSource, BecomesAnArchiveTheCheckerPasses)
         const int drawn = arttest::VisibleColumns(arttest::CoinFrame(frame, GetParam().side == 128 ? 100 : 64));
         EXPECT_NEAR(arttest::VisibleColumns(texture), drawn, 1);
         EXPECT_LT(arttest::WorstFilteringError(texture), arttest::CleanEdges);
+        EXPECT_EQ(texture.At(0, 0).a, 0) << "the corner, outside the coin, is clear";
+        EXPECT_EQ(texture.At(texture.width - 1, texture.height - 1).a, 0) << "the corner, outside the coin, is clear";
     }
 
     const std::string sprite = Read(mod.folder.Path() / "system/sprite.ini");
@@ -295,7 +314,7 @@ TEST(ImportFrames, AGifsPicturesPutAwayAsItsDisposalSays)
         options.source = mod.sources / "boxes.gif";
         art::SourceFrames source;
         std::string error;
-        ASSERT_TRUE(art::ReadSource(options, source, error)) << error;
+        ASSERT_TRUE(art::ReadSource(options.source, options.frame, source, error)) << error;
         ASSERT_EQ(source.frames.size(), 3u);
         EXPECT_EQ(source.frames[1].At(12, 4), (base::Rgba{255, 0, 0, 255}));
         EXPECT_EQ(source.frames[2].At(12, 4), c.after);
@@ -343,7 +362,7 @@ TEST(ImportFrames, AFolderOfPngJpegBmpAndTgaFramesInTheOrderTheyCount)
     std::string printed;
     ASSERT_EQ(mod.Import(options, printed), 0) << printed;
     EXPECT_NE(printed.find("Read the 12 pictures of coin, coin_1.png to coin_12.jpg."), std::string::npos) << printed;
-    EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(mod.folder.InitPath())), std::vector<std::string>{});
+    EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(mod.folder.ToolPath())), std::vector<std::string>{});
 
     const std::vector<base::Image> textures = mod.Textures();
     ASSERT_EQ(textures.size(), static_cast<std::size_t>(arttest::CoinFrames));
@@ -391,7 +410,7 @@ TEST(ImportFrames, TheCheckersRemedyForAStripOrColumnWorks)
         }
         std::string error;
         ASSERT_TRUE(base::SavePng(mod.folder.Path() / "textures/OBJ_RING/ring0.png", picture, error)) << error;
-        const std::vector<std::string> lines = checktest::DiagnosticLines(check::CheckModFolder(mod.folder.InitPath()));
+        const std::vector<std::string> lines = checktest::DiagnosticLines(check::CheckModFolder(mod.folder.ToolPath()));
         const std::string remedy = "bring them in as frames with fliprings-art import ";
         std::string source;
         for (const std::string& line : lines)
@@ -403,7 +422,7 @@ TEST(ImportFrames, TheCheckersRemedyForAStripOrColumnWorks)
         options.source = mod.folder.Path() / source;
         std::string printed;
         ASSERT_EQ(mod.Import(options, printed), 0) << printed;
-        EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(mod.folder.InitPath())), std::vector<std::string>{})
+        EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(mod.folder.ToolPath())), std::vector<std::string>{})
             << printed;
         EXPECT_EQ(mod.Textures().size(), 12u);
     }
@@ -548,28 +567,28 @@ bool Fails()
     errno = ENOSPC;
     return true;
 }
-std::FILE* CountedCreate(const char* path)
+std::FILE* CountedCreate(const fs::path& path)
 {
-    return Fails() ? nullptr : check::SystemFileServices().create(path);
+    return Fails() ? nullptr : base::SystemFileServices().create(path);
 }
 std::size_t CountedWrite(const void* bytes, std::size_t size, std::FILE* file)
 {
-    return Fails() ? check::SystemFileServices().write(bytes, size / 2, file)
-                   : check::SystemFileServices().write(bytes, size, file);
+    return Fails() ? base::SystemFileServices().write(bytes, size / 2, file)
+                   : base::SystemFileServices().write(bytes, size, file);
 }
 int CountedClose(std::FILE* file)
 {
-    const int closed = check::SystemFileServices().close(file);
+    const int closed = base::SystemFileServices().close(file);
     return Fails() ? EOF : closed;
 }
-bool CountedReplace(const char* from, const char* to)
+bool CountedReplace(const fs::path& from, const fs::path& to)
 {
-    return !Fails() && check::SystemFileServices().replace(from, to);
+    return !Fails() && base::SystemFileServices().replace(from, to);
 }
 
 TEST(ImportArchive, AFailureAtAnyWriteStepLeavesEverythingAsItWas)
 {
-    const check::FileServices services{CountedCreate, CountedWrite, CountedClose, CountedReplace};
+    const base::FileServices services{CountedCreate, CountedWrite, CountedClose, CountedReplace};
     int total = 0;
     {
         Mod mod;
@@ -593,7 +612,7 @@ TEST(ImportArchive, AFailureAtAnyWriteStepLeavesEverythingAsItWas)
         std::string printed;
         steps = 0;
         EXPECT_EQ(mod.Import(options, printed, services), 1) << printed;
-        EXPECT_NE(printed.find("fliprings-art: nothing imported: "), std::string::npos) << printed;
+        EXPECT_NE(mod.refused, "") << printed;
         EXPECT_EQ(Differences(before, Snapshot(mod.folder.Path())), "");
     }
     failAt = 0;
@@ -678,8 +697,8 @@ TEST(ImportArchive, RefusedWithAReasonAndNothingWritten)
         const std::map<std::string, std::string> before = Snapshot(mod.folder.Path());
         std::string printed;
         EXPECT_EQ(mod.Import(options, printed), 1);
-        EXPECT_EQ(printed.rfind("fliprings-art: nothing imported: ", 0), 0u) << printed;
-        EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
+        EXPECT_EQ(printed, "") << "a refusal is the program's to say, on standard error";
+        EXPECT_NE(mod.refused.find(c.says), std::string::npos) << mod.refused;
         EXPECT_EQ(Differences(before, Snapshot(mod.folder.Path())), "");
     }
 }

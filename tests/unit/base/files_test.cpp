@@ -94,6 +94,7 @@ TEST(BaseFiles, AWholeFileIsWrittenAndReadBack)
     EXPECT_FALSE(base::WriteWholeFile(folder.Path(), bytes, error)) << "a folder is no file";
     EXPECT_EQ(error, "cannot create the file");
     EXPECT_FALSE(base::ReadBytes(folder.Path() / "none", back));
+    EXPECT_FALSE(base::ReadBytes(folder.Path(), back)) << "a folder is no file";
 }
 
 TEST(BaseFiles, ScratchStreamsAreEachTheirOwnBinaryFileAndGoWhenClosed)

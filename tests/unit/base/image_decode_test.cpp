@@ -5,6 +5,8 @@
 #include "base/image/image_limits.h"
 #include "base/image/png.h"
 #include "base/image/sniff.h"
+#include "tests/support/hostile_png.h"
+#include "tests/unit/art/coin_art.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,15 @@ TEST(ImageDecode, APngComesBackAsWritten)
     EXPECT_EQ(back.pixels, image.pixels);
     EXPECT_EQ(channels, 4);
     EXPECT_TRUE(base::EncodePng(base::Image()).empty());
+
+    // Ancillary chunks of any letters, from A to z, are passed over.
+    for (const char* type : {"zTXt", "aZzA"}) {
+        SCOPED_TRACE(type);
+        std::string file = base::EncodePng(image);
+        file.insert(8 + 25, Chunk(type, std::string("k\0\0x", 4)));
+        ASSERT_TRUE(base::DecodePng(file, back, error)) << error;
+        EXPECT_EQ(back.pixels, image.pixels);
+    }
 }
 
 // Lengths that once moved the decoder's read position out of the file
@@ -129,6 +140,30 @@ TEST(ImageDecode, OtherBadFilesSayWhy)
     }
 }
 
+TEST(ImageDecode, APalettePictureTakesOnlyTheColoursOfItsPalette)
+{
+    const struct {
+        int depth, colours;
+        std::vector<int> indices;
+    } sound[] = {{8, 3, {0, 1, 2}}, {4, 6, {5, 0, 3}}, {2, 4, {3, 2, 1, 0}}, {1, 2, {1, 0, 1}}};
+    for (const auto& c : sound) {
+        SCOPED_TRACE(std::to_string(c.depth) + " bits a pixel");
+        base::Image image;
+        std::string error;
+        ASSERT_TRUE(base::DecodePng(hostile_png::Palette(c.depth, c.colours, c.indices), image, error)) << error;
+        ASSERT_EQ(image.pixels.size(), c.indices.size());
+        for (std::size_t x = 0; x < c.indices.size(); ++x)
+            EXPECT_EQ(image.pixels[x], (base::Rgba{static_cast<uint8_t>(c.indices[x] * 40), 100, 200, 255}));
+    }
+    for (const hostile_png::Misread& misread : hostile_png::PaletteMisreads()) {
+        SCOPED_TRACE(misread.name);
+        base::Image image;
+        std::string error;
+        EXPECT_FALSE(base::DecodePng(misread.bytes, image, error));
+        EXPECT_NE(error.find(misread.says), std::string::npos) << error;
+    }
+}
+
 TEST(ImageDecode, TheDecodersReasonsAreWords)
 {
     EXPECT_EQ(base::DecoderReason("unknown image type"), "unknown image type");
@@ -166,6 +201,32 @@ TEST(ImageDecode, AGifComesBackFrameByFrameWithItsDelays)
     EXPECT_EQ(gif.frames[1].pixels[0], (base::Rgba{0, 0, 255, 255}));
 }
 
+TEST(ImageDecode, AGifsCanvasIsClearWhereNoFrameDraws)
+{
+    using arttest::CoinGifForm;
+    const std::pair<const char*, CoinGifForm> forms[] = {
+        {"the first frame whole", CoinGifForm::WholeFirstFrame},
+        {"optimised, on white", CoinGifForm::OptimisedOnWhite},
+        {"optimised, the background the clear index", CoinGifForm::BackgroundIsTheClearIndex},
+    };
+    for (const auto& [name, form] : forms) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> file = arttest::CoinGif(10, form);
+        base::GifFrames gif;
+        std::string error;
+        ASSERT_TRUE(base::DecodeGif(std::string(file.begin(), file.end()), gif, error)) << error;
+        ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(arttest::CoinFrames));
+        for (int frame = 0; frame < arttest::CoinFrames; ++frame) {
+            const base::Image coin = arttest::CoinFrame(frame, 64);
+            int wrong = 0;
+            for (std::size_t i = 0; i < coin.pixels.size(); ++i)
+                wrong += gif.frames[frame].pixels[i] !=
+                         (coin.pixels[i].a >= 128 ? arttest::CoinGold : base::Rgba{0, 0, 0, 0});
+            EXPECT_EQ(wrong, 0) << "frame " << frame << ": pixels other than the coin on a clear canvas";
+        }
+    }
+}
+
 TEST(ImageDecode, HostileGifsAreRefusedBeforeAnythingIsReserved)
 {
     std::string claims = Gif(1, 1, 1);
@@ -196,6 +257,7 @@ TEST(ImageDecode, AFileIsKnownByItsFirstBytes)
 {
     const std::pair<std::string, base::FileFormat> cases[] = {
         {base::EncodePng(Sample()), base::FileFormat::Png}, {Gif(1, 1, 1), base::FileFormat::Gif},
+        {"GIF87a" + Gif(1, 1, 1).substr(6), base::FileFormat::Gif},
         {"\xFF\xD8\xFF\xE0", base::FileFormat::Jpeg},       {"BM\x36\0", base::FileFormat::Bmp},
         {"DDS |", base::FileFormat::Dds},                   {"\x89PN", base::FileFormat::Other},
         {"", base::FileFormat::Other},

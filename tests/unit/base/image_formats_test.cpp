@@ -51,6 +51,20 @@ base::Image Blocks()
     return image;
 }
 
+// An 8 x 8 grey progressive JPEG of one flat block: its DC coefficient in a
+// first scan of one bit less, then the bit in a refinement scan, which
+// codes no Huffman symbols and so names a DC table (3) never defined.
+std::string ProgressiveJpeg()
+{
+    std::string jpeg("\xFF\xD8", 2);
+    jpeg += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');
+    jpeg += std::string("\xFF\xC2\x00\x0B\x08\x00\x08\x00\x08\x01\x01\x11\x00", 13);
+    jpeg += std::string("\xFF\xC4\x00\x14\x00\x01", 6) + std::string(15, '\0') + std::string(1, '\0');
+    jpeg += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x01\x7F", 11);
+    jpeg += std::string("\xFF\xDA\x00\x08\x01\x01\x30\x00\x00\x10\x7F", 11);
+    return jpeg + "\xFF\xD9";
+}
+
 int WorstDifference(const base::Image& a, const base::Image& b)
 {
     int worst = 0;
@@ -78,6 +92,8 @@ TEST(ImageFormats, EachKindComesBackAsWritten)
         {"TGA compressed, top down", base::DecodeTga, EncodeTga(Sample(), TgaKind::Rle32), Sample(), 0},
         {"TGA colour map", base::DecodeTga, EncodeTga(Sample(), TgaKind::Mapped8), Opaque(Sample()), 0},
         {"JPEG", base::DecodeJpeg, picturetest::EncodeJpeg(Blocks()), Blocks(), 8},
+        {"JPEG progressive, with a refinement scan", base::DecodeJpeg, ProgressiveJpeg(),
+         base::Image(8, 8, {128, 128, 128, 255}), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,6 +138,19 @@ std::string FrameHeaderLast(const std::string& jpeg)
     return moved;
 }
 
+// A 2 x 1 TGA of a colour map of two 15-bit colours, cut off after its map.
+std::string MappedTga15WithoutPixels()
+{
+    return std::string("\0\x01\x01\0\0\x02\0\x0F\0\0\0\0\x02\0\x01\0\x08\0", 18) +
+           std::string("\x00\x7C\xE0\x03", 4);
+}
+
+// The 24-bit BMP with four bytes between its headers and its pixels.
+std::string BmpWithAGap(const std::string& bmp)
+{
+    return Patched(bmp.substr(0, 54) + std::string(4, '\0') + bmp.substr(54), 10, 58);
+}
+
 TEST(ImageFormats, HostileFilesAreRefusedInWords)
 {
     const std::string bmp = EncodeBmp(Sample(), BmpKind::Rgb24);
@@ -144,6 +173,8 @@ TEST(ImageFormats, HostileFilesAreRefusedInWords)
         {"BMP pixels outside", base::DecodeBmp, Patched(bmp, 10, 70000),
          "its pixels are said to start at byte 70000; the file has 102 bytes"},
         {"BMP pixels inside the headers", base::DecodeBmp, Patched(bmp, 10, 20), "inside its headers"},
+        {"BMP of 24 bits, its pixels after a gap", base::DecodeBmp, BmpWithAGap(bmp),
+         "its pixels are said to start at byte 58, not right after its headers (byte 54)"},
         {"BMP unknown header", base::DecodeBmp, Patched(bmp, 14, 64), "information header claims 64 bytes"},
         {"BMP huge", base::DecodeBmp, Patched(bmp, 18, 100000), "more than the 8192 a side"},
         {"BMP most negative height", base::DecodeBmp, Patched(bmp, 22, 0x80000000u), "more than the 8192 a side"},
@@ -154,6 +185,8 @@ TEST(ImageFormats, HostileFilesAreRefusedInWords)
         {"BMP PNG inside", base::DecodeBmp, Patched(bmp, 30, 5), "compressed in a way (5)"},
         {"BMP colour beyond its palette", base::DecodeBmp, Patched(palette, 10, 54 + 4 * 3),
          "of a palette of 3"},
+        {"BMP colour one past its palette", base::DecodeBmp, Patched(palette, 54 + 4 * 11, 11, 1),
+         "a pixel names colour 11 of a palette of 11"},
         {"TGA cut in its header", base::DecodeTga, tga.substr(0, 10), "inside its header (18 bytes)"},
         {"TGA cut in its pixels", base::DecodeTga, tga.substr(0, tga.size() - 2),
          "5 x 3 pixels take 60 bytes from byte 18; the file has 58 bytes left"},
@@ -161,6 +194,8 @@ TEST(ImageFormats, HostileFilesAreRefusedInWords)
         {"TGA colour map past the end", base::DecodeTga, Patched(mapped, 5, 60000, 2),
          "colour map takes 180000 bytes"},
         {"TGA empty colour map", base::DecodeTga, Patched(mapped, 5, 0, 2), "no colours"},
+        {"TGA 15-bit colour map, its pixels missing", base::DecodeTga, MappedTga15WithoutPixels(),
+         "pixels take 2 bytes from byte 22; the file has 0 bytes left"},
         {"TGA compressed run past the end", base::DecodeTga, rle.substr(0, rle.size() - 3),
          "a run of pixels at byte"},
         {"TGA compressed pixels missing", base::DecodeTga, Patched(rle, 12, 50, 2), "still to come"},
@@ -189,6 +224,8 @@ TEST(ImageFormats, HostileFilesAreRefusedInWords)
          "codes in one table (at most 256)"},
         {"JPEG scan with a table never defined", base::DecodeJpeg, Patched(jpeg, sos + 6, 0x33, 1),
          "uses DC Huffman table 3, which is not defined before it"},
+        {"JPEG component with a quantisation table never defined", base::DecodeJpeg, Patched(jpeg, sof + 12, 2, 1),
+         "uses quantisation table 2, which is not defined before it"},
         {"JPEG quantisation table past its segment", base::DecodeJpeg, BigEndianAt(jpeg, dqt + 2, 40),
          "hold a table of 65 bytes with 38 left in the segment"},
         {"JPEG only its start", base::DecodeJpeg, jpeg.substr(0, 3), "before its end mark"},

@@ -6,8 +6,7 @@
 // fail the reordered and renamed rows.
 #include "base/files/narrow_path.h"
 #include "base/image/png.h"
-#include "check/checker.h"
-#include "check/folder_checks.h"
+#include "base/mod/art_problems.h"
 #include "preview/textures.h"
 #include "sim/host/host_map.h"
 #include "tests/testbed/installed_mod.h"
@@ -56,7 +55,7 @@ TEST(TexturePackRule, CheckerPreviewAndLoaderBindFramesToTheSameFiles)
          {":1: error: \"x,ring0.png\" is not ID,FILE", ":3: error: \"-2,ring2.png\" is not ID,FILE"}},
         {"names counted from 1 mean the lines' order", {"coin_01.png", "coin_02.png", "coin_10.png"},
          "2622600,coin_01.png\n2622601,coin_02.png\n2622602,coin_10.png\n", {"coin_01.png", "coin_02.png", "coin_10.png"},
-         {":3: warning: \"coin_10.png\" carries the number 10 but is listed as frame 2"}},
+         {":3: warning: \"coin_10.png\" carries the number 10 but is listed as frame 3 of the ring sprite, counting from 1"}},
         {"names counted from 1 throughout", {"coin_01.png", "coin_02.png", "coin_03.png"},
          "2622600,coin_01.png\n2622601,coin_02.png\n2622602,coin_03.png\n", {"coin_01.png", "coin_02.png", "coin_03.png"}, {}},
         {"a name whose number disagrees with its line", {"ring3.png", "ring0.png"},
@@ -77,15 +76,15 @@ TEST(TexturePackRule, CheckerPreviewAndLoaderBindFramesToTheSameFiles)
         folder.Write("textures/OBJ_RING/index.txt", c.index);
 
         // The checker: one frame a listed line, and what it says of them.
-        std::vector<check::Diagnostic> diagnostics;
-        const check::ArtSummary art = check::CheckArt(folder.InitPath(), diagnostics);
+        std::vector<base::Problem> diagnostics;
+        const base::ArtSummary art = base::CheckArt(folder.ToolPath(), diagnostics);
         ASSERT_EQ(art.archives.count("OBJ_RING"), 1u);
         EXPECT_EQ(art.archives.at("OBJ_RING").textures, static_cast<int>(c.frames.size()));
         std::vector<std::string> said;
         const std::string index = fs::path("textures/OBJ_RING/index.txt").make_preferred().string();
-        for (const check::Diagnostic& d : diagnostics)
+        for (const base::Problem& d : diagnostics)
             if (d.file == index)
-                said.push_back(check::FormatProblem("", d));
+                said.push_back(base::FormatProblem("", d));
         ASSERT_EQ(said.size(), c.says.size()) << ::testing::PrintToString(said);
         for (size_t i = 0; i < said.size(); ++i)
             EXPECT_NE(said[i].find(c.says[i]), std::string::npos) << said[i];
@@ -101,7 +100,7 @@ TEST(TexturePackRule, CheckerPreviewAndLoaderBindFramesToTheSameFiles)
         const uint32_t listAddress = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&list));
 
         // The preview: frame i's picture.
-        preview::TextureBank bank(folder.InitPath(), {{listAddress, "OBJ_RING"}});
+        preview::TextureBank bank(folder.ToolPath(), {{listAddress, "OBJ_RING"}});
         // The simulated loader: entry i's file.
         testbed::InstalledMod mod;
         mod.folder = folder.Path();

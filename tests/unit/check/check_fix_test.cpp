@@ -3,6 +3,7 @@
 // original beside it, and a failure at any step losing nothing.
 #include "tests/unit/check/check_support.h"
 
+#include "base/files/file_services.h"
 #include "base/files/narrow_path.h"
 #include "check/fix_apply.h"
 #include "check/text.h"
@@ -138,21 +139,21 @@ TEST(CheckerFix, EachPlainMistakeReadsAsMeant)
         const fs::path path = folder.Path() / fs::path(RelativeName(c.file)).make_preferred();
         folder.Write(RelativeName(c.file), c.written);
 
-        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
         ASSERT_EQ(plan.files.size(), 1u);
         std::vector<std::string> changes;
-        for (const check::FixChange& change : plan.files[0].changes)
+        for (const base::LineChange& change : plan.files[0].changes)
             changes.push_back(std::to_string(change.line) + ": " + change.before + " -> " + change.after);
         EXPECT_EQ(changes, c.changes);
         const std::string printed =
-            Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+            Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, base::SystemFileServices(), out)); });
 
         EXPECT_EQ(Read(path), c.fixed);
         EXPECT_EQ(Read(fs::path(path) += ".bak"), c.written);
         EXPECT_NE(printed.find(" -> "), std::string::npos) << printed;
         EXPECT_EQ(ModuleReads(c.file, c.fixed), ModuleReads(c.file, c.meant));
         EXPECT_NE(ModuleReads(c.file, c.written), ModuleReads(c.file, c.meant)) << "the mistake reads as meant";
-        EXPECT_FALSE(check::PlanFixes(folder.InitPath()).HasChanges()) << "a second run would change more";
+        EXPECT_FALSE(check::PlanFixes(folder.ToolPath()).HasChanges()) << "a second run would change more";
     }
 }
 
@@ -177,9 +178,9 @@ TEST(CheckerFix, WhatHasNoPlainMeaningIsLeft)
         SCOPED_TRACE(name);
         checktest::TempModFolder folder;
         folder.Write("config.ini", bytes);
-        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
         EXPECT_FALSE(plan.HasChanges());
-        Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+        Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, base::SystemFileServices(), out)); });
         EXPECT_EQ(Read(folder.Path() / "config.ini"), bytes);
         EXPECT_FALSE(fs::exists(folder.Path() / "config.ini.bak"));
     }
@@ -216,12 +217,12 @@ TEST(CheckerFix, AMendThatWouldChangeWhatIsReadIsLeft)
         SCOPED_TRACE(c.name);
         checktest::TempModFolder folder;
         folder.Write(RelativeName(c.file), c.bytes);
-        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
         EXPECT_FALSE(plan.HasChanges());
         const std::string printed =
-            Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
-        const std::string shown = check::ShownPath(folder.InitPath(), c.file) + ":" + std::to_string(c.line) +
-                                  ": not fixed: ";
+            Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, base::SystemFileServices(), out)); });
+        const std::string shown = base::Inside(folder.ToolPath(), check::SettingsFileRelative(c.file)).shown + ":" +
+                                  std::to_string(c.line) + ": not fixed: ";
         EXPECT_NE(printed.find(shown), std::string::npos) << printed;
         EXPECT_NE(printed.find(c.cause), std::string::npos) << printed;
         EXPECT_EQ(Read(folder.Path() / fs::path(RelativeName(c.file)).make_preferred()), c.bytes);
@@ -245,10 +246,10 @@ TEST(CheckerFix, UTF16ThatHasNoSingleByteFormIsRefused)
         SCOPED_TRACE(c.name);
         checktest::TempModFolder folder;
         folder.Write("config.ini", c.written);
-        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
         const std::string printed =
-            Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
-        EXPECT_EQ(printed, check::ShownPath(folder.InitPath(), SettingsFileId::Config) +
+            Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, base::SystemFileServices(), out)); });
+        EXPECT_EQ(printed, base::Inside(folder.ToolPath(), check::SettingsFileRelative(SettingsFileId::Config)).shown +
                                ": not fixed: the file is UTF-16 LE with a byte-order mark (Notepad's \"Unicode\"), "
                                "and " + c.says + "\n");
         EXPECT_EQ(Read(folder.Path() / "config.ini"), c.written);
@@ -266,7 +267,7 @@ TEST(CheckerFix, AnEarlierCopyIsNeverOverwritten)
         for (std::size_t i = 0; i < count; ++i)
             folder.Write("config.ini" + taken[i], "copy " + std::to_string(i));
         Printed([&](std::FILE* out) {
-            EXPECT_TRUE(check::ApplyFixes(check::PlanFixes(folder.InitPath()), check::SystemFileServices(), out));
+            EXPECT_TRUE(check::ApplyFixes(check::PlanFixes(folder.ToolPath()), base::SystemFileServices(), out));
         });
         for (std::size_t i = 0; i < count; ++i)
             EXPECT_EQ(Read(folder.Path() / ("config.ini" + taken[i])), "copy " + std::to_string(i));
@@ -279,10 +280,10 @@ TEST(CheckerFix, AFileSavedSinceItWasReadIsLeft)
 {
     checktest::TempModFolder folder;
     folder.Write("config.ini", "[Sprite Options]\nFilter=1\n");
-    const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+    const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
     folder.Write("config.ini", "[Sprite Options]\nFilter=0\n");
     const std::string printed =
-        Printed([&](std::FILE* out) { EXPECT_FALSE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+        Printed([&](std::FILE* out) { EXPECT_FALSE(check::ApplyFixes(plan, base::SystemFileServices(), out)); });
     EXPECT_NE(printed.find("not fixed: it changed since it was read"), std::string::npos) << printed;
     EXPECT_EQ(Read(folder.Path() / "config.ini"), "[Sprite Options]\nFilter=0\n");
     EXPECT_FALSE(fs::exists(folder.Path() / "config.ini.bak"));
@@ -293,20 +294,20 @@ enum class Step { None, CopyNotCreated, TemporaryNotCreated, DiskFullOnWrite, Di
 Step failing = Step::None;
 std::FILE* temporaryFile = nullptr;  // the one the disk fills up on
 
-bool EndsWith(const char* path, const char* end)
+bool EndsWith(const fs::path& path, const char* end)
 {
-    const std::string text = path;
+    const std::string text = base::NarrowName(path);
     return text.size() >= std::strlen(end) && text.compare(text.size() - std::strlen(end), std::string::npos, end) == 0;
 }
 
-std::FILE* FailingCreate(const char* path)
+std::FILE* FailingCreate(const fs::path& path)
 {
     if ((failing == Step::CopyNotCreated && EndsWith(path, ".bak")) ||
         (failing == Step::TemporaryNotCreated && EndsWith(path, ".tmp"))) {
         errno = EACCES;
         return nullptr;
     }
-    std::FILE* file = check::SystemFileServices().create(path);
+    std::FILE* file = base::SystemFileServices().create(path);
     if (EndsWith(path, ".tmp"))
         temporaryFile = file;
     return file;
@@ -315,11 +316,11 @@ std::FILE* FailingCreate(const char* path)
 std::size_t FailingWrite(const void* bytes, std::size_t size, std::FILE* file)
 {
     if (failing == Step::DiskFullOnWrite && file == temporaryFile) {
-        check::SystemFileServices().write(bytes, size / 2, file);
+        base::SystemFileServices().write(bytes, size / 2, file);
         errno = ENOSPC;
         return size / 2;
     }
-    return check::SystemFileServices().write(bytes, size, file);
+    return base::SystemFileServices().write(bytes, size, file);
 }
 
 int FailingClose(std::FILE* file)
@@ -327,7 +328,7 @@ int FailingClose(std::FILE* file)
     const bool temporary = file == temporaryFile;
     if (temporary)
         temporaryFile = nullptr;  // its address may come back for another file
-    const int closed = check::SystemFileServices().close(file);
+    const int closed = base::SystemFileServices().close(file);
     if (failing == Step::DiskFullOnClose && temporary && closed == 0) {
         errno = ENOSPC;
         return EOF;
@@ -335,18 +336,18 @@ int FailingClose(std::FILE* file)
     return closed;
 }
 
-bool FailingReplace(const char* from, const char* to)
+bool FailingReplace(const fs::path& from, const fs::path& to)
 {
     if (failing == Step::RenameRefused) {
         errno = EACCES;
         return false;
     }
-    return check::SystemFileServices().replace(from, to);
+    return base::SystemFileServices().replace(from, to);
 }
 
 TEST(CheckerFix, AFailureAtAnyStepLeavesTheOriginal)
 {
-    const check::FileServices services{FailingCreate, FailingWrite, FailingClose, FailingReplace};
+    const base::FileServices services{FailingCreate, FailingWrite, FailingClose, FailingReplace};
     const struct {
         Step step;
         const char* says;
@@ -362,10 +363,11 @@ TEST(CheckerFix, AFailureAtAnyStepLeavesTheOriginal)
         SCOPED_TRACE(c.says);
         checktest::TempModFolder folder;
         folder.Write("config.ini", written);
-        const std::string config = check::ShownPath(folder.InitPath(), SettingsFileId::Config);
+        const std::string config =
+            base::Inside(folder.ToolPath(), check::SettingsFileRelative(SettingsFileId::Config)).shown;
         failing = c.step;
         const std::string printed = Printed([&](std::FILE* out) {
-            EXPECT_FALSE(check::ApplyFixes(check::PlanFixes(folder.InitPath()), services, out));
+            EXPECT_FALSE(check::ApplyFixes(check::PlanFixes(folder.ToolPath()), services, out));
         });
         failing = Step::None;
 
@@ -417,18 +419,18 @@ TEST(CheckerFix, IndexTxtIsMendedAsTheSettingsFilesAre)
         if (c.accentedFile)
             fs::rename(archive / "ring0.png", archive / base::PathFromNarrow("r\xE9ng0.png"));
         folder.Write("textures/OBJ_RING/index.txt", c.written);
-        EXPECT_NE(check::ExitCode(check::CheckModFolder(folder.InitPath())), 0) << "wrong before";
+        EXPECT_NE(check::ExitCode(check::CheckModFolder(folder.ToolPath())), 0) << "wrong before";
 
-        const check::FixPlan plan = check::PlanFixes(folder.InitPath());
+        const check::FixPlan plan = check::PlanFixes(folder.ToolPath());
         std::vector<std::string> changes;
         for (const check::FilePlan& file : plan.files)
-            for (const check::FixChange& change : file.changes)
+            for (const base::LineChange& change : file.changes)
                 changes.push_back(std::to_string(change.line) + ": " + change.before + " -> " + change.after);
         EXPECT_EQ(changes, c.changes);
-        Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, check::SystemFileServices(), out)); });
+        Printed([&](std::FILE* out) { EXPECT_TRUE(check::ApplyFixes(plan, base::SystemFileServices(), out)); });
         EXPECT_EQ(Read(archive / "index.txt"), c.fixed);
         EXPECT_EQ(Read(archive / "index.txt.bak"), c.written);
-        EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(folder.InitPath())), std::vector<std::string>{});
+        EXPECT_EQ(checktest::DiagnosticLines(check::CheckModFolder(folder.ToolPath())), std::vector<std::string>{});
     }
 }
 

@@ -36,7 +36,7 @@ void RunCases(const std::vector<FolderCase>& cases)
         folder.Write("config.ini", "");
         folder.Write("system/sprite.ini", "");
         c.setup(folder);
-        const check::Report report = check::CheckModFolder(folder.InitPath());
+        const check::Report report = check::CheckModFolder(folder.ToolPath());
         std::vector<std::string> expected;
         for (const std::string& line : c.expected)
             expected.push_back(checktest::Native(line));
@@ -407,6 +407,16 @@ TEST(CheckerFolders, ArtAsModdersHaveIt)
           "takes it as one texture, so frame 0 of the ring shows them all squeezed together; bring them in as "
           "frames with fliprings-art import textures/OBJ_RING/coin.png"},
          2},
+        {"a strip of two frames, one above the other",
+         [](const Folder& f) { WriteArt(f, "textures/OBJ_RING/ring0.png", 16, 32, 8, {172, 172, 98, 0}); },
+         {"textures/OBJ_RING/ring0.png: warning: 16 x 32 looks like 2 frames of 16 x 16 one above the other: the "
+          "loader takes it as one texture, so frame 0 of the ring shows them all squeezed together; bring them in as "
+          "frames with fliprings-art import textures/OBJ_RING/ring0.png",
+          "textures/OBJ_RING/index.txt: warning: its textures come in 2 sizes, ring1.png 16 x 16 to ring0.png 16 x "
+          "32, and the ring draws each at one size, so they jump about: frames of an animation cut apart without "
+          "composing them (a GIF's frames hold only what changed); bring the animation in whole with fliprings-art "
+          "import"},
+         1},
         {"a GIF, a JPEG, a BMP and a DDS, whatever their names",
          [](const Folder& f) {
              f.Write("textures/OBJ_RING/ring0.png", "GIF89a\x10\x00\x10\x00");
@@ -447,8 +457,9 @@ TEST(CheckerFolders, ArtAsModdersHaveIt)
          {}, 0},
         {"ids outside the mod's block",
          [](const Folder& f) {
+             // The first id past the block, with one far below it.
              f.Write("textures/OBJ_RING/index.txt", "2622600,ring0.png\r\n2622601,ring1.png\r\n500,ring2.png\r\n"
-                                                    "3000000,ring3.png\r\n");
+                                                    "2622800,ring3.png\r\n");
          },
          {"textures/OBJ_RING/index.txt:3: warning: id 500 (and 1 more in this file) is outside this mod's ids, "
           "2622600 to 2622799: the game or another mod may use it too, and then one texture is lost; number the "
@@ -480,15 +491,13 @@ TEST(CheckerFolders, ArtAsModdersHaveIt)
           "composing them (a GIF's frames hold only what changed); bring the animation in whole with fliprings-art "
           "import"},
          1},
-        {"a texture over 1024",
+        {"a texture over 1024, beside one of 1024",
          [](const Folder& f) {
-             for (const char* name : {"ring0.png", "ring1.png", "ring2.png", "ring3.png"})
+             WriteArt(f, "textures/OBJ_RING/ring0.png", 1024, 1024, 512, {172, 172, 98, 0});
+             for (const char* name : {"ring1.png", "ring2.png", "ring3.png"})
                  WriteArt(f, std::string("textures/OBJ_RING/") + name, 2048, 2048, 1024, {172, 172, 98, 0});
          },
-         {"textures/OBJ_RING/ring0.png: warning: 2048 x 2048: larger than 1024 on a side, which many graphics "
-          "cards of the game's time cannot load; 256 is plenty (fliprings-art import textures/OBJ_RING/ring0.png "
-          "makes it so)",
-          "textures/OBJ_RING/ring1.png: warning: 2048 x 2048: larger than 1024 on a side, which many graphics "
+         {"textures/OBJ_RING/ring1.png: warning: 2048 x 2048: larger than 1024 on a side, which many graphics "
           "cards of the game's time cannot load; 256 is plenty (fliprings-art import textures/OBJ_RING/ring1.png "
           "makes it so)",
           "textures/OBJ_RING/ring2.png: warning: 2048 x 2048: larger than 1024 on a side, which many graphics "
@@ -496,7 +505,11 @@ TEST(CheckerFolders, ArtAsModdersHaveIt)
           "makes it so)",
           "textures/OBJ_RING/ring3.png: warning: 2048 x 2048: larger than 1024 on a side, which many graphics "
           "cards of the game's time cannot load; 256 is plenty (fliprings-art import textures/OBJ_RING/ring3.png "
-          "makes it so)"},
+          "makes it so)",
+          "textures/OBJ_RING/index.txt: warning: its textures come in 2 sizes, ring0.png 1024 x 1024 to ring1.png "
+          "2048 x 2048, and the ring draws each at one size, so they jump about: frames of an animation cut apart "
+          "without composing them (a GIF's frames hold only what changed); bring the animation in whole with "
+          "fliprings-art import"},
          1},
         {"a fully clear frame",
          [](const Folder& f) { WriteArt(f, "textures/OBJ_RING/ring1.png", 16, 16, 0); },

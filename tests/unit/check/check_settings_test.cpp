@@ -124,7 +124,7 @@ TEST(CheckerSettings, OptionsAgreeWithTheModule)
 
         checktest::TempModFolder folder;
         folder.Write("config.ini", text);
-        const check::Report report = check::CheckModFolder(folder.InitPath());
+        const check::Report report = check::CheckModFolder(folder.ToolPath());
         const IniFile settings((folder.InitPath() + "/config.ini").c_str());
         LoadOptions(settings);
         const std::string filter = Find(report, "Sprite Options", "filter").value;
@@ -164,11 +164,11 @@ TEST(CheckerSettings, PrintedReport)
     checktest::WriteSampleMod(folder.Path(), {12, 4, 16});
     folder.Write("config.ini", "[Sprite Options]\nfilter = 1\n");
     folder.Write("system/sprite.ini", "[Object]\nTextureCount=12\nSpriteScale=big\n");
-    const check::Report report = check::CheckModFolder(folder.InitPath());
+    const check::Report report = check::CheckModFolder(folder.ToolPath());
 
     std::FILE* out = base::OpenScratchStream();
     ASSERT_NE(out, nullptr);
-    check::PrintReport(out, "mods/fliprings", report);
+    check::PrintReport(out, base::ModFolderPath("mods/fliprings"), report);
     std::rewind(out);
     std::string printed;
     for (int c; (c = std::fgetc(out)) != EOF;)
@@ -237,7 +237,7 @@ TEST(CheckerSettings, SpriteSettingsAgreeWithTheModule)
         SCOPED_TRACE(text);
         checktest::TempModFolder folder;
         folder.Write("system/sprite.ini", text);
-        const check::Report report = check::CheckModFolder(folder.InitPath());
+        const check::Report report = check::CheckModFolder(folder.ToolPath());
         const IniFile file((folder.InitPath() + "/system/sprite.ini").c_str());
 
         std::string failure;

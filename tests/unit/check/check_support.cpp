@@ -1,7 +1,7 @@
 #include "tests/unit/check/check_support.h"
 
 #include "base/files/scratch_stream.h"
-#include "check/paths.h"
+#include "base/mod/shown_path.h"
 
 #include <stdexcept>
 
@@ -10,14 +10,14 @@ namespace checktest {
 std::string Native(std::string text)
 {
     // The checker's messages hold no "/" but in paths.
-    return check::NativePath(text);
+    return base::NativePath(text);
 }
 
 std::vector<std::string> DiagnosticLines(const check::Report& report)
 {
     std::vector<std::string> lines;
-    for (const check::Diagnostic& diagnostic : report.diagnostics)
-        lines.push_back(check::FormatProblem("", diagnostic));
+    for (const base::Problem& diagnostic : report.diagnostics)
+        lines.push_back(base::FormatProblem("", diagnostic));
     return lines;
 }
 
@@ -29,7 +29,7 @@ check::Report CheckFiles(const std::optional<std::string>& config, const std::op
         folder.Write("config.ini", *config);
     if (sprite)
         folder.Write("system/sprite.ini", *sprite);
-    return check::CheckModFolder(folder.InitPath());
+    return check::CheckModFolder(folder.ToolPath());
 }
 
 std::string Printed(const std::function<void(std::FILE*)>& print)

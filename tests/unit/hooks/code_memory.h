@@ -12,6 +12,8 @@
 
 namespace code_memory {
 
+inline constexpr std::size_t Page = 4096;
+
 // One fresh readable, writable, executable page (from the module's own memory
 // layer); fails the current test if none can be had.
 uint8_t* NewCodePage();
@@ -23,6 +25,14 @@ void MakeReadOnly(void* address, std::size_t size);
 // range (0x00400000 to 0x03E00000), which the test binaries keep free. Like
 // the host's code, they are image pages on Windows.
 uint8_t* HostPage(uintptr_t pageAddress, std::size_t size = 4096);
+
+// One fresh readable, writable, executable page whose next page cannot be
+// read at all: bytes at its end are the last readable ones.
+uint8_t* PageBeforeUnreadable();
+
+// The first address past the game's own image, as the module's lookups see
+// it: the launcher's image on Windows, the host's fixed range on Linux.
+uintptr_t GameImageEnd();
 
 struct UnwritableTarget {
     std::string name;

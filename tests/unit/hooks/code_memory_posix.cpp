@@ -1,7 +1,5 @@
 #include "code_memory.h"
 
-#include "platform/memory.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,19 +9,6 @@
 #include <unistd.h>
 
 namespace code_memory {
-
-namespace {
-
-constexpr std::size_t Page = 4096;
-
-}  // namespace
-
-uint8_t* NewCodePage()
-{
-    void* page = AllocateExecutablePages(Page);
-    EXPECT_NE(page, nullptr);
-    return static_cast<uint8_t*>(page);
-}
 
 void MakeReadOnly(void* address, std::size_t size)
 {
@@ -43,6 +28,19 @@ uint8_t* HostPage(uintptr_t pageAddress, std::size_t size)
     }
     EXPECT_EQ(page, wanted) << "the host range is not free";
     return static_cast<uint8_t*>(wanted);
+}
+
+uint8_t* PageBeforeUnreadable()
+{
+    void* pages = mmap(nullptr, 2 * Page, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    EXPECT_NE(pages, MAP_FAILED);
+    EXPECT_EQ(mprotect(static_cast<uint8_t*>(pages) + Page, Page, PROT_NONE), 0);
+    return static_cast<uint8_t*>(pages);
+}
+
+uintptr_t GameImageEnd()
+{
+    return 0x03E03000;
 }
 
 std::vector<UnwritableTarget> UnwritableTargets()

@@ -1,25 +1,10 @@
 #include "code_memory.h"
 
-#include "platform/memory.h"
-
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 namespace code_memory {
-
-namespace {
-
-constexpr std::size_t Page = 4096;
-
-}  // namespace
-
-uint8_t* NewCodePage()
-{
-    void* page = AllocateExecutablePages(Page);
-    EXPECT_NE(page, nullptr);
-    return static_cast<uint8_t*>(page);
-}
 
 void MakeReadOnly(void* address, std::size_t size)
 {
@@ -37,6 +22,23 @@ uint8_t* HostPage(uintptr_t pageAddress, std::size_t size)
                 VirtualProtect(page, size, PAGE_EXECUTE_WRITECOPY, &previous))
         << "the host range is not held by the launcher image";
     return static_cast<uint8_t*>(page);
+}
+
+uint8_t* PageBeforeUnreadable()
+{
+    void* pages = VirtualAlloc(nullptr, 2 * Page, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE);
+    EXPECT_NE(pages, nullptr);
+    DWORD previous = 0;
+    EXPECT_TRUE(VirtualProtect(static_cast<uint8_t*>(pages) + Page, Page, PAGE_NOACCESS, &previous));
+    return static_cast<uint8_t*>(pages);
+}
+
+uintptr_t GameImageEnd()
+{
+    const auto base = reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    return base + headers->OptionalHeader.SizeOfImage;
 }
 
 std::vector<UnwritableTarget> UnwritableTargets()

@@ -17,8 +17,8 @@ namespace {
 TEST(LiveText, ProblemsAreTheCheckersErrorsAndTheModulesReport)
 {
     check::Report report;
-    report.diagnostics.push_back({"system\\sprite.ini", 12, check::Severity::Error, "SpriteScale=big is no number"});
-    report.diagnostics.push_back({"config.ini", 3, check::Severity::Warning, "a warning is not a problem here"});
+    report.diagnostics.push_back({"system\\sprite.ini", 12, base::Severity::Error, "SpriteScale=big is no number"});
+    report.diagnostics.push_back({"config.ini", 3, base::Severity::Warning, "a warning is not a problem here"});
     live::StartProblems problems;
     problems.report = &report;
     problems.folderShown = "mods\\rings";
@@ -27,7 +27,7 @@ TEST(LiveText, ProblemsAreTheCheckersErrorsAndTheModulesReport)
     problems.moduleFailure = "faulted in Init (exception 0xC0000005 at 0x00000000)";
     const std::vector<std::string> lines = live::ProblemLines(problems);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], check::FormatProblem("mods\\rings", report.diagnostics[0]));
+    EXPECT_EQ(lines[0], base::FormatProblem("mods\\rings", report.diagnostics[0]));
     EXPECT_EQ(lines[1], problems.startupReport);
     EXPECT_EQ(lines[2], "The module fliprings.dll faulted in Init (exception 0xC0000005 at 0x00000000): fix the"
                         " module's build and save it again.");

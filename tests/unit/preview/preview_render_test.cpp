@@ -49,7 +49,10 @@ struct OneTexture {
         if (!base::SavePng(directory / "ring0.png", texture, error))
             throw std::runtime_error(error);
     }
-    preview::TextureBank Bank() const { return preview::TextureBank(folder.InitPath(), {{Address(&list), "OBJ_RING"}}); }
+    preview::TextureBank Bank() const
+    {
+        return preview::TextureBank(folder.ToolPath(), {{Address(&list), "OBJ_RING"}});
+    }
 
     // HostDrawSprite3D of frame 0 at `at`, scale 2 (32 units wide), with
     // both filters `filter` and the host's own colour.

@@ -116,7 +116,7 @@ TEST(PreviewTextures, TheFoldersOwnFilesComeFirstPlaceholdersFillTheRest)
     Save(folder.Path() / "textures" / "eff_ring" / "EFF_RING2.PNG", big);
     folder.Write("textures/OBJ_RING/ring1.png", "broken");
     const uint32_t rings = 0x1000, effects = 0x2000;
-    preview::TextureBank bank(folder.InitPath(), {{rings, "OBJ_RING"}, {effects, "EFF_RING"}});
+    preview::TextureBank bank(folder.ToolPath(), {{rings, "OBJ_RING"}, {effects, "EFF_RING"}});
 
     ExpectTextures(bank, {
         {rings, "ring0", 0, magenta},
@@ -192,7 +192,7 @@ TEST(PreviewTextures, AnArchiveWithAnIndexIsReadThroughIt)
                  "900000,spin_b.png\r\n900001,spin_a.png\r\n900002,gone.png\r\nnot a line\r\n");
     Save(folder.Path() / "textures" / "EFF_RING" / "eff_ring0.png", green);
     const uint32_t ringList = 0x1000, effectList = 0x2000;
-    preview::TextureBank bank(folder.InitPath(), {{ringList, "OBJ_RING"}, {effectList, "EFF_RING"}});
+    preview::TextureBank bank(folder.ToolPath(), {{ringList, "OBJ_RING"}, {effectList, "EFF_RING"}});
 
     ExpectTextures(bank, {
         {ringList, "ring0", 0, blue},

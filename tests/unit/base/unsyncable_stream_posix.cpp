@@ -1,10 +1,10 @@
 // The write end of a pipe: the bytes go to the pipe, and fsync refuses a
 // pipe (EINVAL).
-#include "tests/unit/check/unsyncable_stream.h"
+#include "tests/unit/base/unsyncable_stream.h"
 
 #include <unistd.h>
 
-namespace checktest {
+namespace filestest {
 
 std::FILE* UnsyncableStream(const std::filesystem::path&)
 {
@@ -15,4 +15,4 @@ std::FILE* UnsyncableStream(const std::filesystem::path&)
     return fdopen(ends[1], "wb");
 }
 
-}  // namespace checktest
+}  // namespace filestest

@@ -1,11 +1,11 @@
-// The system's file service under --fix, as it is: a new file is made only
-// where none is, whoever else is making it at the same moment, and a close
-// reports success only once the bytes are synced to the disk.
-#include "tests/unit/check/check_support.h"
-#include "tests/unit/check/unsyncable_stream.h"
+// The system's file services under the safe writer, as they are: a new
+// file is made only where none is, whoever else is making it at the same
+// moment, and a close reports success only once the bytes are synced to
+// the disk.
+#include "tests/unit/base/unsyncable_stream.h"
 
-#include "base/files/narrow_path.h"
-#include "check/fix_apply.h"
+#include "base/files/file_services.h"
+#include "tests/testbed/mod_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,11 @@ std::string Read(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(CheckerFileServices, OnlyOneOfTheWritersRacingForANewNameGetsIt)
+TEST(BaseFileServices, OnlyOneOfTheWritersRacingForANewNameGetsIt)
 {
-    const check::FileServices& system = check::SystemFileServices();
-    checktest::TempModFolder folder;
-    const std::string path = base::NarrowName(folder.Path() / "config.ini.bak");
+    const base::FileServices& system = base::SystemFileServices();
+    testbed::ModFolder folder;
+    const fs::path path = folder.Path() / "config.ini.bak";
     constexpr int Writers = 8;
     std::atomic<bool> go{false};
     std::atomic<int> ready{0};
@@ -40,7 +40,7 @@ TEST(CheckerFileServices, OnlyOneOfTheWritersRacingForANewNameGetsIt)
             ++ready;
             while (!go)
                 std::this_thread::yield();
-            got[static_cast<std::size_t>(i)] = system.create(path.c_str());
+            got[static_cast<std::size_t>(i)] = system.create(path);
         });
     }
     while (ready < Writers)
@@ -63,24 +63,24 @@ TEST(CheckerFileServices, OnlyOneOfTheWritersRacingForANewNameGetsIt)
 
     // One that comes later finds the name taken too, and leaves the bytes.
     const std::string before = Read(folder.Path() / "config.ini.bak");
-    std::FILE* late = system.create(path.c_str());
+    std::FILE* late = system.create(path);
     EXPECT_EQ(late, nullptr);
     if (late)
         system.close(late);
     EXPECT_EQ(Read(folder.Path() / "config.ini.bak"), before);
 }
 
-TEST(CheckerFileServices, ACloseSucceedsOnlyOnceTheBytesAreSyncedToTheDisk)
+TEST(BaseFileServices, ACloseSucceedsOnlyOnceTheBytesAreSyncedToTheDisk)
 {
-    const check::FileServices& system = check::SystemFileServices();
-    checktest::TempModFolder folder;
+    const base::FileServices& system = base::SystemFileServices();
+    testbed::ModFolder folder;
 
-    std::FILE* unsyncable = checktest::UnsyncableStream(folder.Path() / "read-only");
+    std::FILE* unsyncable = filestest::UnsyncableStream(folder.Path() / "read-only");
     ASSERT_NE(unsyncable, nullptr);
     EXPECT_NE(system.close(unsyncable), 0) << "a stream that cannot be synced closed as if its bytes were safe";
 
-    const std::string path = base::NarrowName(folder.Path() / "config.ini.fliprings-check.tmp");
-    std::FILE* file = system.create(path.c_str());
+    const fs::path path = folder.Path() / "config.ini.fliprings-check.tmp";
+    std::FILE* file = system.create(path);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(system.write("[Sprite Options]\n", 17, file), 17u);
     EXPECT_EQ(system.close(file), 0);

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace checktest {
+namespace filestest {
 
 // Flushing it succeeds while nothing is written to it; syncing it fails.
 // `scratch` names a file it may make. The caller closes it (through the
 // file service under test).
 std::FILE* UnsyncableStream(const std::filesystem::path& scratch);
 
-}  // namespace checktest
+}  // namespace filestest

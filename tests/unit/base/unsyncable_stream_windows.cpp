@@ -1,12 +1,12 @@
 // A file opened for reading only, as a stream to write: with nothing written
 // the flush has nothing to do, and _commit (FlushFileBuffers) refuses a
 // handle without write access.
-#include "tests/unit/check/unsyncable_stream.h"
+#include "tests/unit/base/unsyncable_stream.h"
 
 #include <fcntl.h>
 #include <io.h>
 
-namespace checktest {
+namespace filestest {
 
 std::FILE* UnsyncableStream(const std::filesystem::path& scratch)
 {
@@ -16,4 +16,4 @@ std::FILE* UnsyncableStream(const std::filesystem::path& scratch)
     return fd < 0 ? nullptr : _fdopen(fd, "wb");
 }
 
-}  // namespace checktest
+}  // namespace filestest

@@ -1,0 +1,51 @@
+// The settings edit: keys of a settings file given new values the way a
+// person would edit them in Notepad, only the lines the module takes them
+// from changed and every other byte, comment and line end kept. The art
+// import sets TextureCount with it; an editor of settings edits with it
+// from the file's bytes as they are at each edit.
+#pragma once
+
+#include "base/files/safe_write.h"
+#include "base/settings/text_edit.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace base {
+
+using SettingValue = std::pair<std::string, std::string>;  // key, value as written
+
+struct SettingsEdit {
+    std::optional<std::string> original;  // the file's bytes; nothing: there is no such file
+    std::string edited;                   // what to write instead
+    std::vector<LineChange> changes;      // none: the file stays as it is
+    std::string refused;  // why the file's encoding cannot be brought to plain bytes; empty when it can
+};
+
+// The edit that gives each key of `section` its value in a settings file
+// of these `bytes` (nothing: no such file). The module takes a key from the
+// last line of the section that sets it: that line's value changes, a
+// comment after it stays. A key that no line sets gets one line at the end
+// of its section, a missing section one header at the end of the file
+// (new lines end as the file's first line does; CR LF, as Notepad saves, in
+// a new file). A file in another encoding is brought to plain bytes as the
+// checker's --fix brings it, or refused.
+SettingsEdit EditSettings(const std::optional<std::string>& bytes, const std::string& section,
+                          const std::vector<SettingValue>& values);
+
+// The same from the bytes `file` holds now.
+SettingsEdit EditSettingsFile(const std::filesystem::path& file, const std::string& section,
+                              const std::vector<SettingValue>& values);
+
+// Writes the edit through the safe writer, with or without keeping the
+// original as FILE.bak; refused (ReplaceStep::Changed) when the file
+// holds other bytes than the edit was made from. An undo is a write of
+// earlier bytes in the same way: ReplaceSafely(services, file, the bytes
+// now, the earlier bytes, KeepCopy::None).
+Replaced WriteSettings(const FileServices& services, const std::filesystem::path& file, const SettingsEdit& edit,
+                       KeepCopy keep);
+
+}  // namespace base

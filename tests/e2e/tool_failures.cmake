@@ -1,0 +1,93 @@
+# Every shipped program refuses alike, run as a user runs it: a command line
+# it cannot read, and (only Windows has a code page) a mod folder whose path
+# the ANSI code page cannot hold (Japanese letters, while Wine's code page is
+# Windows-1252), given or as the current folder, as a double click runs it.
+# Each case ends with exit status 2, prints nothing on stdout, and says why
+# on stderr in one line "TOOL: ..." (after a command line it cannot read,
+# the usage follows). The folder is said in the same words by every program
+# and every way it is given, naming the folder and the two ways out.
+#   CHECKER, PREVIEW, ART, LIVE (empty on Linux), EMULATOR (empty on Linux),
+#   PACKAGE (the package's folder), WORK
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+# refused(PROGRAM DIRECTORY SAYS ARGUMENTS...): the program run in
+# DIRECTORY refuses, its stderr's first line "NAME: " then SAYS (a regular
+# expression); what follows that prefix is left in `said`.
+function(refused program directory says)
+  get_filename_component(name ${program} NAME_WE)
+  execute_process(COMMAND ${EMULATOR} ${program} ${ARGN} INPUT_FILE /dev/null
+    WORKING_DIRECTORY "${directory}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REPLACE "\r" "" out "${out}")
+  string(REPLACE "\r" "" err "${err}")
+  string(JOIN " " command ${name} ${ARGN})
+  if(NOT status EQUAL 2 OR out OR NOT err MATCHES "^${name}: ${says}")
+    message(FATAL_ERROR "${command} (in ${directory}): exit status ${status}, not 2 with \"${name}: ${says}\" "
+      "on stderr alone\nstdout:\n${out}\nstderr:\n${err}")
+  endif()
+  string(REGEX REPLACE "^${name}: " "" said "${err}")
+  set(said "${said}" PARENT_SCOPE)
+  set(command "${command}" PARENT_SCOPE)
+endfunction()
+
+# A command line the program cannot read: the reason, then the usage.
+function(wrong program says)
+  get_filename_component(name ${program} NAME_WE)
+  refused(${program} ${WORK} "${says}" ${ARGN})
+  if(NOT said MATCHES "\nusage: ${name} ")
+    message(FATAL_ERROR "${command}: no usage after the reason:\n${said}")
+  endif()
+endfunction()
+
+wrong(${CHECKER} "unknown option --fixx" --fixx)
+wrong(${CHECKER} "one mod folder only" a b)
+wrong(${PREVIEW} "-o needs FILE" -o)
+wrong(${PREVIEW} "-o names the still picture, a PNG file" -o picture.gif)
+wrong(${ART} "import wants a SOURCE" import)
+wrong(${ART} "--size 3: a power of two from 8 to 1024" import coin.png --size 3)
+wrong(${ART} "--frame goes with import only" --frame 8x8 coin.png)
+wrong(${ART} "draw wants a MODFOLDER" draw)
+if(LIVE)
+  wrong(${LIVE} "--frames takes a whole number, not many" --capture frames --frames many)
+  wrong(${LIVE} "--frames and --every go with --capture" --frames 3)
+endif()
+
+if(NOT EMULATOR)
+  return()
+endif()
+set(folder "${WORK}/ソニック/mods/fliprings")
+file(MAKE_DIRECTORY "${WORK}/ソニック/mods")
+file(COPY ${PACKAGE}/ DESTINATION "${folder}")
+file(GLOB_RECURSE before RELATIVE "${folder}" "${folder}/*")
+
+set(words "the mod folder .*mods.fliprings has a character in its path that the system's ANSI code page cannot hold")
+set(said_before "")
+# unplain(PROGRAM DIRECTORY ARGUMENTS...)
+function(unplain program directory)
+  refused(${program} "${directory}" "${words}" ${ARGN})
+  if(NOT said MATCHES "the game is an ANSI program" OR NOT said MATCHES "Move the mod to a path of plain letters"
+     OR NOT said MATCHES "change the system's code page")
+    message(FATAL_ERROR "${command} does not say why it stops:\n${said}")
+  endif()
+  if(said_before AND NOT said STREQUAL said_before)
+    message(FATAL_ERROR "${command} says it in other words:\n${said}\nthan before:\n${said_before}")
+  endif()
+  set(said_before "${said}" PARENT_SCOPE)
+endfunction()
+
+unplain(${CHECKER} ${WORK} "${folder}")
+unplain(${CHECKER} "${folder}")
+unplain(${PREVIEW} ${WORK} "${folder}" -o ${WORK}/preview.png --no-open)
+unplain(${PREVIEW} "${folder}" -o ${WORK}/preview.png --no-open)
+unplain(${ART} ${WORK} import coin.png "${folder}")
+unplain(${ART} "${folder}" import coin.png)
+unplain(${ART} ${WORK} draw "${folder}")
+if(LIVE)
+  unplain(${LIVE} ${WORK} "${folder}" --capture ${WORK}/capture --frames 1)
+  unplain(${LIVE} "${folder}" --capture ${WORK}/capture --frames 1)
+endif()
+
+file(GLOB_RECURSE after RELATIVE "${folder}" "${folder}/*")
+if(NOT after STREQUAL before)
+  message(FATAL_ERROR "a refusal changed the mod folder: ${before}\nbecame\n${after}")
+endif()
