@@ -2,6 +2,7 @@
 
 #include "base/files/narrow_path.h"
 #include "base/image/png.h"
+#include "base/text/trim.h"
 #include "live/overlay.h"
 #include "preview/scene.h"
 #include "sim/loader/module.h"
@@ -140,10 +141,7 @@ void LiveRun::Take(const InputEvent& event)
 
 void LiveRun::Command(const std::string& line)
 {
-    const size_t first = line.find_first_not_of(" \t");
-    const std::string command =
-        first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(" \t") + 1 - first);
-    if (command == "quit")
+    if (base::Trim(line) == "quit")
         view.inputSaysStop = true;
     else
         platform.say("refused: unknown command");
