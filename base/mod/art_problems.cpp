@@ -231,9 +231,13 @@ struct ArchiveCheck {
 
 ArtSummary CheckArt(const ShownPath& folder, std::vector<Problem>& problems)
 {
+    return CheckArt(folder, problems, ReadModSettings(folder.path).filter == FilterLinear);
+}
+
+ArtSummary CheckArt(const ShownPath& folder, std::vector<Problem>& problems, bool linear)
+{
     ArtSummary summary;
     std::map<uint32_t, std::string> ids;  // unique across both archives
-    const bool linear = ReadModSettings(folder.path).filter == FilterLinear;
     for (const ArchiveInfo& archive : Archives())
         if (const auto found = ArchiveCheck{folder.path, archive, problems, ids, linear}.Run())
             summary.archives[archive.name] = *found;

@@ -26,8 +26,11 @@ struct ArtSummary {
     std::map<std::string, Archive> archives;  // by archive name, only those whose index.txt was read
 };
 
-// The archives of the mod folder `folder`.
+// The archives of the mod folder `folder`, with the texture filter its
+// config.ini sets (`linear`: as the module reads a config.ini of other
+// bytes).
 ArtSummary CheckArt(const ShownPath& folder, std::vector<Problem>& problems);
+ArtSummary CheckArt(const ShownPath& folder, std::vector<Problem>& problems, bool linear);
 
 // TextureCount `count` of the `sprite` ("ring") held against its archive:
 // the frames that have no texture, or those never shown (only for a count

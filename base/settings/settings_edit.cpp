@@ -52,6 +52,76 @@ KeyPlace FindKey(const std::vector<EndedLine>& lines, const std::string& section
     return place;
 }
 
+// The lines of a text being edited, with where a new line goes.
+struct EditedLines {
+    std::vector<EndedLine> lines;
+    std::string newline;  // the file's first line's end; CR LF in a new file
+
+    explicit EditedLines(const std::string& text)
+        : lines(SplitEndedLines(text)),
+          newline(lines.empty() || lines.front().end.empty() ? "\r\n" : lines.front().end)
+    {
+    }
+
+    // A last line without its end gets one only when a line comes after it.
+    void Insert(int at, const std::string& content)
+    {
+        if (at == static_cast<int>(lines.size()) && !lines.empty() && lines.back().end.empty())
+            lines.back().end = newline;
+        lines.insert(lines.begin() + at, {content, newline});
+    }
+
+    // `content` as a new line at the end of `section`, its header first at
+    // the end of the file when there is no such section; the new line's
+    // number.
+    int Append(KeyPlace place, const std::string& section, const std::string& content)
+    {
+        if (place.sectionEnd < 0) {
+            place.sectionEnd = static_cast<int>(lines.size());
+            Insert(place.sectionEnd, "[" + section + "]");
+        }
+        Insert(place.sectionEnd + 1, content);
+        return place.sectionEnd + 2;
+    }
+
+    std::string Joined() const
+    {
+        std::string text;
+        for (const EndedLine& line : lines)
+            text += line.content + line.end;
+        return text;
+    }
+};
+
+// The header of `section` that line `at` (or the file's end) stands under.
+int HeaderAbove(const std::vector<EndedLine>& lines, const std::string& section, int at)
+{
+    for (int i = at - 1; i >= 0; --i) {
+        const IniLine scanned = Scan(lines[static_cast<std::size_t>(i)].content);
+        if (scanned.kind == IniLineKind::Section)
+            return scanned.name == section ? i : -1;
+    }
+    return -1;
+}
+
+// True when no entry stands between the header at `header` and the next one.
+bool HeadsNothing(const std::vector<EndedLine>& lines, int header)
+{
+    for (std::size_t i = static_cast<std::size_t>(header) + 1; i < lines.size(); ++i) {
+        const IniLine scanned = Scan(lines[i].content);
+        if (scanned.kind == IniLineKind::Section)
+            return true;
+        if (scanned.kind == IniLineKind::Entry)
+            return false;
+    }
+    return true;
+}
+
+std::string NoLine(const std::string& section, const std::string& key)
+{
+    return "(no " + key + " line in [" + section + "])";
+}
+
 }  // namespace
 
 SettingsEdit EditSettings(const std::optional<std::string>& bytes, const std::string& section,
@@ -64,34 +134,75 @@ SettingsEdit EditSettings(const std::optional<std::string>& bytes, const std::st
         edit.edited = *bytes;
         return edit;
     }
-    std::vector<EndedLine> lines = SplitEndedLines(text);
-    const std::string newline = lines.empty() || lines.front().end.empty() ? "\r\n" : lines.front().end;
-    // A last line without its end gets one only when a line comes after it.
-    const auto insert = [&](int at, const std::string& content) {
-        if (at == static_cast<int>(lines.size()) && !lines.empty() && lines.back().end.empty())
-            lines.back().end = newline;
-        lines.insert(lines.begin() + at, {content, newline});
-    };
+    EditedLines edited(text);
     for (const auto& [key, value] : values) {
-        KeyPlace place = FindKey(lines, section, key);
+        const KeyPlace place = FindKey(edited.lines, section, key);
         if (place.setting >= 0) {
-            EndedLine& line = lines[static_cast<std::size_t>(place.setting)];
+            EndedLine& line = edited.lines[static_cast<std::size_t>(place.setting)];
             const std::string before = line.content;
             line.content = WithValue(before, value);
             if (line.content != before)
                 edit.changes.push_back({place.setting + 1, Show(before), Show(line.content)});
             continue;
         }
-        if (place.sectionEnd < 0) {
-            place.sectionEnd = static_cast<int>(lines.size());
-            insert(place.sectionEnd, "[" + section + "]");
-        }
         const std::string wanted = key + "=" + value;
-        insert(place.sectionEnd + 1, wanted);
-        edit.changes.push_back({place.sectionEnd + 2, "(no " + key + " line in [" + section + "])", Show(wanted)});
+        edit.changes.push_back({edited.Append(place, section, wanted), NoLine(section, key), Show(wanted)});
     }
-    for (const EndedLine& line : lines)
-        edit.edited += line.content + line.end;
+    edit.edited = edited.Joined();
+    return edit;
+}
+
+std::optional<std::string> SettingLine(const std::optional<std::string>& bytes, const std::string& section,
+                                       const std::string& key)
+{
+    std::string text;
+    std::vector<LineChange> changes;
+    std::string refused;
+    if (!bytes || !PlainText(*bytes, text, changes, refused))
+        return std::nullopt;
+    const std::vector<EndedLine> lines = SplitEndedLines(text);
+    const KeyPlace place = FindKey(lines, section, key);
+    return place.setting >= 0 ? std::optional(lines[static_cast<std::size_t>(place.setting)].content) : std::nullopt;
+}
+
+SettingsEdit ReplaceSettingLine(const std::optional<std::string>& bytes, const std::string& section,
+                                const std::string& key, const std::optional<std::string>& from,
+                                const std::optional<std::string>& to, bool dropEmptyHeader)
+{
+    SettingsEdit edit;
+    edit.original = bytes;
+    edit.edited = bytes.value_or("");
+    std::string text;
+    if (bytes && !PlainText(*bytes, text, edit.changes, edit.refused))
+        return edit;
+    EditedLines edited(text);
+    const KeyPlace place = FindKey(edited.lines, section, key);
+    const std::optional<std::string> now =
+        place.setting >= 0 ? std::optional(edited.lines[static_cast<std::size_t>(place.setting)].content)
+                           : std::nullopt;
+    if (now != from) {
+        edit.changes.clear();
+        edit.refused = now ? "line " + std::to_string(place.setting + 1) + " reads \"" + Show(*now) + "\" now"
+                           : "no line of [" + section + "] sets " + key + " now";
+        return edit;
+    }
+    if (from == to) {
+        edit.changes.clear();
+        return edit;
+    }
+    if (!now) {
+        edit.changes.push_back({edited.Append(place, section, *to), NoLine(section, key), Show(*to)});
+    } else if (to) {
+        edited.lines[static_cast<std::size_t>(place.setting)].content = *to;
+        edit.changes.push_back({place.setting + 1, Show(*now), Show(*to)});
+    } else {
+        edited.lines.erase(edited.lines.begin() + place.setting);
+        edit.changes.push_back({place.setting + 1, Show(*now), NoLine(section, key)});
+        const int header = HeaderAbove(edited.lines, section, place.setting);
+        if (dropEmptyHeader && header >= 0 && HeadsNothing(edited.lines, header))
+            edited.lines.erase(edited.lines.begin() + header);
+    }
+    edit.edited = edited.Joined();
     return edit;
 }
 

@@ -40,6 +40,23 @@ SettingsEdit EditSettings(const std::optional<std::string>& bytes, const std::st
 SettingsEdit EditSettingsFile(const std::filesystem::path& file, const std::string& section,
                               const std::vector<SettingValue>& values);
 
+// The line the module takes `key` of `section` from in a file of these
+// `bytes` (as plain bytes, without its end); nothing when no line sets it.
+std::optional<std::string> SettingLine(const std::optional<std::string>& bytes, const std::string& section,
+                                       const std::string& key);
+
+// One line of an earlier edit put back, or made again, in the file as it is
+// now (other lines may have changed since): the line the module takes `key`
+// of `section` from reads `from` (nothing: no line of the section sets it)
+// and becomes `to` (nothing: the line goes, and with it the section's
+// header when `dropEmptyHeader` and that header then heads no entry; a new
+// line goes where EditSettings puts one). When that line reads otherwise
+// now, someone changed it since: nothing changes, and `refused` says what
+// the line reads ("line 12 reads \"SpriteScale=0.9\" now").
+SettingsEdit ReplaceSettingLine(const std::optional<std::string>& bytes, const std::string& section,
+                                const std::string& key, const std::optional<std::string>& from,
+                                const std::optional<std::string>& to, bool dropEmptyHeader);
+
 // Writes the edit through the safe writer, with or without keeping the
 // original as FILE.bak; refused (ReplaceStep::Changed) when the file
 // holds other bytes than the edit was made from. An undo is a write of

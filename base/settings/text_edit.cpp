@@ -4,13 +4,12 @@
 #include "base/text/encoding.h"
 
 namespace base {
-namespace {
 
-std::string FailureWords(const std::string& shown, const Replaced& replaced)
+std::string ReplaceFailureWords(const std::string& shown, const Replaced& replaced)
 {
     switch (replaced.failed) {
     case ReplaceStep::Changed:
-        return "it changed since it was read (run fliprings-check --fix again)";
+        return "it changed since it was read";
     case ReplaceStep::NoBackupName:
         return "no free name for the copy " + shown + ".bak... could be found";
     case ReplaceStep::Backup:
@@ -24,8 +23,6 @@ std::string FailureWords(const std::string& shown, const Replaced& replaced)
     return "the temporary file " + ShownBeside(shown, replaced.temporary) + " could not replace it (" +
            replaced.error + ")";
 }
-
-}  // namespace
 
 bool PlainText(const std::string& bytes, std::string& text, std::vector<LineChange>& changes, std::string& refused)
 {
@@ -42,7 +39,9 @@ bool PlainText(const std::string& bytes, std::string& text, std::vector<LineChan
 std::string WriteWords(const std::string& shown, const std::vector<LineChange>& changes, const Replaced& replaced)
 {
     if (!replaced.Done())
-        return shown + ": not fixed: " + FailureWords(shown, replaced) + "; " + shown + " is left as it was\n";
+        return shown + ": not fixed: " + ReplaceFailureWords(shown, replaced) +
+               (replaced.failed == ReplaceStep::Changed ? " (run fliprings-check --fix again)" : "") + "; " + shown +
+               " is left as it was\n";
     std::string words;
     for (const LineChange& change : changes)
         words += shown + (change.line > 0 ? ":" + std::to_string(change.line) : std::string()) + ": fixed: " +

@@ -27,6 +27,10 @@ struct LineChange {
 // is UTF-16 LE ..., and U+4E2D on line 3 has no single-byte form: ...").
 bool PlainText(const std::string& bytes, std::string& text, std::vector<LineChange>& changes, std::string& refused);
 
+// Why a replace of the file shown as `shown` failed, in words ("it changed
+// since it was read", "the temporary file F could not be written ...").
+std::string ReplaceFailureWords(const std::string& shown, const Replaced& replaced);
+
 // What the write of an edit of the file shown as `shown` did, one line
 // each, as --fix prints it: each change ("FILE:LINE: fixed: OLD -> NEW"),
 // then "FILE: made" or "FILE: the original is kept as FILE.bak" (nothing

@@ -1,21 +1,28 @@
 #include "check/checker.h"
 
+#include "base/files/narrow_path.h"
 #include "base/files/read.h"
+#include "base/files/scratch_file.h"
 #include "base/mod/art_problems.h"
 #include "base/text/encoding.h"
 #include "check/file_check.h"
 #include "check/folder_checks.h"
+#include "entry/options.h"
 #include "ini/ini_file.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace check {
 namespace {
 
-void CheckFile(SettingsFileId id, const base::ShownPath& folder, const base::ArtSummary& art, Report& report)
+// `readFrom`: where the file's bytes are read instead of from the folder;
+// null: from the folder.
+void CheckFile(SettingsFileId id, const base::ShownPath& folder, const base::ArtSummary& art, Report& report,
+               const base::ShownPath* readFrom = nullptr)
 {
     const std::size_t first = report.diagnostics.size();
-    const base::ShownPath path = base::Inside(folder, SettingsFileRelative(id));
+    const base::ShownPath path = readFrom ? *readFrom : base::Inside(folder, SettingsFileRelative(id));
     const ScannedFile scanned = ScanSettingsFile(path.narrow);
     FileCheck check{id, scanned, report.diagnostics, {}, &art};
     std::string bytes;
@@ -46,21 +53,44 @@ void CheckFile(SettingsFileId id, const base::ShownPath& folder, const base::Art
                      [](const base::Problem& a, const base::Problem& b) { return a.line < b.line; });
 }
 
-}  // namespace
-
-Report CheckModFolder(const base::ShownPath& folder)
+// The folder checked; the settings file `with` read from `bytes` when given.
+Report CheckFolder(const base::ShownPath& folder, SettingsFileId with, const std::string* bytes)
 {
     Report report;
     CheckManifest(folder.path, report.diagnostics);
     // The art is looked at first, since the frame counts are held against
     // it, and reported last.
+    std::optional<base::ScratchFile> scratch;
+    base::ShownPath readFrom;
+    if (bytes) {
+        scratch.emplace(*bytes, folder.path);
+        readFrom = {scratch->Path(), base::NarrowName(scratch->Path()), SettingsFileName(with)};
+    }
     std::vector<base::Problem> artDiagnostics;
-    const base::ArtSummary art = base::CheckArt(folder, artDiagnostics);
+    if (bytes && with == SettingsFileId::Config) {
+        // The filter the new bytes set decides how the art's edges are judged.
+        LoadOptions(IniFile(readFrom.narrow.c_str()));
+        report.art = base::CheckArt(folder, artDiagnostics, FilterMode == FilterLinear);
+    } else {
+        report.art = base::CheckArt(folder, artDiagnostics);
+    }
     // The module reads its options before the sprite definitions.
-    CheckFile(SettingsFileId::Config, folder, art, report);
-    CheckFile(SettingsFileId::Sprite, folder, art, report);
+    for (const SettingsFileId id : {SettingsFileId::Config, SettingsFileId::Sprite})
+        CheckFile(id, folder, report.art, report, bytes && id == with ? &readFrom : nullptr);
     report.diagnostics.insert(report.diagnostics.end(), artDiagnostics.begin(), artDiagnostics.end());
     return report;
+}
+
+}  // namespace
+
+Report CheckModFolder(const base::ShownPath& folder)
+{
+    return CheckFolder(folder, SettingsFileId::Config, nullptr);
+}
+
+Report CheckModFolderWith(const base::ShownPath& folder, SettingsFileId file, const std::string& bytes)
+{
+    return CheckFolder(folder, file, &bytes);
 }
 
 int ExitCode(const Report& report)

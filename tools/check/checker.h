@@ -2,6 +2,7 @@
 // the module does and tells the user what takes effect and what goes wrong.
 #pragma once
 
+#include "base/mod/art_problems.h"
 #include "base/mod/problem.h"
 #include "base/mod/shown_path.h"
 #include "check/settings_schema.h"
@@ -32,11 +33,18 @@ struct Report {
     std::vector<base::Problem> diagnostics;  // by file, then by line
     std::vector<EffectiveSetting> settings;  // every setting, in the module's reading order
     std::optional<StartupStop> stop;
+    base::ArtSummary art;  // what the texture archives hold
 };
 
 // Checks `folder`: its manifest mod.ini, config.ini, system/sprite.ini and the
 // two texture archives under textures/.
 Report CheckModFolder(const base::ShownPath& folder);
+
+// The same, with the settings file `file` holding `bytes` instead of what
+// it holds now: what the checker would say of the folder once `bytes` were
+// written, read by the same rules and the module's own reader, before a
+// byte is written.
+Report CheckModFolderWith(const base::ShownPath& folder, SettingsFileId file, const std::string& bytes);
 
 // 0 when clean, 1 with warnings only, 2 with errors.
 int ExitCode(const Report& report);

@@ -93,6 +93,54 @@ TEST(SettingsEdit, OnlyTheLineTheModuleTakesChangesOrOneIsAdded)
     EXPECT_EQ(refused.edited, chinese);
 }
 
+// An editor's undo and redo in a file that changed since: only the one
+// line goes back or comes again, every other byte as it is now; refused
+// when that line reads otherwise now.
+TEST(SettingsEdit, OneLinePutBackOrMadeAgainInTheFileAsItIsNow)
+{
+    const struct {
+        const char* name;
+        std::optional<std::string> bytes;
+        std::optional<std::string> from, to;
+        bool dropHeader;
+        std::string edited;    // the bytes when refused
+        std::string changes;
+        std::string refused;
+    } cases[] = {
+        {"the line given back its earlier words, the lines saved since kept",
+         "; saved since\r\n[Object]\r\nSize=24\r\nSpriteScale=0.6 ; big\r\n", "SpriteScale=0.6 ; big",
+         "SpriteScale=0.3\t; small", false,
+         "; saved since\r\n[Object]\r\nSize=24\r\nSpriteScale=0.3\t; small\r\n",
+         "4: SpriteScale=0.6 ; big -> SpriteScale=0.3\\t; small\n", ""},
+        {"a line the edit added goes, its header with it when asked and it heads nothing",
+         "[Effect]\nSize=8\n[Object]\nSpriteScale=0.6\n", "SpriteScale=0.6", std::nullopt, true, "[Effect]\nSize=8\n",
+         "4: SpriteScale=0.6 -> (no SpriteScale line in [Object])\n", ""},
+        {"the header stays when it heads another entry",
+         "[Object]\nSpriteScale=0.6\nSize=8\n", "SpriteScale=0.6", std::nullopt, true, "[Object]\nSize=8\n",
+         "2: SpriteScale=0.6 -> (no SpriteScale line in [Object])\n", ""},
+        {"made again where the settings edit puts a new line", "[Object]\r\nSize=8\r\n\r\n[Effect]\r\n",
+         std::nullopt, "SpriteScale=0.6", false, "[Object]\r\nSize=8\r\nSpriteScale=0.6\r\n\r\n[Effect]\r\n",
+         "3: (no SpriteScale line in [Object]) -> SpriteScale=0.6\n", ""},
+        {"the line changed by another program since: refused, the bytes kept",
+         "[Object]\nSpriteScale=0.9\n", "SpriteScale=0.6", "SpriteScale=0.3", false, "[Object]\nSpriteScale=0.9\n", "",
+         "line 2 reads \"SpriteScale=0.9\" now"},
+        {"the line removed by another program since: refused", "[Object]\nSize=8\n", "SpriteScale=0.6",
+         "SpriteScale=0.3", false, "[Object]\nSize=8\n", "", "no line of [Object] sets SpriteScale now"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const base::SettingsEdit edit = base::ReplaceSettingLine(c.bytes, "Object", "SpriteScale", c.from, c.to, c.dropHeader);
+        EXPECT_EQ(edit.refused, c.refused);
+        EXPECT_EQ(edit.edited, c.edited);
+        EXPECT_EQ(Changes(edit), c.changes);
+        EXPECT_EQ(edit.original, c.bytes);
+    }
+    EXPECT_EQ(base::SettingLine("[Object]\nSpriteScale=1\nSpriteScale=2 ; x\r\n", "Object", "SpriteScale"),
+              "SpriteScale=2 ; x");
+    EXPECT_EQ(base::SettingLine("[Effect]\nSpriteScale=1\n", "Object", "SpriteScale"), std::nullopt);
+    EXPECT_EQ(base::SettingLine(std::nullopt, "Object", "SpriteScale"), std::nullopt);
+}
+
 TEST(SettingsEdit, WrittenFromTheBytesOfNowWithOrWithoutACopyAndUndoneByWritingBack)
 {
     testbed::ModFolder folder;
