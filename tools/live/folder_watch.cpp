@@ -131,4 +131,12 @@ ChangeCoalescer::Batch ChangeCoalescer::Take()
     return batch;
 }
 
+std::vector<std::string> ChangeCoalescer::Rebase(const FolderStamps& stamps)
+{
+    std::vector<std::string> collected = std::move(changed);
+    changed.clear();
+    last = stamps;
+    return collected;
+}
+
 }  // namespace live

@@ -55,6 +55,10 @@ public:
     };
     // The changes collected so far, which are then forgotten.
     Batch Take();
+    // `stamps` taken as the folder's state from now on (the window's own
+    // write, which is no save from outside); the changes collected so far
+    // are handed back and forgotten.
+    std::vector<std::string> Rebase(const FolderStamps& stamps);
 
 private:
     FolderStamps last;

@@ -50,10 +50,14 @@ public:
     // With the filter given (1 point, 2 linear), put back afterwards.
     void DrawQuad(void* texture, const ScreenQuad& quad, uint32_t filter);
     void EndScene(bool keep);
+    // The picture shown now kept apart (the two others drawn into) until
+    // the next call, for Show to put in place of the scene's.
+    void KeepShown();
 
-    // The back buffer: the scene's picture (zoomed about the point given,
-    // sampled nearest), then the problems over the scene's top and the
-    // status line under it.
+    // The back buffer: the scene's picture, or the one kept (zoomed about
+    // the point given, sampled nearest), then the problems over the
+    // scene's top, the panel over the scene, the status line under it and
+    // the notes under that.
     void Show(const Composition& composition);
     // The back buffer as last composed, read back from the device.
     base::Image ReadBack();
@@ -65,6 +69,7 @@ private:
     struct Dynamic {
         void* texture = nullptr;
         int width = 0, height = 0;
+        base::Image uploaded;  // what it holds, so the same picture again is not uploaded again
     };
     void Upload(Dynamic& target, const base::Image& image);
     void DrawPicture(void* texture, float x, float y, float width, float height, float u0, float v0, float u1,
@@ -80,11 +85,13 @@ private:
         void* texture = nullptr;  // a render target
         void* surface = nullptr;
     };
-    ScenePicture scenes[2];
-    int shownScene = 1;  // the other is drawn into
+    ScenePicture scenes[3];
+    int shownScene = 1;
+    int keptScene = -1;    // KeepShown's, or none
+    int drawnScene = 0;    // the one drawn into: neither the shown nor the kept
     void* backBuffer = nullptr;
     int sceneTextureWidth = 0, sceneTextureHeight = 0;
-    Dynamic overlayTexture, statusTexture, backdropTexture;
+    Dynamic overlayTexture, panelTexture, statusTexture, notesTexture, backdropTexture;
     const base::Image* backdropShown = nullptr;
     struct MadeTexture {
         void* texture = nullptr;  // null: could not be made, for the reason in `error`

@@ -92,8 +92,8 @@ void LiveDevice::ReleaseScenes()
 LiveDevice::~LiveDevice()
 {
     ForgetTextures();
-    Release(overlayTexture.texture);
-    Release(statusTexture.texture);
+    for (Dynamic* dynamic : {&overlayTexture, &panelTexture, &statusTexture, &notesTexture})
+        Release(dynamic->texture);
     Release(backdropTexture.texture);
     ReleaseScenes();
     Release(backBuffer);
@@ -159,7 +159,10 @@ void LiveDevice::SetDrawingStates(bool blend)
 void LiveDevice::BeginScene()
 {
     void* d = device.Device();
-    Check(Method<SetRenderTargetFn>(d, device_slot::SetRenderTarget)(d, scenes[1 - shownScene].surface, nullptr),
+    drawnScene = 0;
+    while (drawnScene == shownScene || drawnScene == keptScene)
+        ++drawnScene;
+    Check(Method<SetRenderTargetFn>(d, device_slot::SetRenderTarget)(d, scenes[drawnScene].surface, nullptr),
           "SetRenderTarget");
     Check(Method<SceneFn>(d, device_slot::BeginScene)(d), "BeginScene");
     Method<ClearFn>(d, device_slot::Clear)(d, 0, nullptr, ClearTarget, 0xFF000000, 1.0f, 0);
@@ -201,11 +204,19 @@ void LiveDevice::EndScene(bool keep)
     void* d = device.Device();
     Method<SceneFn>(d, device_slot::EndScene)(d);
     if (keep)
-        shownScene = 1 - shownScene;
+        shownScene = drawnScene;
+}
+
+void LiveDevice::KeepShown()
+{
+    keptScene = shownScene;
 }
 
 void LiveDevice::Upload(Dynamic& target, const base::Image& image)
 {
+    if (target.texture && target.uploaded.width == image.width && target.uploaded.height == image.height &&
+        target.uploaded.pixels == image.pixels)
+        return;
     if (!target.texture || target.width < image.width || target.height < image.height) {
         Release(target.texture);
         target.width = PowerOfTwoAtLeast(image.width);
@@ -213,6 +224,7 @@ void LiveDevice::Upload(Dynamic& target, const base::Image& image)
         target.texture = MakeTexture(device.Device(), target.width, target.height, 0, FormatA8R8G8B8, PoolManaged);
     }
     Fill(target.texture, image);
+    target.uploaded = image;
 }
 
 void LiveDevice::DrawPicture(void* texture, float x, float y, float w, float h, float u0, float v0, float u1, float v1)
@@ -244,7 +256,8 @@ void LiveDevice::Show(const Composition& composition)
     left = static_cast<float>(static_cast<int>(left));
     top = static_cast<float>(static_cast<int>(top));
     const float tw = static_cast<float>(sceneTextureWidth), th = static_cast<float>(sceneTextureHeight);
-    DrawPicture(scenes[shownScene].texture, 0, 0, static_cast<float>(width), static_cast<float>(sceneHeight), left / tw, top / th,
+    const int shown = composition.kept && keptScene >= 0 ? keptScene : shownScene;
+    DrawPicture(scenes[shown].texture, 0, 0, static_cast<float>(width), static_cast<float>(sceneHeight), left / tw, top / th,
                 (left + shownWidth) / tw, (top + shownHeight) / th);
 
     SetDrawingStates(true);
@@ -252,9 +265,19 @@ void LiveDevice::Show(const Composition& composition)
         Upload(overlayTexture, *composition.problems);
         DrawUploaded(overlayTexture, *composition.problems, 0, 0);
     }
+    if (composition.panel && composition.panel->width > 0) {
+        Upload(panelTexture, *composition.panel);
+        DrawUploaded(panelTexture, *composition.panel, 0, static_cast<float>(composition.panelTop));
+    }
+    float below = static_cast<float>(sceneHeight);
     if (composition.status) {
         Upload(statusTexture, *composition.status);
-        DrawUploaded(statusTexture, *composition.status, 0, static_cast<float>(sceneHeight));
+        DrawUploaded(statusTexture, *composition.status, 0, below);
+        below += static_cast<float>(composition.status->height);
+    }
+    if (composition.notes && composition.notes->width > 0) {
+        Upload(notesTexture, *composition.notes);
+        DrawUploaded(notesTexture, *composition.notes, 0, below);
     }
     Method<SetTextureFn>(d, device_slot::SetTexture)(d, 0, nullptr);
     Method<SceneFn>(d, device_slot::EndScene)(d);
@@ -307,6 +330,7 @@ DeviceCalls LiveDevice::Calls()
             DrawQuad(texture, quad);
     };
     calls.endScene = [this](bool keep) { EndScene(keep); };
+    calls.keepShown = [this] { KeepShown(); };
     calls.show = [this](const Composition& composition) { Show(composition); };
     calls.readBack = [this] { return ReadBack(); };
     calls.present = [this] { Present(); };

@@ -1,8 +1,8 @@
 #include "live/live_run.h"
 
+#include "base/files/file_services.h"
 #include "base/files/narrow_path.h"
 #include "base/image/png.h"
-#include "base/text/trim.h"
 #include "live/overlay.h"
 #include "preview/scene.h"
 #include "sim/loader/module.h"
@@ -67,7 +67,7 @@ LiveRun::LiveRun(const Options& given, base::ShownPath givenFolder, fs::path fol
                  PlatformCalls platformCalls)
     : options(given), capture(!given.captureFolder.empty()), modFolder(std::move(givenFolder)),
       folder(std::move(followed)), device(std::move(deviceCalls)), platform(std::move(platformCalls)),
-      drawer(device, !given.noModulePass)
+      drawer(device, !given.noModulePass), editor(modFolder, base::SystemFileServices())
 {
     SessionSettings settings;
     settings.folder = modFolder;
@@ -127,6 +127,12 @@ void LiveRun::Take(const InputEvent& event)
 {
     switch (event.kind) {
     case InputEvent::Kind::Key: Key(event.key); break;
+    case InputEvent::Kind::Character:
+        PanelCharacter(panel, event.text.empty() ? '\0' : event.text.front());
+        panelChanged = true;
+        break;
+    case InputEvent::Kind::Click:
+    case InputEvent::Kind::Wheel: Pointer(event); break;
     case InputEvent::Kind::WindowClosed: view.closed = true; break;
     case InputEvent::Kind::Line: Command(event.text); break;
     // The end of the input stops a capture run that has no number of frames
@@ -136,41 +142,6 @@ void LiveRun::Take(const InputEvent& event)
         if (capture && (options.frames == 0 || event.console))
             view.inputSaysStop = true;
         break;
-    }
-}
-
-void LiveRun::Command(const std::string& line)
-{
-    if (base::Trim(line) == "quit")
-        view.inputSaysStop = true;
-    else
-        platform.say("refused: unknown command");
-}
-
-void LiveRun::Key(int code)
-{
-    LiveScene* scene = session->Scene();
-    switch (code) {
-    case key::Space: view.paused = !view.paused; break;
-    case key::Right:
-        if (view.paused && scene)
-            scene->SeekTo(scene->HostFrame() + 1);
-        break;
-    case key::Left:
-        if (view.paused && scene && scene->HostFrame() > 0)
-            scene->SeekTo(scene->HostFrame() - 1);
-        break;
-    case 'F': view.otherFilter = !view.otherFilter; break;
-    case '1': view.zoom = 1; break;
-    case '2': view.zoom = 2; break;
-    case '4': view.zoom = 4; break;
-    case 'S': view.screenshotDue = true; break;
-    case 'R':
-        if (scene)
-            scene->Restart();
-        break;
-    case key::Escape: view.closed = true; break;
-    default: break;
     }
 }
 
@@ -222,6 +193,8 @@ void LiveRun::StartScene(std::vector<std::string> changed)
     // copied in later is the modder's build, and the one to show.
     session->UseModule(preview::ModuleFor(modFolder));
     session->Start(std::move(changed));
+    rows = live::PanelRows(session->CheckReport());
+    panelChanged = true;
     // Every texture made now: one the device cannot make (large art, out
     // of memory) is a problem of this start, and the last good picture
     // stays, rather than a scene with sprites missing.
@@ -270,8 +243,19 @@ void LiveRun::DrawFrame(bool advance)
     status.zoom = view.zoom;
     status.reloaded = session->Reloaded();
     status.broken = session->HadGoodStart() && !session->Running();
+    status.kept = view.showKept;
     statusLine = StatusText(status);
     const base::Image statusPicture = StatusPicture(statusLine, WindowWidth, StatusHeight);
+    std::vector<std::string> noting = session->Warnings();
+    if (!lastAnswer.empty())
+        noting.insert(noting.begin(), lastAnswer);
+    if (noting != notes || notesPicture.pixels.empty()) {
+        notes = std::move(noting);
+        notesPicture = NotesPicture(notes, WindowWidth, NotesHeight);
+    }
+    if (panel.shown && panelChanged)
+        panelPicture = PanelPicture(rows, panel, WindowWidth, SceneHeight);
+    panelChanged = false;
 
     Composition composition;
     composition.zoom = view.zoom;
@@ -280,8 +264,12 @@ void LiveRun::DrawFrame(bool advance)
     composition.centreY = SceneHeight / 2.0f;
     float depth;
     drawer.Camera().Project({0, 16, 0}, composition.centreX, composition.centreY, depth);
+    composition.kept = view.showKept;
     composition.problems = shownProblems.empty() ? nullptr : &problemPicture;
+    composition.panel = panel.shown ? &panelPicture : nullptr;
+    composition.panelTop = PanelTop();
     composition.status = &statusPicture;
+    composition.notes = &notesPicture;
     device.show(composition);
 }
 
@@ -302,13 +290,17 @@ void LiveRun::Report(int64_t nowMs)
         platform.say(Printed("reload %d: %s changed: first frame drawn %lld ms after the change (%s, %.1f MiB in use)",
                              session->Starts() - 1, Joined(session->Reloaded()).c_str(), ms, shown.c_str(),
                              platform.memoryInUseMiB()));
-    SayProblems();
+    SayProblems(true);
 }
 
-void LiveRun::SayProblems()
+void LiveRun::SayProblems(bool reporting)
 {
     for (const std::string& problem : session->Problems())
         platform.say("  problem: " + problem);
+    // The warnings once, with the start's own line.
+    if (reporting)
+        for (const std::string& warning : session->Warnings())
+            platform.say("  warning: " + warning);
     if (!session->Running())
         platform.say(session->HadGoodStart() ? "  the last good scene stays on show"
                                              : "  no good scene yet: the scene as it starts is shown");
@@ -321,7 +313,7 @@ void LiveRun::BrokeOff(const std::string& failure, int hostFrame)
     if (reportDue)
         return;
     platform.say("the module broke off at host frame " + std::to_string(hostFrame) + ":");
-    SayProblems();
+    SayProblems(false);
 }
 
 void LiveRun::Screenshot()

@@ -5,9 +5,11 @@
 // it, with a fake device in the tests.
 #pragma once
 
+#include "live/editor.h"
 #include "live/folder_watch.h"
 #include "live/live_seam.h"
 #include "live/options.h"
+#include "live/panel.h"
 #include "live/scene_drawer.h"
 #include "live/session.h"
 
@@ -30,6 +32,7 @@ struct ViewState {
     bool otherFilter = false;   // F: the other of point and linear than the file's
     int zoom = 1;               // 1, 2, 4
     bool screenshotDue = false; // S
+    bool showKept = false;      // B: the picture kept at the last change, in place of the scene
     bool closed = false;        // Esc, or the window closed
     bool inputSaysStop = false; // capture mode: quit on standard input, or its end (see Take)
 };
@@ -67,18 +70,34 @@ public:
     const ViewState& View() const { return view; }
     // The status line of the frame last shown.
     const std::string& StatusLine() const { return statusLine; }
+    // The lines under it: the last change's answer, the checker's warnings.
+    const std::vector<std::string>& Notes() const { return notes; }
+    const PanelState& Panel() const { return panel; }
+    const std::vector<PanelRow>& Rows() const { return rows; }
     int FramesDrawn() const { return frame; }
     Session& Scenes() { return *session; }
 
 private:
     void Key(int code);
-    // A line of standard input: quit, or a command refused.
+    // A click or a turn of the wheel: over the panel's rows, a row chosen
+    // (and, by the wheel, stepped).
+    void Pointer(const InputEvent& event);
+    // A line of standard input: a command (commands.h), or refused.
     void Command(const std::string& line);
+    // What the editor answered to a change asked for at `askedMs`: said, and
+    // when it wrote, the scene started again at once from the files as
+    // they are, at the host frame shown, the picture before it kept (B).
+    void Edited(const EditAnswer& answer, int64_t askedMs);
+    void SetRow(int row, const std::string& value);
     void StartScene(std::vector<std::string> changed);
     void Look(int64_t now);
     void DrawFrame(bool advance);
     void Report(int64_t nowMs);
-    void SayProblems();
+    // The problems of the latest start, and (`reporting` its first frame)
+    // the checker's warnings.
+    void SayProblems(bool reporting);
+    // Where the panel stands: under the problems' box, when there is one.
+    int PanelTop() const;
     // The running scene's module broke off in its display routines, in the
     // frame of `hostFrame`.
     void BrokeOff(const std::string& failure, int hostFrame);
@@ -97,6 +116,17 @@ private:
     SceneDrawer drawer;
     ViewState view;
     bool captureFailed = false;
+
+    // The modder's changes, and the panel they are made in.
+    Editor editor;
+    PanelState panel;
+    std::vector<PanelRow> rows;  // of the latest start's report
+    bool panelChanged = true;
+    base::Image panelPicture;
+    std::string lastAnswer;
+    bool pictureKept = false;  // a change kept the picture before it
+    std::vector<std::string> notes;
+    base::Image notesPicture;
 
     // Following the folder.
     std::optional<ChangeCoalescer> changes;

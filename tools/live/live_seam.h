@@ -15,11 +15,14 @@
 
 namespace live {
 
-// The window's picture: the scene, and the status line under it.
+// The window's picture: the scene, the status line under it, and under
+// that the notes (the last change's answer, the checker's warnings), which
+// hide nothing of the scene.
 inline constexpr int WindowWidth = preview::SceneWidth;
 inline constexpr int SceneHeight = preview::SceneHeight;
 inline constexpr int StatusHeight = 20;
-inline constexpr int WindowHeight = SceneHeight + StatusHeight;
+inline constexpr int NotesHeight = 64;
+inline constexpr int WindowHeight = SceneHeight + StatusHeight + NotesHeight;
 
 // Keys as the run knows them: a letter or a digit is its upper-case ASCII
 // code ('F', '1'); the others are named here. The Windows file maps the
@@ -29,30 +32,48 @@ constexpr int Space = ' ';
 constexpr int Escape = 0x100;
 constexpr int Left = 0x101;
 constexpr int Right = 0x102;
+constexpr int Up = 0x103;
+constexpr int Down = 0x104;
+constexpr int Tab = 0x105;
+constexpr int Enter = 0x106;
+constexpr int Backspace = 0x107;
+// Held with another key: Ctrl | 'Z'.
+constexpr int Ctrl = 0x1000;
 }  // namespace key
 
 // One thing that happened outside the run, in the order it happened: a key
-// pressed in the window, a line read from standard input, standard input
-// closed, the window closed.
+// pressed in the window, a character typed, a click or a turn of the wheel
+// over it, a line read from standard input, standard input closed, the
+// window closed.
 struct InputEvent {
-    enum class Kind { Key, Line, InputClosed, WindowClosed };
+    enum class Kind { Key, Character, Click, Wheel, Line, InputClosed, WindowClosed };
     Kind kind = Kind::Key;
     int key = 0;           // Key: see `key`
-    std::string text;      // Line: without its line end
+    std::string text;      // Line: without its line end; Character: the one typed
     bool console = false;  // InputClosed: the input was a console, whose end is the user's own (Ctrl+Z)
+    int x = 0, y = 0;      // Click, Wheel: in the window's pixels
+    int steps = 0;         // Wheel: notches, away from the user positive
 
     static InputEvent KeyPressed(int code) { return {Kind::Key, code, {}}; }
+    static InputEvent Typed(char c) { return {Kind::Character, 0, std::string(1, c)}; }
+    static InputEvent Clicked(int x, int y) { return {Kind::Click, 0, {}, false, x, y}; }
+    static InputEvent Wheeled(int x, int y, int steps) { return {Kind::Wheel, 0, {}, false, x, y, steps}; }
     static InputEvent LineRead(std::string line) { return {Kind::Line, 0, std::move(line)}; }
     static InputEvent Closed(bool console) { return {Kind::InputClosed, 0, {}, console}; }
 };
 
-// What the back buffer shows: the scene's picture, zoomed `zoom` times
-// about a point of it, then each layer over it.
+// What the back buffer shows: the scene's picture (or the one kept at the
+// last change), zoomed `zoom` times about a point of it, then each layer
+// over it.
 struct Composition {
     int zoom = 1;
     float centreX = 0, centreY = 0;  // in the scene's pixels
+    bool kept = false;                      // the picture kept by keepShown, in place of the scene's
     const base::Image* problems = nullptr;  // over the scene's top; null: none
-    const base::Image* status = nullptr;    // the status line, under the scene
+    const base::Image* panel = nullptr;     // over the scene, `panelTop` down from its top; null: none
+    int panelTop = 0;
+    const base::Image* status = nullptr;  // the status line, under the scene
+    const base::Image* notes = nullptr;   // under the status line
 };
 
 // The device, as the run draws with it. Each scene is drawn into a picture
@@ -76,6 +97,9 @@ struct DeviceCalls {
     // `keep`: the picture drawn is the one shown from now on; otherwise the
     // one shown stays (a frame the module broke off in).
     std::function<void(bool keep)> endScene;
+    // The picture shown now kept, apart from the two drawn into, until the
+    // next call: the scene as it was before a change, for comparing.
+    std::function<void()> keepShown;
     std::function<void(const Composition& composition)> show;
     std::function<base::Image()> readBack;  // the back buffer as last composed
     std::function<void()> present;

@@ -13,6 +13,7 @@ namespace {
 const base::Rgba Ink{236, 238, 244};
 const base::Rgba Warm{255, 176, 120};
 const base::Rgba Dim{170, 176, 190};
+const base::Rgba Good{150, 220, 150};
 
 constexpr int Padding = 8;
 constexpr int LineStep = 12;
@@ -111,6 +112,8 @@ std::string StatusText(const StatusInfo& status)
     }
     if (status.broken)
         text += "   LAST GOOD SCENE";
+    if (status.kept)
+        text += "   BEFORE THE LAST CHANGE (B)";
     return text;
 }
 
@@ -119,6 +122,32 @@ base::Image StatusPicture(const std::string& text, int width, int height)
     base::Image picture(width, height, {22, 24, 30, 255});
     const std::vector<std::string> lines = WrapToWidth({text}, width - 2 * 6);
     preview::DrawText(picture, 6, (height - preview::TextHeight()) / 2, lines.empty() ? "" : lines.front(), Dim);
+    return picture;
+}
+
+base::Image NotesPicture(const std::vector<std::string>& lines, int width, int height)
+{
+    base::Image picture(width, height, {16, 18, 24, 255});
+    std::vector<std::pair<std::string, base::Rgba>> shown;
+    size_t notShown = 0;  // of `lines`, those without a line of their own
+    const size_t room = static_cast<size_t>((height - 4) / LineStep);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const base::Rgba colour = lines[i].rfind("ok", 0) == 0 ? Good : lines[i].rfind("refused:", 0) == 0 ? Warm : Ink;
+        const std::vector<std::string> wrapped = WrapToWidth({lines[i]}, width - 12);
+        if (shown.size() + wrapped.size() > room - (i + 1 < lines.size() ? 1 : 0)) {
+            notShown = lines.size() - i;
+            break;
+        }
+        for (const std::string& line : wrapped)
+            shown.push_back({line, colour});
+    }
+    if (notShown)
+        shown.push_back({"... and " + std::to_string(notShown) + " more (fliprings-check says them all)", Dim});
+    int y = 3;
+    for (const auto& [line, colour] : shown) {
+        preview::DrawText(picture, 6, y, line, colour);
+        y += LineStep;
+    }
     return picture;
 }
 

@@ -51,9 +51,16 @@ struct StatusInfo {
     int zoom = 1;
     std::vector<std::string> reloaded;  // the files of the latest start
     bool broken = false;        // the scene on show is the last good one
+    bool kept = false;          // B: the picture before the last change is on show
 };
 // "frame 123  ring ring3.png  effect eff_ring2.png (playing) ..."
 std::string StatusText(const StatusInfo& status);
 base::Image StatusPicture(const std::string& text, int width, int height);
+
+// The notes under the status line: the last change's answer ("ok ..." in
+// one colour, "refused: ..." in another), then the checker's warnings, cut
+// at word boundaries, as many lines as fit; the last says how many more
+// there are when they do not.
+base::Image NotesPicture(const std::vector<std::string>& lines, int width, int height);
 
 }  // namespace live

@@ -32,6 +32,8 @@ void Session::Start(std::vector<std::string> changed)
     // the modder has to mend.
     std::error_code error;
     if (!std::filesystem::is_directory(settings.folder.path, error)) {
+        report = {};
+        warnings.clear();
         textures.reset();
         scene.reset();
         problems = {"The scene cannot start: " + folderInFull +
@@ -41,7 +43,11 @@ void Session::Start(std::vector<std::string> changed)
     }
     // The checker reads the files first, as the user would run it: its
     // words are the ones the window shows.
-    const check::Report report = check::CheckModFolder(settings.folder);
+    report = check::CheckModFolder(settings.folder);
+    warnings.clear();
+    for (const base::Problem& diagnostic : report.diagnostics)
+        if (diagnostic.severity == base::Severity::Warning)
+            warnings.push_back(base::FormatProblem(settings.folder.shown, diagnostic));
     textures.reset();
     try {
         scene = std::make_unique<LiveScene>(settings.folder, settings.moduleFile, settings.scene, std::move(scene));

@@ -38,6 +38,10 @@ public:
     bool HadGoodStart() const { return hadGoodStart; }
     // The problems of the latest start, one a line (see ProblemLines).
     const std::vector<std::string>& Problems() const { return problems; }
+    // The checker's warnings of the latest start, one a line in its words.
+    const std::vector<std::string>& Warnings() const { return warnings; }
+    // The checker's report of the latest start (empty while the folder is gone).
+    const check::Report& CheckReport() const { return report; }
     const std::vector<std::string>& Reloaded() const { return reloaded; }
     int Starts() const { return starts; }
 
@@ -74,6 +78,8 @@ private:
     std::unique_ptr<LiveScene> scene;
     std::unique_ptr<preview::TextureBank> textures;
     std::vector<std::string> problems;
+    std::vector<std::string> warnings;
+    check::Report report;
     std::vector<std::string> reloaded;
     bool running = false;
     bool hadGoodStart = false;

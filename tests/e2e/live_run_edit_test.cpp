@@ -1,0 +1,208 @@
+// The changes a modder makes in the live window's run (on the fake device):
+// a script's set, undo and redo answered line by line, the panel's keys,
+// typing and the mouse calling the same editor, the scene started again at
+// once at the host frame shown with the picture before it kept for B, and
+// the panel's rows the checker's own settings in effect.
+#include "base/files/narrow_path.h"
+#include "check/settings_schema.h"
+#include "tests/e2e/live_run_fixture.h"
+#include "tests/e2e/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using live::InputEvent;
+using live_folder::Read;
+using live_run_fixture::LiveRun;
+
+struct LiveRunEdit : LiveRun {
+    fs::path sprite = folder.folder.Path() / "system" / "sprite.ini";
+    std::string original = Read(sprite);
+    std::string spriteShown = base::JoinShown(folder.folder.ToolPath().shown,
+                                              check::SettingsFileName(check::SettingsFileId::Sprite));
+
+    // The row of `key` in `section`.
+    int RowOf(const std::string& section, const std::string& key) const
+    {
+        const std::vector<live::PanelRow>& rows = run->Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].section == section && rows[i].key == key)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // A point of the window over the row.
+    int RowY(int row) const
+    {
+        for (int y = 0; y < live::SceneHeight; ++y)
+            if (live::PanelRowAt(run->Rows(), 40, y) == row)
+                return y + 2;
+        return -1;
+    }
+    static std::string Replaced(std::string text, const std::string& from, const std::string& to)
+    {
+        return text.replace(text.find(from), from.size(), to);
+    }
+};
+
+TEST_F(LiveRunEdit, AScriptsSetIsAnsweredAndStartsTheSceneAgainAtOnceAtTheFrameShown)
+{
+    Start(Options(true, 200, 0)).Begin();
+    Frames(7);
+    ASSERT_TRUE(StatusStartsWith("frame 6   ")) << run->StatusLine();
+    const int shows = window.shows;
+    Frames(1, {InputEvent::LineRead("set system\\sprite.ini Object SpriteScale 0.6")});
+    EXPECT_EQ(window.said[1], "ok " + spriteShown + ":12: SpriteScale=0.3 -> SpriteScale=0.6; the original is kept as " +
+                                  spriteShown + ".bak");
+    EXPECT_EQ(Read(sprite), Replaced(original, "SpriteScale=0.3", "SpriteScale=0.6"));
+    EXPECT_EQ(run->Scenes().Starts(), 2) << "started again without a look at the folder";
+    EXPECT_EQ(window.keptAtShow, shows) << "the picture before the change kept";
+    EXPECT_EQ(window.said[2].rfind("reload 1: " + check::SettingsFileName(check::SettingsFileId::Sprite) +
+                                       " changed: first frame drawn 10 ms after the change (host frame 6 in 00007.png,",
+                                   0),
+              0u)
+        << window.said[2];
+    EXPECT_TRUE(StatusStartsWith("frame 6   ")) << "the same turn of the ring: " << run->StatusLine();
+    EXPECT_EQ(run->Notes().front(), window.said[1]);
+
+    // The window's own write is no save from outside.
+    window.clock += 600;
+    Frames(5);
+    EXPECT_EQ(run->Scenes().Starts(), 2);
+
+    // B: the picture before the change in place of the scene, and back.
+    Frames(1, {InputEvent::KeyPressed('B')});
+    EXPECT_TRUE(window.shown.kept);
+    EXPECT_TRUE(StatusHas("   BEFORE THE LAST CHANGE (B)")) << run->StatusLine();
+    Frames(1, {InputEvent::KeyPressed('B')});
+    EXPECT_FALSE(window.shown.kept);
+
+    Frames(1, {InputEvent::LineRead("set system\\sprite.ini Object SpriteScale big")});
+    EXPECT_EQ(window.said.back().rfind("refused: " + spriteShown + ":12: error: SpriteScale: \"big\": ", 0), 0u)
+        << window.said.back();
+    EXPECT_EQ(run->Scenes().Starts(), 2) << "nothing written, nothing started";
+    EXPECT_EQ(run->Notes().front(), window.said.back());
+    Frames(1, {InputEvent::LineRead("undo")});
+    EXPECT_EQ(Read(sprite), original);
+    EXPECT_EQ(run->Scenes().Starts(), 3);
+    Frames(1, {InputEvent::LineRead("redo")});
+    EXPECT_EQ(Read(sprite), Replaced(original, "SpriteScale=0.3", "SpriteScale=0.6"));
+    Frames(1, {InputEvent::LineRead("set sprite.ini Object SpriteScale 1")});
+    EXPECT_EQ(window.said.back(), "refused: no settings file sprite.ini: set takes FILE SECTION KEY VALUE (set"
+                                  " system\\sprite.ini Object SpriteScale 0.6); FILE is config.ini or"
+                                  " system\\sprite.ini");
+}
+
+TEST_F(LiveRunEdit, ThePanelsKeysTypingAndMouseChangeTheSettingAndCtrlZUndoesIt)
+{
+    Start(Options()).Begin();
+    Frames(2);
+    EXPECT_EQ(window.shown.panel, nullptr);
+    Frames(1, {InputEvent::KeyPressed(live::key::Tab)});
+    EXPECT_NE(window.shown.panel, nullptr);
+    const int scale = RowOf("Object", "SpriteScale");
+    ASSERT_GT(scale, 0);
+    std::vector<InputEvent> downs(static_cast<size_t>(scale), InputEvent::KeyPressed(live::key::Down));
+    Frames(1, downs);
+    EXPECT_EQ(run->Panel().selected, scale);
+    Frames(1, {InputEvent::KeyPressed(live::key::Right)});
+    EXPECT_EQ(Read(sprite), Replaced(original, "SpriteScale=0.3", "SpriteScale=0.35"));
+    EXPECT_EQ(run->Rows()[static_cast<size_t>(scale)].value, "0.35") << "the row as the new start's checker says";
+    EXPECT_EQ(run->View().paused, false) << "the arrow is the panel's while it is shown";
+
+    // A value typed, a warning said with it under the status line.
+    std::vector<InputEvent> typed{InputEvent::KeyPressed(live::key::Enter)};
+    for (const char c : std::string("0,5"))
+        typed.push_back(InputEvent::Typed(c));
+    typed.push_back(InputEvent::KeyPressed(live::key::Enter));
+    Frames(1, typed);
+    EXPECT_NE(Read(sprite).find("SpriteScale=0,5\r\n"), std::string::npos);
+    ASSERT_FALSE(run->Notes().empty());
+    EXPECT_NE(run->Notes().front().find("warning: SpriteScale: \"0,5\" is read as 0"), std::string::npos)
+        << run->Notes().front();
+    EXPECT_NE(std::find(run->Notes().begin(), run->Notes().end(),
+                        spriteShown + ":12: warning: SpriteScale: \"0,5\" is read as 0 (\",5\" is ignored)"),
+              run->Notes().end())
+        << "the start's warnings too";
+
+    // Ctrl+Z twice: the file as it was, byte for byte; Ctrl+Y once again.
+    Frames(1, {InputEvent::KeyPressed(live::key::Ctrl | 'Z'), InputEvent::KeyPressed(live::key::Ctrl | 'Z')});
+    EXPECT_EQ(Read(sprite), original);
+    Frames(1, {InputEvent::KeyPressed(live::key::Ctrl | 'Y')});
+    EXPECT_EQ(Read(sprite), Replaced(original, "SpriteScale=0.3", "SpriteScale=0.35"));
+
+    // The mouse: a click chooses a row, the wheel steps the row under it.
+    const int shadow = RowOf("Sprite Options", "rendershadow");
+    Frames(1, {InputEvent::Clicked(40, RowY(shadow))});
+    EXPECT_EQ(run->Panel().selected, shadow);
+    const int colour = RowOf("Effect", "ColorR");
+    Frames(1, {InputEvent::Wheeled(40, RowY(colour), -1)});
+    EXPECT_EQ(run->Panel().selected, colour);
+    EXPECT_NE(Read(sprite).find("ColorR=0.95\r\n"), std::string::npos);
+    EXPECT_EQ(Read(sprite).find("ColorR=0.95\r\n"), Read(sprite).rfind("ColorR=")) << "[Effect]'s, the last";
+    Frames(1, {InputEvent::KeyPressed(live::key::Tab)});
+    EXPECT_EQ(window.shown.panel, nullptr);
+    Frames(1, {InputEvent::Wheeled(40, RowY(colour), -1)});
+    EXPECT_NE(Read(sprite).find("ColorR=0.95\r\n"), std::string::npos) << "the wheel does nothing with it hidden";
+}
+
+// The panel's values and where they come from are the checker's "Settings
+// in effect" for the same folder, as the built checker prints them.
+TEST_F(LiveRunEdit, ThePanelShowsTheCheckersSettingsInEffect)
+{
+    const struct {
+        const char* name;
+        const char* from;  // in the package's sprite.ini; null: config.ini goes
+        const char* to;
+    } cases[] = {
+        {"the package", "Size=16", "Size=16"},
+        {"a value read as something else", "SpriteScale=0.3", "SpriteScale=0,5"},
+        {"a value that stops start-up", "SpriteScale=0.3", "SpriteScale=big"},
+        {"a key set twice", "Size=16", "Size=20\r\nSize=30"},
+        {"a count out of range", "FrameIncrement=2", "FrameIncrement=99999999999"},
+        {"no config.ini", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        live_folder::LiveFolder spoilt;
+        if (c.from)
+            spoilt.SetSprite(c.from, c.to);
+        else
+            fs::remove(spoilt.folder.Path() / "config.ini");
+        live::Options options = Options();
+        options.folder = spoilt.folder.Path();
+        Start(options).Begin();
+        std::string shown;
+        check::SettingsFileId file = check::SettingsFileId::Config;
+        std::string section;
+        for (size_t i = 0; i < run->Rows().size(); ++i) {
+            const live::PanelRow& row = run->Rows()[i];
+            if (i == 0 || row.file != file || row.section != section)
+                shown += "  " + check::SettingsFileName(row.file) + " [" + row.section + "]\n";
+            file = row.file;
+            section = row.section;
+            char line[512];
+            std::snprintf(line, sizeof line, "    %-15s %-11s %s\n", row.key.c_str(), row.value.c_str(),
+                          row.source.c_str());
+            shown += line;
+        }
+        const fs::path output = spoilt.folder.GameFolder() / "check-output.txt";
+        const run_program::Result checked =
+            run_program::Run(run_program::BuiltProgram("fliprings-check"), {}, spoilt.folder.Path(), output);
+        const size_t begin = checked.output.find("Settings in effect:\n");
+        ASSERT_NE(begin, std::string::npos) << checked.output;
+        const size_t from = begin + std::string("Settings in effect:\n").size();
+        EXPECT_EQ(shown, checked.output.substr(from, checked.output.find("\n\n", from) + 1 - from));
+        run.reset();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// The lines a script gives the live window on its standard input in
+// capture mode, one command a line: each is read here into what it asks,
+// and the run answers it with one line, "ok ..." or "refused: ...".
+//
+//   set FILE SECTION KEY VALUE   FILE config.ini or system\sprite.ini;
+//                                SECTION as named ([Sprite Options] or
+//                                Sprite Options); VALUE the rest of the line
+//   undo, redo                   the last change taken back or made again
+//   quit                         the run ends
+#pragma once
+
+#include "check/settings_schema.h"
+
+#include <string>
+
+namespace live {
+
+struct Command {
+    enum class Kind { Set, Undo, Redo, Quit, Unknown, Unreadable };
+    Kind kind = Kind::Unknown;
+    // Set:
+    check::SettingsFileId file = check::SettingsFileId::Config;
+    std::string section, key, value;
+    // Unreadable: why the line does not read as its command.
+    std::string refused;
+};
+
+Command ReadCommand(const std::string& line);
+
+}  // namespace live

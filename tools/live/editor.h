@@ -1,0 +1,77 @@
+// The changes a modder makes in the live window, as one set of operations
+// that its keys, its mouse, a file dropped on it and the lines of a script
+// all call: a setting given a value, the last change undone or made again.
+// Each is answered in one line, "ok ..." or "refused: ..." with the reason,
+// and works on the files as they are now (a save from a text editor
+// meanwhile is kept): a setting is written through the floor's settings
+// edit and safe writer, only its line changed, once the checker's own rules
+// find no new error in the file as it would be.
+#pragma once
+
+#include "base/files/file_services.h"
+#include "base/mod/shown_path.h"
+#include "check/checker.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace live {
+
+struct EditAnswer {
+    bool ok = false;
+    std::string line;                  // "ok ..." or "refused: ..."
+    std::vector<std::string> written;  // the files written, inside the folder ("system\\sprite.ini")
+};
+
+// A settings file as a script names it: config.ini or system\sprite.ini
+// (system/sprite.ini too), in any letter case.
+std::optional<check::SettingsFileId> SettingsFileNamed(const std::string& name);
+
+class Editor {
+public:
+    // `services` outlive the editor.
+    Editor(base::ShownPath folder, const base::FileServices& services);
+
+    // `key` of `section` in `file` given `value`, as written after its "=".
+    // Refused when the module reads no such key, when the checker finds an
+    // error in the file as it would be that it does not find now (in the
+    // checker's words), or when the write fails; the checker's warnings
+    // that the new value brings are said after the change. The first write
+    // of each file since the editor was made keeps its original as a .bak.
+    EditAnswer Set(check::SettingsFileId file, const std::string& section, const std::string& key,
+                   const std::string& value);
+    // The latest change still done put back, or the latest one undone made
+    // again, in the file as it is now: the whole earlier bytes when nobody
+    // else wrote to it since, else only the change's own line (refused
+    // when another program changed that very line).
+    EditAnswer Undo();
+    EditAnswer Redo();
+
+private:
+    struct Change {
+        check::SettingsFileId file;
+        std::string section, key;
+        std::optional<std::string> lineBefore, lineAfter;  // the key's line; nothing: no line set it
+        bool headerAdded = false;                          // the section's header came with the line
+        std::optional<std::string> bytesBefore;            // the whole file; nothing: there was none
+        std::string bytesAfter;
+    };
+    // The latest change of `from` undone (`back`) or made again, and moved to `to`.
+    EditAnswer Step(std::vector<Change>& from, std::vector<Change>& to, bool back);
+    // `theirs`: refused, as another program changed the change's line since.
+    EditAnswer Replay(const Change& change, bool back, bool& theirs);
+    // `bytes` (nothing: the file removed) over the file that holds `now`;
+    // the first write of a file keeps its original, named in `kept`.
+    bool Write(check::SettingsFileId file, const std::optional<std::string>& now, const std::optional<std::string>& bytes,
+               std::string& failure, std::string* kept);
+    std::string Shown(check::SettingsFileId file) const;
+
+    base::ShownPath folder;
+    const base::FileServices& services;
+    std::vector<Change> done, undone;
+    std::set<check::SettingsFileId> backedUp;
+};
+
+}  // namespace live
