@@ -1,0 +1,134 @@
+// The built fliprings-live.exe driven by a script on its standard input, as
+// a modder's changes drive it: a set that doubles the rings' scale doubles
+// their height in the next captured frame, at the same host frame, with
+// only that line of the file changed; a value the checker calls an error
+// refused and the file unchanged; a warning value written and its warning
+// said; undo after several changes giving back the file byte for byte; a
+// save from a text editor between two sets kept.
+#include "tests/d3d8/live_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace live_capture;
+
+// The rows of the box in which the picture differs clearly from the
+// backdrop: a ring's height.
+int CoveredRows(const Image& image, const Image& backdrop, Box box)
+{
+    int rows = 0;
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, image.height); ++y)
+        rows += CoveredPixels(image, backdrop, {box.left, y, box.right, y + 1}) > 0;
+    return rows;
+}
+
+// A line as the program writes it: its output is text, each line ended by CR LF.
+std::string Said(std::string text)
+{
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.replace(at, 1, "\r\n");
+    return text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        throw std::runtime_error("no " + from);
+    return text.replace(at, from.size(), to);
+}
+
+TEST(LiveEditCapture, ASetOfTwiceTheScaleDrawsTheRingsTwiceAsHighAtTheSameHostFrame)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    const fs::path sprite = folder.Path() / "system" / "sprite.ini";
+    const std::string original = Read(sprite);
+    auto program = folder.Start({});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    for (int i = 0; i < 3000 && !fs::exists(folder.capture / "00008.png"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    program->Write("set system\\sprite.ini Object SpriteScale 0.6\n");
+    ASSERT_TRUE(program->WaitFor("reload 1:")) << program->Output();
+    EXPECT_EQ(program->Stop(), 0);
+    const std::string output = program->Output();
+    const std::string shown = folder.folder.InitPath() + "\\system\\sprite.ini";
+    EXPECT_NE(output.find(Said("\nok " + shown + ":12: SpriteScale=0.3 -> SpriteScale=0.6; the original is kept as " +
+                               shown + ".bak\n")),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(Read(sprite), Replaced(original, "SpriteScale=0.3", "SpriteScale=0.6")) << "that line alone";
+
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(output, match,
+                                  std::regex(R"(reload 1: system.sprite\.ini changed: [^\n]*\(host frame (\d+) in (\d{5})\.png)")))
+        << output;
+    const int hostFrame = std::stoi(match[1]), reloaded = std::stoi(match[2]);
+    EXPECT_GT(hostFrame, 0) << "the scene sought to the frame it showed";
+    const Image backdrop = preview::SceneBackdrop(preview::SceneCamera(preview::SceneWidth, preview::SceneHeight));
+    // The frame before the change showed the same host frame.
+    const Image before = folder.Frame(reloaded - 1), after = folder.Frame(reloaded);
+    for (const Box& box : HighRingBoxes(60)) {
+        SCOPED_TRACE("ring at x " + std::to_string(box.left));
+        const int low = CoveredRows(before, backdrop, box), high = CoveredRows(after, backdrop, box);
+        ASSERT_GT(low, 10);
+        const double ratio = static_cast<double>(high) / low;
+        EXPECT_GT(ratio, 1.8);
+        EXPECT_LT(ratio, 2.2);
+    }
+}
+
+TEST(LiveEditCapture, AScriptsChangesAreCheckedWrittenUndoneAndKeepASaveFromOutside)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    const fs::path sprite = folder.Path() / "system" / "sprite.ini";
+    const std::string original = Read(sprite);
+    const std::string shown = folder.folder.InitPath() + "\\system\\sprite.ini";
+    auto program = folder.Start({"--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    // Each answer a line of its own, said at once, after what was said before.
+    const auto answer = [&](const std::string& command, const std::string& said) {
+        const size_t before = program->Output().size();  // after the CR LF of the last line
+        program->Write(command + "\n");
+        const std::string line = Said("\n" + said);
+        for (int i = 0; i < 3000 && program->Output().find(line, before - 2) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_NE(program->Output().find(line, before - 2), std::string::npos) << command << "\n" << program->Output();
+    };
+
+    answer("set system\\sprite.ini Object SpriteScale 0.6", "ok " + shown + ":12: ");
+    answer("set system\\sprite.ini Object ColorR 0.5", "ok " + shown + ":16: ColorR=1.0 -> ColorR=0.5\n");
+    answer("set config.ini Sprite Options filter 1", "ok " + folder.folder.InitPath() + "\\config.ini:4: ");
+    for (int i = 0; i < 3; ++i)
+        answer("undo", "ok undone: " + std::string(i == 0 ? folder.folder.InitPath() + "\\config.ini" : shown) +
+                           (i == 0 ? ":4: filter=1 -> filter=0\n" : i == 1 ? ":16: " : ":12: "));
+    EXPECT_EQ(Read(sprite), original) << "byte for byte";
+    EXPECT_EQ(Read(folder.Path() / "config.ini"), Read(BuiltPackageFolder / "config.ini"));
+
+    answer("set system\\sprite.ini Object SpriteScale big",
+           "refused: " + shown + ":12: error: SpriteScale: \"big\": invalid stof argument; start-up stops, and the"
+                                 " game keeps its own rings; " + shown + " is left as it was\n");
+    EXPECT_EQ(Read(sprite), original);
+    answer("set system\\sprite.ini Object SpriteScale 0,5",
+           "ok " + shown + ":12: SpriteScale=0.3 -> SpriteScale=0,5; " + shown +
+               ":12: warning: SpriteScale: \"0,5\" is read as 0 (\",5\" is ignored)");
+
+    // Saved from a text editor, and seen; then a change in the window.
+    const std::string saved = Replaced(Read(sprite), "Size=16", "Size=24");
+    WriteFile(sprite, saved);
+    // Seven reloads were the window's own changes, the refused one none.
+    ASSERT_TRUE(program->WaitFor("reload 8: system\\sprite.ini changed")) << program->Output();
+    answer("set system\\sprite.ini Object ColorR 0.5", "ok " + shown + ":16: ColorR=1.0 -> ColorR=0.5\n");
+    EXPECT_EQ(Read(sprite), Replaced(saved, "ColorR=1.0", "ColorR=0.5")) << "the save from outside kept";
+    answer("hello", "refused: unknown command\n");
+    EXPECT_EQ(program->Stop(), 0);
+}
+
+}  // namespace
