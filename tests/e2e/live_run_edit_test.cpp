@@ -195,12 +195,13 @@ TEST_F(LiveRunEdit, ThePanelShowsTheCheckersSettingsInEffect)
             shown += line;
         }
         const fs::path output = spoilt.folder.GameFolder() / "check-output.txt";
-        const run_program::Result checked =
-            run_program::Run(run_program::BuiltProgram("fliprings-check"), {}, spoilt.folder.Path(), output);
-        const size_t begin = checked.output.find("Settings in effect:\n");
-        ASSERT_NE(begin, std::string::npos) << checked.output;
+        std::string printed =
+            run_program::Run(run_program::BuiltProgram("fliprings-check"), {}, spoilt.folder.Path(), output).output;
+        printed.erase(std::remove(printed.begin(), printed.end(), '\r'), printed.end());  // Windows' line ends
+        const size_t begin = printed.find("Settings in effect:\n");
+        ASSERT_NE(begin, std::string::npos) << printed;
         const size_t from = begin + std::string("Settings in effect:\n").size();
-        EXPECT_EQ(shown, checked.output.substr(from, checked.output.find("\n\n", from) + 1 - from));
+        EXPECT_EQ(shown, printed.substr(from, printed.find("\n\n", from) + 1 - from));
         run.reset();
     }
 }

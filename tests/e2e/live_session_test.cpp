@@ -99,6 +99,46 @@ TEST(LiveSession, PausedTheFrameAndTheEffectStay)
     EXPECT_TRUE(session.Scene()->Effect().playing);
 }
 
+// What a frame shows, to compare two ways of reaching it.
+std::string Shown(live::Session& session)
+{
+    const live::EffectState effect = session.Scene()->Effect();
+    std::string shown = "frame " + std::to_string(session.Scene()->HostFrame()) + ", effect " +
+                        (effect.playing ? "playing" : "retired") + " " + std::to_string(effect.clock) + " " +
+                        std::to_string(effect.restartsIn);
+    const FrameDraws draws = Step(session);
+    for (const preview::DrawItem& sprite : draws.sprites)
+        shown += "; " + sprite.textureName + " at " + std::to_string(sprite.position.x) + " " +
+                 std::to_string(sprite.position.y) + " scale " + std::to_string(sprite.scaleX);
+    return shown + "; " + std::to_string(draws.shadows) + " shadows";
+}
+
+// A seek skips whole cycles of the effect once it has seen one: what it
+// reaches is what playing every frame reaches.
+TEST(LiveSession, ASeekFarAheadShowsWhatPlayingEveryFrameShows)
+{
+    LiveFolder folder;
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+    std::vector<std::string> played;
+    const std::vector<int> frames = {10, 64, 65, 66, 67, 130, 1000, 1001, 5000};
+    for (int frame = 0, i = 0; i < static_cast<int>(frames.size()); ++frame) {
+        if (frame == frames[static_cast<size_t>(i)]) {
+            played.push_back(Shown(session));  // plays that frame too
+            ++i;
+        } else {
+            Step(session);
+        }
+    }
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(frames[i]);
+        session.Scene()->SeekTo(frames[i]);
+        EXPECT_EQ(Shown(session), played[i]);
+        session.Scene()->Restart();
+    }
+}
+
 TEST(LiveSession, EachStartIsAFreshModuleWithTheNewSettings)
 {
     LiveFolder folder;

@@ -4,6 +4,7 @@
 #include "base/files/read.h"
 #include "base/files/scratch_file.h"
 #include "base/mod/art_problems.h"
+#include "base/mod/mod_folder.h"
 #include "base/text/encoding.h"
 #include "check/file_check.h"
 #include "check/folder_checks.h"
@@ -53,31 +54,38 @@ void CheckFile(SettingsFileId id, const base::ShownPath& folder, const base::Art
                      [](const base::Problem& a, const base::Problem& b) { return a.line < b.line; });
 }
 
-// The folder checked; the settings file `with` read from `bytes` when given.
-Report CheckFolder(const base::ShownPath& folder, SettingsFileId with, const std::string* bytes)
+// The folder checked; the settings file `with` read from `bytes` when
+// given, the art's words taken from `artOf` when it judged with the same
+// filter.
+Report CheckFolder(const base::ShownPath& folder, SettingsFileId with, const std::string* bytes, const Report* artOf)
 {
     Report report;
     CheckManifest(folder.path, report.diagnostics);
-    // The art is looked at first, since the frame counts are held against
-    // it, and reported last.
     std::optional<base::ScratchFile> scratch;
     base::ShownPath readFrom;
     if (bytes) {
         scratch.emplace(*bytes, folder.path);
         readFrom = {scratch->Path(), base::NarrowName(scratch->Path()), SettingsFileName(with)};
     }
-    std::vector<base::Problem> artDiagnostics;
+    // The art is looked at first, since the frame counts are held against
+    // it, and reported last; the filter of the config.ini read decides how
+    // its edges are judged.
     if (bytes && with == SettingsFileId::Config) {
-        // The filter the new bytes set decides how the art's edges are judged.
         LoadOptions(IniFile(readFrom.narrow.c_str()));
-        report.art = base::CheckArt(folder, artDiagnostics, FilterMode == FilterLinear);
+        report.artLinear = FilterMode == FilterLinear;
     } else {
-        report.art = base::CheckArt(folder, artDiagnostics);
+        report.artLinear = base::ReadModSettings(folder.path).filter == FilterLinear;
+    }
+    if (artOf && artOf->artLinear == report.artLinear) {
+        report.art = artOf->art;
+        report.artDiagnostics = artOf->artDiagnostics;
+    } else {
+        report.art = base::CheckArt(folder, report.artDiagnostics, report.artLinear);
     }
     // The module reads its options before the sprite definitions.
     for (const SettingsFileId id : {SettingsFileId::Config, SettingsFileId::Sprite})
         CheckFile(id, folder, report.art, report, bytes && id == with ? &readFrom : nullptr);
-    report.diagnostics.insert(report.diagnostics.end(), artDiagnostics.begin(), artDiagnostics.end());
+    report.diagnostics.insert(report.diagnostics.end(), report.artDiagnostics.begin(), report.artDiagnostics.end());
     return report;
 }
 
@@ -85,12 +93,13 @@ Report CheckFolder(const base::ShownPath& folder, SettingsFileId with, const std
 
 Report CheckModFolder(const base::ShownPath& folder)
 {
-    return CheckFolder(folder, SettingsFileId::Config, nullptr);
+    return CheckFolder(folder, SettingsFileId::Config, nullptr, nullptr);
 }
 
-Report CheckModFolderWith(const base::ShownPath& folder, SettingsFileId file, const std::string& bytes)
+Report CheckModFolderWith(const base::ShownPath& folder, SettingsFileId file, const std::string& bytes,
+                          const Report* artOf)
 {
-    return CheckFolder(folder, file, &bytes);
+    return CheckFolder(folder, file, &bytes, artOf);
 }
 
 int ExitCode(const Report& report)

@@ -34,6 +34,10 @@ struct Report {
     std::vector<EffectiveSetting> settings;  // every setting, in the module's reading order
     std::optional<StartupStop> stop;
     base::ArtSummary art;  // what the texture archives hold
+    // What is wrong with the art (also the last of `diagnostics`), as judged
+    // with the filter config.ini set (linear or not).
+    std::vector<base::Problem> artDiagnostics;
+    bool artLinear = false;
 };
 
 // Checks `folder`: its manifest mod.ini, config.ini, system/sprite.ini and the
@@ -43,8 +47,12 @@ Report CheckModFolder(const base::ShownPath& folder);
 // The same, with the settings file `file` holding `bytes` instead of what
 // it holds now: what the checker would say of the folder once `bytes` were
 // written, read by the same rules and the module's own reader, before a
-// byte is written.
-Report CheckModFolderWith(const base::ShownPath& folder, SettingsFileId file, const std::string& bytes);
+// byte is written. `artOf`: a report of the folder whose texture archives
+// are as they are now, whose words of the art are taken when the filter
+// stays as it judged them with (so the pictures are not read again); null:
+// the art is read.
+Report CheckModFolderWith(const base::ShownPath& folder, SettingsFileId file, const std::string& bytes,
+                          const Report* artOf = nullptr);
 
 // 0 when clean, 1 with warnings only, 2 with errors.
 int ExitCode(const Report& report);

@@ -80,7 +80,7 @@ bool ChangedLine(const std::vector<base::LineChange>& changes, int line)
 
 EditAnswer Refused(const std::string& why)
 {
-    return {false, "refused: " + why, {}};
+    return {false, "refused: " + why, {}, std::nullopt};
 }
 
 size_t LineCount(const std::optional<std::string>& bytes)
@@ -114,7 +114,7 @@ std::string Editor::Shown(check::SettingsFileId file) const
 }
 
 EditAnswer Editor::Set(check::SettingsFileId file, const std::string& section, const std::string& key,
-                       const std::string& value)
+                       const std::string& value, const check::Report* now)
 {
     const std::string shown = Shown(file);
     if (std::string keys; !Known(file, section, key, keys))
@@ -122,25 +122,35 @@ EditAnswer Editor::Set(check::SettingsFileId file, const std::string& section, c
                                     : "the module reads no " + key + " in [" + section + "] of " + shown +
                                           " (it reads " + keys + ")");
     const fs::path path = base::Inside(folder, check::SettingsFileRelative(file)).path;
-    const std::optional<std::string> now = BytesOf(path);
-    const base::SettingsEdit edit = base::EditSettings(now, section, {{key, value}});
+    const std::optional<std::string> bytes = BytesOf(path);
+    const base::SettingsEdit edit = base::EditSettings(bytes, section, {{key, value}});
     if (!edit.refused.empty())
         return Refused(shown + ": " + edit.refused + "; " + shown + " is left as it was");
-    if (edit.edited == now)
-        return {true, "ok " + shown + ": [" + section + "] " + key + " is " + value + " already; nothing written", {}};
+    if (edit.edited == bytes)
+        return {true, "ok " + shown + ": [" + section + "] " + key + " is " + value + " already; nothing written", {},
+                std::nullopt};
 
     // The checker's own rules on the file as it would be, before a byte is
-    // written: an error it brings is refused in the checker's words.
-    const check::Report before = check::CheckModFolder(folder);
-    const check::Report after = check::CheckModFolderWith(folder, file, edit.edited);
-    if (const std::vector<base::Problem> errors = NewProblems(before, after, base::Severity::Error); !errors.empty())
+    // written: an error it brings is refused in the checker's words. What
+    // it says of the folder as it is now matters only when it finds
+    // something.
+    check::Report after = check::CheckModFolderWith(folder, file, edit.edited, now);
+    std::optional<check::Report> made;
+    const auto before = [&]() -> const check::Report& {
+        if (!now && !made)
+            made = check::CheckModFolder(folder);
+        return now ? *now : *made;
+    };
+    const bool spoken = !after.diagnostics.empty();
+    if (const std::vector<base::Problem> errors =
+            spoken ? NewProblems(before(), after, base::Severity::Error) : std::vector<base::Problem>{};
+        !errors.empty())
         return Refused(base::FormatProblem(folder.shown, errors.front()) + "; " + shown + " is left as it was");
 
-    Change change{file, section, key, base::SettingLine(now, section, key), base::SettingLine(edit.edited, section, key),
-                  LineCount(edit.edited) == LineCount(now) + 2 || (!now && LineCount(edit.edited) == 2), now,
-                  edit.edited};
+    Change change{file, section, key, base::SettingLine(bytes, section, key), base::SettingLine(edit.edited, section, key),
+                  LineCount(edit.edited) == LineCount(bytes) + 2, bytes, edit.edited};
     std::string failure, kept;
-    if (!Write(file, now, edit.edited, failure, &kept))
+    if (!Write(file, bytes, edit.edited, failure, &kept))
         return Refused(failure);
     done.push_back(std::move(change));
     undone.clear();
@@ -148,7 +158,8 @@ EditAnswer Editor::Set(check::SettingsFileId file, const std::string& section, c
     if (!kept.empty())
         line += "; the original is kept as " + kept;
     // The warnings of the changed line, and those the change brings elsewhere.
-    const std::vector<base::Problem> brought = NewProblems(before, after, base::Severity::Warning);
+    const std::vector<base::Problem> brought =
+        spoken ? NewProblems(before(), after, base::Severity::Warning) : std::vector<base::Problem>{};
     for (const base::Problem& warning : after.diagnostics) {
         const bool ofTheLine = warning.file == check::SettingsFileName(file) && ChangedLine(edit.changes, warning.line);
         if (warning.severity == base::Severity::Warning &&
@@ -157,7 +168,7 @@ EditAnswer Editor::Set(check::SettingsFileId file, const std::string& section, c
              })))
             line += "; " + base::FormatProblem(folder.shown, warning);
     }
-    return {true, line, {check::SettingsFileName(file)}};
+    return {true, line, {check::SettingsFileName(file)}, std::move(after)};
 }
 
 EditAnswer Editor::Undo()
@@ -213,7 +224,8 @@ EditAnswer Editor::Replay(const Change& change, bool back, bool& theirs)
         return Refused(failure);
     return {true,
             "ok " + verb + ": " + shown + ChangeWords(edit.changes) + (bytes ? "" : "; " + shown + " is gone, as it was"),
-            {check::SettingsFileName(change.file)}};
+            {check::SettingsFileName(change.file)},
+            std::nullopt};
 }
 
 bool Editor::Write(check::SettingsFileId file, const std::optional<std::string>& now,

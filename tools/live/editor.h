@@ -23,6 +23,7 @@ struct EditAnswer {
     bool ok = false;
     std::string line;                  // "ok ..." or "refused: ..."
     std::vector<std::string> written;  // the files written, inside the folder ("system\\sprite.ini")
+    std::optional<check::Report> report;  // the checker's on the folder as written, when it was checked
 };
 
 // A settings file as a script names it: config.ini or system\sprite.ini
@@ -40,8 +41,10 @@ public:
     // checker's words), or when the write fails; the checker's warnings
     // that the new value brings are said after the change. The first write
     // of each file since the editor was made keeps its original as a .bak.
+    // `now`: the checker's report of the folder as it is, when the caller
+    // has it; null: made here, when it is needed.
     EditAnswer Set(check::SettingsFileId file, const std::string& section, const std::string& key,
-                   const std::string& value);
+                   const std::string& value, const check::Report* now = nullptr);
     // The latest change still done put back, or the latest one undone made
     // again, in the file as it is now: the whole earlier bytes when nobody
     // else wrote to it since, else only the change's own line (refused

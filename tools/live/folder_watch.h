@@ -48,6 +48,8 @@ public:
     // True when changes wait and the last of them is `quietMs` old.
     bool Due(int64_t nowMs) const;
     bool Pending() const { return !changed.empty(); }
+    // The folder as the latest look (or the baseline) found it.
+    const FolderStamps& Last() const { return last; }
 
     struct Batch {
         std::vector<std::string> files;  // sorted

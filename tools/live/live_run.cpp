@@ -186,13 +186,13 @@ void LiveRun::Look(int64_t now)
     }
 }
 
-void LiveRun::StartScene(std::vector<std::string> changed)
+void LiveRun::StartScene(std::vector<std::string> changed, const check::Report* known)
 {
     device.forgetTextures();
     // The folder's own module when it has one, as at the first start: one
     // copied in later is the modder's build, and the one to show.
     session->UseModule(preview::ModuleFor(modFolder));
-    session->Start(std::move(changed));
+    session->Start(std::move(changed), known);
     rows = live::PanelRows(session->CheckReport());
     panelChanged = true;
     // Every texture made now: one the device cannot make (large art, out

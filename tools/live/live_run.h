@@ -89,7 +89,12 @@ private:
     // they are, at the host frame shown, the picture before it kept (B).
     void Edited(const EditAnswer& answer, int64_t askedMs);
     void SetRow(int row, const std::string& value);
-    void StartScene(std::vector<std::string> changed);
+    // The checker's report of the latest start, when the folder is as that
+    // start found it; null otherwise.
+    const check::Report* ReportOfNow();
+    // `known`: the checker's report of the files as they are, when it is
+    // known (see Session::Start).
+    void StartScene(std::vector<std::string> changed, const check::Report* known = nullptr);
     void Look(int64_t now);
     void DrawFrame(bool advance);
     void Report(int64_t nowMs);

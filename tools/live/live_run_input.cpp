@@ -75,7 +75,14 @@ void LiveRun::SetRow(int row, const std::string& value)
         return;
     const int64_t asked = platform.nowMs();
     const PanelRow& chosen = rows[static_cast<size_t>(row)];
-    Edited(editor.Set(chosen.file, chosen.section, chosen.key, value), asked);
+    Edited(editor.Set(chosen.file, chosen.section, chosen.key, value, ReportOfNow()), asked);
+}
+
+const check::Report* LiveRun::ReportOfNow()
+{
+    // A start just after the latest look found the folder as that look did.
+    const bool asStarted = !changes->Pending() && StampFolder(folder, sim::Module::ShippedName()) == changes->Last();
+    return asStarted ? &session->CheckReport() : nullptr;
 }
 
 void LiveRun::Command(const std::string& line)
@@ -85,7 +92,7 @@ void LiveRun::Command(const std::string& line)
     switch (command.kind) {
     case live::Command::Kind::Quit: view.inputSaysStop = true; break;
     case live::Command::Kind::Set:
-        Edited(editor.Set(command.file, command.section, command.key, command.value), asked);
+        Edited(editor.Set(command.file, command.section, command.key, command.value, ReportOfNow()), asked);
         break;
     case live::Command::Kind::Undo: Edited(editor.Undo(), asked); break;
     case live::Command::Kind::Redo: Edited(editor.Redo(), asked); break;
@@ -108,9 +115,11 @@ void LiveRun::Edited(const EditAnswer& answer, int64_t askedMs)
     // The window's own write is no save from outside; what was saved from
     // outside meanwhile starts with it.
     std::set<std::string> files(answer.written.begin(), answer.written.end());
-    for (std::string& pending : changes->Rebase(StampFolder(folder, sim::Module::ShippedName())))
-        files.insert(std::move(pending));
-    StartScene({files.begin(), files.end()});
+    const std::vector<std::string> saved = changes->Rebase(StampFolder(folder, sim::Module::ShippedName()));
+    files.insert(saved.begin(), saved.end());
+    // What the editor checked is what the start finds, unless a save from
+    // outside came meanwhile.
+    StartScene({files.begin(), files.end()}, answer.report && saved.empty() ? &*answer.report : nullptr);
     changeSeenMs = askedMs;
     // The same turn of the ring as before the change.
     if (LiveScene* scene = session->Scene(); scene && session->Running())

@@ -50,6 +50,10 @@ preview::SceneFrame LiveScene::Step(bool advance, const std::function<void(const
         effectRestartsIn = EffectPause;
     } else if (!player->EffectAlive() && --effectRestartsIn <= 0) {
         player->ReplayEffect();
+        // As after a restart, but for the counter.
+        if (!cycle && effectStarted == 0)
+            cycle = hostFrame;
+        effectStarted = hostFrame;
     }
     return frame;
 }
@@ -59,14 +63,22 @@ void LiveScene::Restart()
     player->Restart();
     hostFrame = 0;
     effectRestartsIn = 0;
+    effectStarted = 0;
 }
 
 void LiveScene::SeekTo(int frame)
 {
     if (frame < hostFrame)
         Restart();
-    while (hostFrame < frame)
+    while (hostFrame < frame) {
+        if (cycle && hostFrame == effectStarted && frame - hostFrame >= cycle) {
+            hostFrame += (frame - hostFrame) / cycle * cycle;
+            effectStarted = hostFrame;
+            player->JumpTo(hostFrame);
+            continue;
+        }
         Step(true, nullptr);
+    }
 }
 
 EffectState LiveScene::Effect() const

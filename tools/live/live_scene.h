@@ -68,6 +68,10 @@ public:
     // Back to host frame 0, the effect about to play.
     void Restart();
     // Plays to `frame` (from the start when it lies behind) without showing.
+    // The scene repeats with the effect's cycle (its play and its pause),
+    // since the module draws the rings from the host's frame counter: once
+    // a cycle has been seen, whole cycles are skipped, so a seek costs at
+    // most about two cycles' frames however far it goes.
     void SeekTo(int frame);
 
     int HostFrame() const { return hostFrame; }
@@ -83,6 +87,8 @@ private:
     std::string displayFailure;
     int hostFrame = 0;
     int effectRestartsIn = 0;
+    int effectStarted = 0;  // the host frame the effect last started to play at
+    int cycle = 0;          // host frames from one start of the effect to the next; 0: not seen yet
 };
 
 }  // namespace live

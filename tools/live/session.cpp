@@ -22,7 +22,7 @@ std::string FullPath(const base::ShownPath& folder)
 
 Session::Session(SessionSettings given) : settings(std::move(given)), folderInFull(FullPath(settings.folder)) {}
 
-void Session::Start(std::vector<std::string> changed)
+void Session::Start(std::vector<std::string> changed, const check::Report* known)
 {
     ++starts;
     hadGoodStartBefore = hadGoodStart;
@@ -43,7 +43,7 @@ void Session::Start(std::vector<std::string> changed)
     }
     // The checker reads the files first, as the user would run it: its
     // words are the ones the window shows.
-    report = check::CheckModFolder(settings.folder);
+    report = known ? *known : check::CheckModFolder(settings.folder);
     warnings.clear();
     for (const base::Problem& diagnostic : report.diagnostics)
         if (diagnostic.severity == base::Severity::Warning)

@@ -29,8 +29,10 @@ public:
     explicit Session(SessionSettings settings);
 
     // Starts the scene from the files as they are now; `changed` names the
-    // files that changed since the last start (none at the first).
-    void Start(std::vector<std::string> changed);
+    // files that changed since the last start (none at the first). `known`:
+    // the checker's report of the files as they are now, when the caller
+    // has it (the editor checked the bytes it wrote); null: checked here.
+    void Start(std::vector<std::string> changed, const check::Report* known = nullptr);
 
     // The latest start works: its scene plays.
     bool Running() const { return running; }

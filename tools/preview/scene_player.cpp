@@ -211,6 +211,11 @@ void ScenePlayer::ReplayEffect()
     state->effectAlive = true;
 }
 
+void ScenePlayer::JumpTo(int frame)
+{
+    state->host.frameCounter = frame;
+}
+
 float ScenePlayer::EffectClock() const { return state->effect->effectClock; }
 
 std::vector<std::string> ScenePlayer::Notes() const

@@ -98,6 +98,10 @@ public:
     void Restart();
     // The effect again from its start (after it retired).
     void ReplayEffect();
+    // The host's frame counter set to `frame`, nothing played: the module
+    // draws the rings from the counter alone, so a front end that knows the
+    // effect to be where it was can skip ahead without playing each frame.
+    void JumpTo(int frame);
     float EffectClock() const;
 
     // What went wrong on the host's side so far: a host routine the module

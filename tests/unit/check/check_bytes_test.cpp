@@ -70,7 +70,11 @@ TEST(CheckerBytes, TheReportOfBytesBeforeTheyAreWrittenIsTheReportOnceWritten)
         ASSERT_TRUE(base::ReadBytes(file, before));
         const std::vector<std::string> listing = Listing(folder.Path());
 
+        const check::Report asItIs = check::CheckModFolder(folder.ToolPath());
         const check::Report ahead = check::CheckModFolderWith(folder.ToolPath(), c.file, c.bytes);
+        // The art's words taken from a report of the folder as it is, unless
+        // the filter changes how its edges are judged.
+        const check::Report aheadWithArt = check::CheckModFolderWith(folder.ToolPath(), c.file, c.bytes, &asItIs);
         std::string now;
         ASSERT_TRUE(base::ReadBytes(file, now));
         EXPECT_EQ(now, before) << "the file is not written";
@@ -79,6 +83,7 @@ TEST(CheckerBytes, TheReportOfBytesBeforeTheyAreWrittenIsTheReportOnceWritten)
         folder.Write(check::SettingsFileRelative(c.file), c.bytes);
         const check::Report written = check::CheckModFolder(folder.ToolPath());
         EXPECT_EQ(checktest::DiagnosticLines(ahead), checktest::DiagnosticLines(written));
+        EXPECT_EQ(checktest::DiagnosticLines(aheadWithArt), checktest::DiagnosticLines(written));
         EXPECT_EQ(SettingLines(ahead), SettingLines(written));
         EXPECT_EQ(ahead.stop.has_value(), written.stop.has_value());
     }
