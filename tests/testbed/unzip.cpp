@@ -50,7 +50,7 @@ bool SafeName(const std::string& name)
 bool Unzip(const std::filesystem::path& zipFile, const std::filesystem::path& folder, std::string& error)
 {
     std::string zip;
-    if (!base::ReadBytes(zipFile, zip)) {
+    if (!base::ReadBytes(zipFile, base::FileKind::Shipped, zip)) {
         error = "cannot read " + zipFile.string();
         return false;
     }

@@ -122,7 +122,11 @@ int Dropped(const std::filesystem::path& argument)
     const bool doubleClicked = desktop::DoubleClicked();
     art::ImportOptions options;
     std::error_code error;
-    options.source = std::filesystem::absolute(argument, error);
+    // The folder made absolute, the name kept: Windows makes "CON.png" of
+    // any folder the console device \\.\CON, and the import says why.
+    const std::filesystem::path folder = argument.parent_path();
+    options.source = (folder.empty() ? std::filesystem::current_path(error) : std::filesystem::absolute(folder, error)) /
+                     argument.filename();
     options.dropped = true;
     desktop::GoToOwnFolder();
     const int status = desktop::TakeModFolder(Tool, "", options.modFolder) ? RunImport(options) : desktop::CannotStart;
