@@ -166,31 +166,42 @@ struct ArchiveCheck {
                 "number the " + info.sprite + "'s textures from " + std::to_string(info.firstId));
     }
 
-    // The number of ID,FILE lines listed, or nothing without an index.
-    std::optional<ArtSummary::Archive> Run() const
+    // The archive's index.txt, in `bytes`; false, said, when it is not
+    // there or too large to read.
+    bool ReadIndex(std::filesystem::path& indexFile, std::string& bytes) const
     {
         const std::filesystem::path directory = FindBelow(folder, Relative(""), EntryKind::Folder);
         if (directory.empty()) {
             Add(Relative(""), 0, Severity::Error,
                 std::string("not found, so the ") + info.sprite + " sprite has no textures: the folder holds its PNG "
                 "files and an index.txt that lists them");
-            return std::nullopt;
+            return false;
         }
-        const std::filesystem::path indexFile = FindEntry(directory, TextureIndexFile);
-        std::string bytes;
+        indexFile = FindEntry(directory, TextureIndexFile);
         const FileRead read =
             indexFile.empty() ? FileRead{ReadFault::CannotRead} : ReadBytes(indexFile, FileKind::Text, bytes);
         if (const std::string size = SizeWords(read, FileKind::Text); !size.empty()) {
             Add(Relative(NarrowName(indexFile.filename())), 0, Severity::Error,
                 size + ", so it is not read: an index.txt lists one ID,FILE line per texture, in frame order");
-            return std::nullopt;
+            return false;
         }
         if (!read) {
             Add(Relative("index.txt"), 0, Severity::Error,
                 std::string("not found, so the loader brings in no ") + info.sprite +
                     " texture: list one ID,FILE line per texture, in frame order");
-            return std::nullopt;
+            return false;
         }
+        return true;
+    }
+
+    // The number of ID,FILE lines listed, or nothing without an index.
+    std::optional<ArtSummary::Archive> Run() const
+    {
+        std::filesystem::path indexFile;
+        std::string bytes;
+        if (!ReadIndex(indexFile, bytes))
+            return std::nullopt;
+        const std::filesystem::path directory = indexFile.parent_path();
         const std::string index = Relative(NarrowName(indexFile.filename()));
         ArtSummary::Archive archive{NativePath(index), 0, {}};
         const DetectedEncoding encoding = DetectEncoding(bytes);
