@@ -1,14 +1,60 @@
 // Reading a file whole: its bytes, or its lines, and a text cut into lines.
+// No file is held in memory before its size is looked at: each kind of
+// file has a most size, far above any real file of the kind, and a file
+// past it is refused in words.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace base {
 
-// The whole file in `bytes`; false when it cannot be opened or read.
-bool ReadBytes(const std::filesystem::path& file, std::string& bytes);
+// What a file is read as, for the most bytes it can need.
+enum class FileKind {
+    Text,     // a settings file, an index.txt, mod.ini
+    Picture,  // a texture or a frame of art
+    Shipped,  // any file a mod folder ships (the module, a program, a readme)
+};
+
+// The most bytes a file of `kind` is read with: 1 MB for text (the
+// package's largest settings file holds 1.3 KB, an index.txt of 100 long
+// names 30 KB); 256 MB for the rest (the decoders take at most 4096 x 4096
+// pixels, 64 MB as RGBA, which no compressed picture of them comes near;
+// the shipped programs are a few MB), a size a 32-bit program can still
+// hold beside what it decodes.
+std::uintmax_t MostFileBytes(FileKind kind);
+
+enum class ReadFault {
+    None,
+    CannotRead,   // not there, not a file, or a read that failed part-way
+    TooLarge,     // past MostFileBytes: not read at all
+    OutOfMemory,  // within it, yet more than this program could hold
+};
+
+struct FileRead {
+    ReadFault fault = ReadFault::None;
+    std::uintmax_t size = 0;  // the file's size, for the words of TooLarge and OutOfMemory
+
+    explicit operator bool() const { return fault == ReadFault::None; }
+};
+
+// The file's size looked at, and nothing read: TooLarge past the most of
+// `kind`, None otherwise (also when it is not there: its reader says so).
+FileRead SizeOfFile(const std::filesystem::path& file, FileKind kind);
+
+// The whole file in `bytes` (empty on any fault).
+FileRead ReadBytes(const std::filesystem::path& file, FileKind kind, std::string& bytes);
+
+// A size as a person reads it: "1.5 GB (1572864000 bytes)", "312 bytes".
+std::string ShowFileSize(std::uintmax_t bytes);
+
+// What a file too large, or one that did not fit in memory, is, after its
+// name: "is 1.5 GB (1572864000 bytes), more than any picture can need
+// (256 MB at most)"; empty for the other faults, which each reader words
+// itself.
+std::string SizeWords(const FileRead& read, FileKind kind);
 
 // One line of a text with its end kept.
 struct EndedLine {
@@ -31,7 +77,7 @@ struct TextLines {
 
 TextLines SplitLines(const std::string& text);
 
-// The file's lines; false when it cannot be read.
+// The text file's lines; false when it cannot be read.
 bool ReadLines(const std::filesystem::path& file, TextLines& text);
 
 }  // namespace base

@@ -32,8 +32,13 @@ void Remove(const fs::path& file)
 
 bool StillHolds(const fs::path& file, const std::optional<std::string>& current)
 {
+    // The writer replaces settings and index files, whose size is looked at
+    // before they are read; one of another size changed anyway.
     std::string now;
-    return current ? ReadBytes(file, now) && now == *current : !Exists(file);
+    if (!current)
+        return !Exists(file);
+    const FileRead size = SizeOfFile(file, FileKind::Text);
+    return size && size.size == current->size() && ReadBytes(file, FileKind::Text, now) && now == *current;
 }
 
 // FILE.bak, or the first of .bak1 ... .bak999 that is free; empty when

@@ -209,12 +209,13 @@ bool DecodePng(std::string_view bytes, Image& image, std::string& error, int* ch
 bool LoadPng(const std::filesystem::path& file, Image& image, std::string& error)
 {
     std::string bytes;
-    if (!ReadBytes(file, bytes)) {
-        error = "cannot open the file";
+    if (const FileRead read = ReadBytes(file, FileKind::Picture, bytes); !read) {
+        const std::string size = SizeWords(read, FileKind::Picture);
+        error = size.empty() ? "cannot open the file" : "the file " + size;
         return false;
     }
     if (bytes.empty()) {
-        error = "the file is empty";
+        error = "an empty file (0 bytes)";
         return false;
     }
     std::string reason;

@@ -79,7 +79,19 @@ struct ArchiveCheck {
                     NativePath(Relative("")) + " and write its name alone");
             return;
         }
-        if (found.empty() || !ReadBytes(found, bytes)) {
+        if (listed.fault == PackLineFault::WindowsName) {
+            Add(index, line, Severity::Error,
+                listed.problem + ", so the loader cannot open it and " + Frame(frame) +
+                    ": rename the file and this line");
+            return;
+        }
+        const FileRead read =
+            found.empty() ? FileRead{ReadFault::CannotRead} : ReadBytes(found, FileKind::Picture, bytes);
+        if (const std::string size = SizeWords(read, FileKind::Picture); !size.empty()) {
+            Add(Relative(NarrowName(found.filename())), 0, Severity::Error, size + ", so " + Frame(frame));
+            return;
+        }
+        if (!read) {
             const std::string cause = NameCause(file);
             Add(index, line, Severity::Error,
                 "\"" + ShowShort(file) + "\": no such file in " + NativePath(Relative("")) + ", so " + Frame(frame) +
@@ -94,6 +106,12 @@ struct ArchiveCheck {
                 seen.importSource = relative;
             seen.wantsImport = true;
         };
+        if (bytes.empty()) {
+            Add(relative, 0, Severity::Error,
+                "is an empty file (0 bytes), so " + Frame(frame) +
+                    "; save the picture again as PNG with transparency (RGBA)");
+            return;
+        }
         const FileFormat format = SniffFormat(bytes);
         if (format != FileFormat::Png) {
             const ArtFinding finding = NotPng(format, Frame(frame), import);
@@ -148,24 +166,42 @@ struct ArchiveCheck {
                 "number the " + info.sprite + "'s textures from " + std::to_string(info.firstId));
     }
 
-    // The number of ID,FILE lines listed, or nothing without an index.
-    std::optional<ArtSummary::Archive> Run() const
+    // The archive's index.txt, in `bytes`; false, said, when it is not
+    // there or too large to read.
+    bool ReadIndex(std::filesystem::path& indexFile, std::string& bytes) const
     {
         const std::filesystem::path directory = FindBelow(folder, Relative(""), EntryKind::Folder);
         if (directory.empty()) {
             Add(Relative(""), 0, Severity::Error,
                 std::string("not found, so the ") + info.sprite + " sprite has no textures: the folder holds its PNG "
                 "files and an index.txt that lists them");
-            return std::nullopt;
+            return false;
         }
-        const std::filesystem::path indexFile = FindEntry(directory, TextureIndexFile);
-        std::string bytes;
-        if (indexFile.empty() || !ReadBytes(indexFile, bytes)) {
+        indexFile = FindEntry(directory, TextureIndexFile);
+        const FileRead read =
+            indexFile.empty() ? FileRead{ReadFault::CannotRead} : ReadBytes(indexFile, FileKind::Text, bytes);
+        if (const std::string size = SizeWords(read, FileKind::Text); !size.empty()) {
+            Add(Relative(NarrowName(indexFile.filename())), 0, Severity::Error,
+                size + ", so it is not read: an index.txt lists one ID,FILE line per texture, in frame order");
+            return false;
+        }
+        if (!read) {
             Add(Relative("index.txt"), 0, Severity::Error,
                 std::string("not found, so the loader brings in no ") + info.sprite +
                     " texture: list one ID,FILE line per texture, in frame order");
-            return std::nullopt;
+            return false;
         }
+        return true;
+    }
+
+    // The number of ID,FILE lines listed, or nothing without an index.
+    std::optional<ArtSummary::Archive> Run() const
+    {
+        std::filesystem::path indexFile;
+        std::string bytes;
+        if (!ReadIndex(indexFile, bytes))
+            return std::nullopt;
+        const std::filesystem::path directory = indexFile.parent_path();
         const std::string index = Relative(NarrowName(indexFile.filename()));
         ArtSummary::Archive archive{NativePath(index), 0, {}};
         const DetectedEncoding encoding = DetectEncoding(bytes);
@@ -188,8 +224,10 @@ struct ArchiveCheck {
             archive.textures++;
             const int number = line.line;
             const int shownFrame = static_cast<int>(frame);
-            // A path in place of a name is sought as a name, and is not there.
-            if (!line.Listed() && line.fault != PackLineFault::NotPlainName) {
+            // A path in place of a name is sought as a name, and is not
+            // there; a name Windows does not open is sought in vain.
+            if (!line.Listed() && line.fault != PackLineFault::NotPlainName &&
+                line.fault != PackLineFault::WindowsName) {
                 // A blank beside the id is part of it to the loader.
                 const std::size_t comma = line.text.find(',');
                 const std::string id = comma == std::string::npos ? "" : line.text.substr(0, comma);
@@ -285,7 +323,9 @@ std::vector<Problem> ArtProblems(const ShownPath& folder)
     if (settings.stop.empty()) {
         // The lines as the module's own reader takes them, the last of a key
         // winning; those of the counts as the checker words them.
-        const IniFile sprites(Inside(folder, SpriteFile()).narrow.c_str());
+        const ShownPath spriteFile = Inside(folder, SpriteFile());
+        const IniFile sprites = SizeOfFile(spriteFile.path, FileKind::Text) ? IniFile(spriteFile.narrow.c_str())
+                                                                             : IniFile();
         for (const ArchiveInfo& archive : Archives()) {
             const auto found = summary.archives.find(archive.name);
             if (found == summary.archives.end())

@@ -2,6 +2,7 @@
 
 #include "base/files/find.h"
 #include "base/files/narrow_path.h"
+#include "base/files/read.h"
 #include "entry/loader.h"
 #include "entry/options.h"
 #include "ini/ini_file.h"
@@ -48,11 +49,12 @@ std::string ArchiveIndex(const std::string& archive) { return ArchiveFolder(arch
 namespace {
 
 // A file of the folder as the module opens it: by its narrow name, none
-// when it is not there.
+// when it is not there or too large to be a settings file (the checker
+// says so).
 IniFile ReadSettingsFile(const std::filesystem::path& folder, const std::string& relative)
 {
     const std::filesystem::path file = FindBelow(folder, relative, EntryKind::File);
-    if (file.empty())
+    if (file.empty() || !SizeOfFile(file, FileKind::Text))
         return IniFile();
     return IniFile(NarrowName(file).c_str());
 }
@@ -83,6 +85,18 @@ ModSettings ReadModSettings(const std::filesystem::path& folder)
     settings.ring = ReadSprite(sprites, SpriteKind::Ring, Archives()[0], settings.stop);
     settings.effect = ReadSprite(sprites, SpriteKind::Effect, Archives()[1], settings.stop);
     return settings;
+}
+
+std::string SettingsTooLarge(const ShownPath& folder)
+{
+    for (const std::string& relative : {std::string(ConfigFile), SpriteFile()}) {
+        const std::optional<ShownPath> file = FindInside(folder, relative, EntryKind::File);
+        if (!file)
+            continue;
+        if (const FileRead size = SizeOfFile(file->path, FileKind::Text); !size)
+            return file->shown + " " + SizeWords(size, FileKind::Text) + ", and the module would read all of it";
+    }
+    return {};
 }
 
 std::string UnplainFolderWord(const std::filesystem::path& folder)

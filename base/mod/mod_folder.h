@@ -11,6 +11,8 @@
 // base::FindBelow finds them in any letter case, as Windows does.
 #pragma once
 
+#include "base/mod/shown_path.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -67,6 +69,11 @@ struct ModSettings {
 
 // The settings of the mod folder `folder`, its files found in any letter case.
 ModSettings ReadModSettings(const std::filesystem::path& folder);
+
+// Why the module is not to be started on `folder`: a settings file far
+// larger than settings can be, which it would read whole at start-up
+// ("config.ini is 1.5 GB (...), more than ..."); empty when there is none.
+std::string SettingsTooLarge(const ShownPath& folder);
 
 // What every tool says, in the same words, when the path of the mod folder
 // `folder` cannot be handed to the module: its folder and its files reach it

@@ -2,6 +2,7 @@
 
 #include "base/files/find.h"
 #include "base/files/read.h"
+#include "base/files/windows_names.h"
 
 namespace base {
 
@@ -48,6 +49,11 @@ PackLine ParseLine(int number, const std::string& text)
         if (file.find_first_of("/\\:") != std::string::npos || file == "." || file == "..") {
             line.fault = PackLineFault::NotPlainName;
             line.problem = "\"" + file + "\" is not a file name in the archive's folder";
+        } else if (const std::string fault = WindowsNameFault(file); !fault.empty() && file.back() != ' ') {
+            // (A blank at the end is said where the file is sought, with
+            // the remedy --fix applies.)
+            line.fault = PackLineFault::WindowsName;
+            line.problem = "\"" + file + "\" " + fault;
         }
     }
     return line;

@@ -19,6 +19,7 @@ enum class PackLineFault {
     BadId,         // before the comma, no decimal id of 32 bits
     NoFile,        // nothing after the comma
     NotPlainName,  // a path ("a/b.png", "C:b.png", ".."), not a name in the folder
+    WindowsName,   // a name Windows does not open as written (CON.png, "ring0.png.")
 };
 
 struct PackLine {

@@ -211,8 +211,16 @@ SettingsEdit EditSettingsFile(const std::filesystem::path& file, const std::stri
 {
     std::error_code error;
     std::string bytes;
-    if (!std::filesystem::is_regular_file(file, error) || !ReadBytes(file, bytes))
+    if (!std::filesystem::is_regular_file(file, error))
         return EditSettings(std::nullopt, section, values);
+    if (const FileRead read = ReadBytes(file, FileKind::Text, bytes); !read) {
+        if (std::string size = SizeWords(read, FileKind::Text); !size.empty()) {
+            SettingsEdit refused;
+            refused.refused = "it " + size;
+            return refused;
+        }
+        return EditSettings(std::nullopt, section, values);
+    }
     return EditSettings(bytes, section, values);
 }
 

@@ -22,7 +22,9 @@ struct SettingsEdit {
     std::optional<std::string> original;  // the file's bytes; nothing: there is no such file
     std::string edited;                   // what to write instead
     std::vector<LineChange> changes;      // none: the file stays as it is
-    std::string refused;  // why the file's encoding cannot be brought to plain bytes; empty when it can
+    // Why the file is not edited: its encoding cannot be brought to plain
+    // bytes, or it is too large to be a settings file; empty when it is.
+    std::string refused;
 };
 
 // The edit that gives each key of `section` its value in a settings file

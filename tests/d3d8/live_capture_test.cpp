@@ -167,6 +167,22 @@ TEST(LiveCapture, AValueThatStopsStartUpKeepsTheLastGoodPictureWithTheReportsWor
     EXPECT_GT(MeanDifference(folder.Frame(reloaded), lastGood, top), 10);
 }
 
+// A 32-bit program cannot hold such a file: it is said in words, unread
+// (sparse: no disk), and the window goes on.
+TEST(LiveCapture, ATextureFarTooLargeIsSaidWithItsSizeAndTheWindowGoesOn)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    auto program = folder.Start({"--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    fs::resize_file(folder.Path() / "textures" / "OBJ_RING" / "ring3.png", 700u << 20);
+    ASSERT_TRUE(program->WaitFor("reload 1:")) << program->Output();
+    EXPECT_TRUE(program->WaitFor("ring3.png: error: is 700 MB (734003200 bytes), more than any picture can need"))
+        << program->Output();
+    EXPECT_EQ(program->Stop(), 0) << program->Output();
+    EXPECT_EQ(program->Output().find("bad_alloc"), std::string::npos) << program->Output();
+}
+
 TEST(LiveCapture, ATextureDeletedAndThenRestoredIsDrawnAgain)
 {
     SKIP_WITHOUT_DISPLAY();

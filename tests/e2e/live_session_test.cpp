@@ -271,23 +271,40 @@ TEST(LiveSession, AFolderGivenByARelativeNameIsNamedInFullWhenGone)
         << session.Problems().front();
 }
 
-TEST(LiveSession, ATextureGoneIsAProblemUntilItIsBack)
+// A texture deleted, or made far larger than a picture can be (sparse: no
+// disk), while the scene runs: a problem in words, not a program out of
+// memory, until it is back.
+TEST(LiveSession, ATextureGoneOrFarTooLargeIsAProblemUntilItIsBack)
 {
-    LiveFolder folder;
-    live::Session session(folder.Settings());
-    session.Start({});
-    ASSERT_TRUE(session.Running());
-    const fs::path texture = folder.folder.Path() / "textures" / "OBJ_RING" / "ring3.png";
-    const std::string bytes = Read(texture);
-    fs::remove(texture);
-    session.Start({"textures/OBJ_RING/ring3.png"});
-    EXPECT_FALSE(session.Running());
-    EXPECT_TRUE(Contains(session.Problems(), "ring3")) << (session.Problems().empty() ? "" : session.Problems().front());
+    const struct {
+        const char* name;
+        void (*spoil)(const fs::path& texture);
+        const char* said;
+    } cases[] = {
+        {"gone", [](const fs::path& texture) { fs::remove(texture); }, "ring3"},
+        {"far too large", [](const fs::path& texture) { fs::resize_file(texture, 700u << 20); },
+         "ring3.png: error: is 700 MB (734003200 bytes), more than any picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveFolder folder;
+        live::Session session(folder.Settings());
+        session.Start({});
+        ASSERT_TRUE(session.Running());
+        const fs::path texture = folder.folder.Path() / "textures" / "OBJ_RING" / "ring3.png";
+        const std::string bytes = Read(texture);
+        c.spoil(texture);
+        session.Start({"textures/OBJ_RING/ring3.png"});
+        EXPECT_FALSE(session.Running());
+        EXPECT_TRUE(session.HadGoodStart());
+        EXPECT_TRUE(Contains(session.Problems(), c.said))
+            << (session.Problems().empty() ? "" : session.Problems().front());
 
-    folder.folder.Write("textures/OBJ_RING/ring3.png", bytes);
-    session.Start({"textures/OBJ_RING/ring3.png"});
-    EXPECT_TRUE(session.Running());
-    EXPECT_TRUE(session.Problems().empty());
+        folder.folder.Write("textures/OBJ_RING/ring3.png", bytes);
+        session.Start({"textures/OBJ_RING/ring3.png"});
+        EXPECT_TRUE(session.Running());
+        EXPECT_TRUE(session.Problems().empty());
+    }
 }
 
 }  // namespace

@@ -74,6 +74,36 @@ TEST_F(RingDisplayTest, RoutineWithHeightLiftsTheSpriteAndCastsTheShadowAtThatHe
     EXPECT_EQ(host().EventsOf(HostCall::DrawShadow)[0].Float(1), 0.25f) << "20 below the ring: half the size";
 }
 
+// What the player's README says: a larger SpriteScale or Size makes the
+// ring larger and leaves its shadow as it was; ShadowScale alone sizes it.
+TEST_F(RingDisplayTest, TheShadowsSizeComesFromShadowScaleAloneNotFromTheRingsSize)
+{
+    const struct {
+        const char* spriteIni;
+        float ringWidth;    // the sprite's frame times its record's scale
+        float shadowScale;  // 20 below the ring: half of ShadowScale
+    } cases[] = {
+        {"[Object]\n", 16 * 0.3f, 0.25f},
+        {"[Object]\nSpriteScale=0.6\n", 16 * 0.6f, 0.25f},
+        {"[Object]\nSize=32\n", 32 * 0.3f, 0.25f},
+        {"[Object]\nShadowScale=1.0\n", 16 * 0.3f, 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spriteIni);
+        Start({.spriteIni = c.spriteIni});
+        sim::Task& task = host().PlaceRing(1.0f, 30.0f, 2.0f);
+        ShowRingWithHeight(task, 10.0f);
+        host().EndFrame();
+        const auto shadows = host().EventsOf(HostCall::DrawShadow);
+        const auto sprites = host().EventsOf(HostCall::DrawSprite3D);
+        ASSERT_EQ(shadows.size(), 1u);
+        ASSERT_EQ(sprites.size(), 1u);
+        EXPECT_EQ(shadows[0].Float(1), c.shadowScale);
+        const sim::SpriteDraw& sprite = sprites[0].sprite;
+        EXPECT_FLOAT_EQ(sprite.frame.width * sprite.record.scaleX, c.ringWidth);
+    }
+}
+
 TEST_F(RingDisplayTest, NothingAtAllWhileTheHostSkipsDrawing)
 {
     Start();

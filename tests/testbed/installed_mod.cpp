@@ -46,7 +46,7 @@ void BringInTextures(InstalledMod& mod, const std::string& archive, const void* 
     const std::filesystem::path index =
         folder.empty() ? folder : base::FindEntry(folder, base::TextureIndexFile, base::EntryKind::File);
     std::string text;
-    if (index.empty() || !base::ReadBytes(index, text)) {
+    if (index.empty() || !base::ReadBytes(index, base::FileKind::Text, text)) {
         mod.textureProblems.push_back(archive + ": no textures/" + archive + "/index.txt");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "base/files/narrow_path.h"
 #include "base/files/write.h"
+#include "tests/testbed/any_name.h"
 #include "tests/testbed/process_id.h"
 
 #include <atomic>
@@ -21,8 +22,7 @@ ModFolder::ModFolder()
 
 ModFolder::~ModFolder()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(root.parent_path().parent_path(), ignored);
+    RemoveAllOfAnyName(root.parent_path().parent_path());
 }
 
 std::string ModFolder::InitPath() const

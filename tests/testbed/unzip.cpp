@@ -3,6 +3,7 @@
 // stb, through base/files/inflate.h.
 #include "tests/testbed/unzip.h"
 
+#include "base/files/crc32.h"
 #include "base/files/inflate.h"
 #include "base/files/read.h"
 #include "base/files/write.h"
@@ -23,17 +24,6 @@ uint32_t Word(const std::string& bytes, size_t at, int size)
     return value;
 }
 
-uint32_t Crc32(const std::string& bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (char c : bytes) {
-        crc ^= static_cast<uint8_t>(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
 // A name that stays inside the folder it is unpacked into.
 bool SafeName(const std::string& name)
 {
@@ -47,10 +37,11 @@ bool SafeName(const std::string& name)
 
 }  // namespace
 
-bool Unzip(const std::filesystem::path& zipFile, const std::filesystem::path& folder, std::string& error)
+bool ReadZip(const std::filesystem::path& zipFile, std::vector<ZipEntry>& entries, std::string& error)
 {
+    entries.clear();
     std::string zip;
-    if (!base::ReadBytes(zipFile, zip)) {
+    if (!base::ReadBytes(zipFile, base::FileKind::Shipped, zip)) {
         error = "cannot read " + zipFile.string();
         return false;
     }
@@ -64,55 +55,76 @@ bool Unzip(const std::filesystem::path& zipFile, const std::filesystem::path& fo
         error = zipFile.string() + " is no zip file";
         return false;
     }
-    const uint32_t entries = Word(zip, end + 10, 2);
+    const uint32_t count = Word(zip, end + 10, 2);
     size_t at = Word(zip, end + 16, 4);
-    for (uint32_t i = 0; i < entries; ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         if (at + 46 > zip.size() || Word(zip, at, 4) != 0x02014B50) {
             error = zipFile.string() + ": damaged central directory";
             return false;
         }
-        const uint32_t method = Word(zip, at + 10, 2), crc = Word(zip, at + 16, 4);
+        ZipEntry entry;
+        entry.flags = static_cast<uint16_t>(Word(zip, at + 8, 2));
+        entry.method = static_cast<uint16_t>(Word(zip, at + 10, 2));
+        entry.time = static_cast<uint16_t>(Word(zip, at + 12, 2));
+        entry.date = static_cast<uint16_t>(Word(zip, at + 14, 2));
+        const uint32_t crc = Word(zip, at + 16, 4);
         const uint32_t packed = Word(zip, at + 20, 4), size = Word(zip, at + 24, 4);
         const uint32_t nameLength = Word(zip, at + 28, 2);
         const uint32_t local = Word(zip, at + 42, 4);
-        const std::string name = zip.substr(at + 46, nameLength);
+        entry.name = zip.substr(at + 46, nameLength);
+        entry.extraBytes = static_cast<uint16_t>(Word(zip, at + 30, 2));
         at += 46 + nameLength + Word(zip, at + 30, 2) + Word(zip, at + 32, 2);
-        if (!SafeName(name)) {
-            error = zipFile.string() + ": refused the entry \"" + name + "\"";
+        if (!SafeName(entry.name)) {
+            error = zipFile.string() + ": refused the entry \"" + entry.name + "\"";
             return false;
         }
-        std::error_code failure;
-        const std::filesystem::path target = folder / std::filesystem::path(name).make_preferred();
-        if (name.back() == '/') {
-            std::filesystem::create_directories(target, failure);
+        if (entry.name.back() == '/') {
+            entries.push_back(std::move(entry));
             continue;
         }
         if (local + 30 > zip.size() || Word(zip, local, 4) != 0x04034B50) {
-            error = zipFile.string() + ": damaged entry " + name;
+            error = zipFile.string() + ": damaged entry " + entry.name;
             return false;
         }
+        entry.extraBytes = static_cast<uint16_t>(entry.extraBytes + Word(zip, local + 28, 2));
         const size_t data = local + 30 + Word(zip, local + 26, 2) + Word(zip, local + 28, 2);
         if (data + packed > zip.size()) {
-            error = zipFile.string() + ": entry " + name + " runs past the end";
+            error = zipFile.string() + ": entry " + entry.name + " runs past the end";
             return false;
         }
-        std::string bytes;
-        if (method == 0) {
-            bytes = zip.substr(data, packed);
-        } else if (method == 8) {
-            if (!base::InflateRaw(zip.substr(data, packed), size, bytes))
-                bytes.clear();
+        if (entry.method == 0) {
+            entry.bytes = zip.substr(data, packed);
+        } else if (entry.method == 8) {
+            if (!base::InflateRaw(zip.substr(data, packed), size, entry.bytes))
+                entry.bytes.clear();
         } else {
-            error = zipFile.string() + ": entry " + name + " is packed in a way this reader does not know";
+            error = zipFile.string() + ": entry " + entry.name + " is packed in a way this reader does not know";
             return false;
         }
-        if (bytes.size() != size || Crc32(bytes) != crc) {
-            error = zipFile.string() + ": entry " + name + " does not unpack to what it should";
+        if (entry.bytes.size() != size || base::Crc32(entry.bytes) != crc) {
+            error = zipFile.string() + ": entry " + entry.name + " does not unpack to what it should";
             return false;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool Unzip(const std::filesystem::path& zipFile, const std::filesystem::path& folder, std::string& error)
+{
+    std::vector<ZipEntry> entries;
+    if (!ReadZip(zipFile, entries, error))
+        return false;
+    for (const ZipEntry& entry : entries) {
+        std::error_code failure;
+        const std::filesystem::path target = folder / std::filesystem::path(entry.name).make_preferred();
+        if (entry.name.back() == '/') {
+            std::filesystem::create_directories(target, failure);
+            continue;
         }
         std::filesystem::create_directories(target.parent_path(), failure);
         std::string why;
-        if (!base::WriteWholeFile(target, bytes, why)) {
+        if (!base::WriteWholeFile(target, entry.bytes, why)) {
             error = "cannot write " + target.string();
             return false;
         }

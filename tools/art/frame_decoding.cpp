@@ -4,6 +4,7 @@
 
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
+#include "base/files/windows_names.h"
 #include "base/image/bmp.h"
 #include "base/image/gif.h"
 #include "base/image/jpeg.h"
@@ -37,8 +38,10 @@ bool TakenForTga(const fs::path& file, const std::string& bytes)
 }
 
 // What the program says of a file it does not read.
-std::string Unread(base::FileFormat format)
+std::string Unread(base::FileFormat format, const std::string& bytes)
 {
+    if (bytes.empty())
+        return "an empty file (0 bytes): save the picture again";
     return (format == base::FileFormat::Other
                 ? std::string("no picture this program reads (PNG, GIF, JPEG, BMP or TGA)")
                 : std::string("a ") + base::FormatName(format) + " file, which this program does not read") +
@@ -51,8 +54,9 @@ std::string Unread(base::FileFormat format)
 bool DecodePicture(const fs::path& file, base::Image& image, std::string& error)
 {
     std::string bytes;
-    if (!base::ReadBytes(file, bytes)) {
-        error = Shown(file.filename()) + ": cannot be read";
+    if (const base::FileRead read = base::ReadBytes(file, base::FileKind::Picture, bytes); !read) {
+        const std::string size = base::SizeWords(read, base::FileKind::Picture);
+        error = Shown(file.filename()) + (size.empty() ? ": cannot be read" : " " + size);
         return false;
     }
     const base::FileFormat format = base::SniffFormat(bytes);
@@ -76,7 +80,7 @@ bool DecodePicture(const fs::path& file, base::Image& image, std::string& error)
     } else if (format == base::FileFormat::Other && TakenForTga(file, bytes)) {
         decoded = base::DecodeTga(bytes, image, error);
     } else {
-        error = Unread(format);
+        error = Unread(format, bytes);
     }
     if (!decoded)
         error = Shown(file.filename()) + ": " + error;
@@ -85,8 +89,12 @@ bool DecodePicture(const fs::path& file, base::Image& image, std::string& error)
 
 bool ReadFolder(const fs::path& folder, SourceFrames& source, std::string& error)
 {
-    bool listed = false;
-    const std::vector<fs::path> files = FrameFiles(folder, &listed);
+    const FrameFileList list = FrameFiles(folder);
+    const std::vector<fs::path>& files = list.files;
+    if (!list.refused.empty()) {
+        error = list.refused;
+        return false;
+    }
     if (files.empty()) {
         error = Shown(folder) + " holds no pictures (PNG, JPEG, BMP or TGA files named in frame order: "
                 "coin_1.png, coin_2.png...)";
@@ -101,7 +109,7 @@ bool ReadFolder(const fs::path& folder, SourceFrames& source, std::string& error
     // "coin\" names the folder coin, as "coin" does.
     source.described = "the " + std::to_string(files.size()) + " pictures of " +
                        Shown((folder / "").parent_path().filename()) + ", " + Shown(files.front().filename()) +
-                       " to " + Shown(files.back().filename()) + (listed ? " in the order of its index.txt" : "");
+                       " to " + Shown(files.back().filename()) + (list.listed ? " in the order of its index.txt" : "");
     return true;
 }
 
@@ -141,11 +149,23 @@ bool ReadSheet(const fs::path& file, FrameSize frame, SourceFrames& source, std:
 
 bool ReadSource(const fs::path& source, FrameSize frame, SourceFrames& frames, std::string& error)
 {
+    // Windows opens a device for some names ("CON.png": the console).
+    if (const std::string word = base::WindowsNameWord(Shown(source.filename())); !word.empty()) {
+        error = word;
+        return false;
+    }
     std::error_code failure;
     if (fs::is_directory(source, failure))
         return ReadFolder(source, frames, error);
     std::string bytes;
-    if (!fs::is_regular_file(source, failure) || !base::ReadBytes(source, bytes)) {
+    const base::FileRead read = fs::is_regular_file(source, failure)
+                                    ? base::ReadBytes(source, base::FileKind::Picture, bytes)
+                                    : base::FileRead{base::ReadFault::CannotRead};
+    if (const std::string size = base::SizeWords(read, base::FileKind::Picture); !size.empty()) {
+        error = Shown(source.filename()) + " " + size;
+        return false;
+    }
+    if (!read) {
         error = Shown(source) + ": no such file or folder";
         return false;
     }

@@ -3,6 +3,7 @@
 #include "base/files/find.h"
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
+#include "base/files/windows_names.h"
 #include "base/mod/mod_folder.h"
 #include "base/mod/texture_pack.h"
 #include "base/text/fold.h"
@@ -26,6 +27,18 @@ base::Image Block(const base::Image& sheet, int x0, int y0, FrameSize size)
         for (int x = 0; x < size.width; ++x)
             frame.At(x, y) = sheet.At(x0 + x, y0 + y);
     return frame;
+}
+
+// A picture by its extension, as Windows reads the name: a dot or a blank
+// at its end taken off.
+bool IsPictureName(std::string name)
+{
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.pop_back();
+    const std::size_t dot = name.rfind('.');
+    const std::string extension = base::FoldCase(dot == std::string::npos || dot == 0 ? "" : name.substr(dot));
+    static const char* const Pictures[] = {".png", ".gif", ".jpg", ".jpeg", ".bmp", ".tga", ".psd"};
+    return std::any_of(std::begin(Pictures), std::end(Pictures), [&](const char* known) { return extension == known; });
 }
 
 }  // namespace
@@ -105,37 +118,44 @@ bool NaturalLess(const std::string& a, const std::string& b)
     return a < b;  // names that differ only in letter case or zeros: a fixed order still
 }
 
-std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folder, bool* listed)
+FrameFileList FrameFiles(const std::filesystem::path& folder)
 {
-    if (listed)
-        *listed = false;
+    FrameFileList list;
     // Found in any letter case, as the loader finds it.
     const std::filesystem::path indexFile = base::FindEntry(folder, base::TextureIndexFile, base::EntryKind::File);
     std::string index;
-    if (!indexFile.empty() && base::ReadBytes(indexFile, index)) {
-        const base::TexturePack pack = base::ParseTexturePack(index);
-        std::vector<std::filesystem::path> frames = base::BindTexturePack(folder, pack);
-        if (!frames.empty() && std::find(frames.begin(), frames.end(), std::filesystem::path()) == frames.end()) {
-            if (listed)
-                *listed = true;
-            return frames;
-        }
+    const base::FileRead read = indexFile.empty() ? base::FileRead{base::ReadFault::CannotRead}
+                                                  : base::ReadBytes(indexFile, base::FileKind::Text, index);
+    if (const std::string size = base::SizeWords(read, base::FileKind::Text); !size.empty()) {
+        list.refused = base::NarrowName(indexFile.filename()) + " " + size;
+        return list;
     }
-    static const char* const Pictures[] = {".png", ".gif", ".jpg", ".jpeg", ".bmp", ".tga", ".psd"};
-    std::vector<std::filesystem::path> files;
+    if (read) {
+        const base::TexturePack pack = base::ParseTexturePack(index);
+        list.files = base::BindTexturePack(folder, pack);
+        list.listed = !list.files.empty() &&
+                      std::find(list.files.begin(), list.files.end(), std::filesystem::path()) == list.files.end();
+        if (list.listed)
+            return list;
+        list.files.clear();
+    }
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string extension = base::FoldCase(base::NarrowName(it->path().extension()));
-        if (!it->is_regular_file(error) ||
-            std::find_if(std::begin(Pictures), std::end(Pictures),
-                         [&](const char* known) { return extension == known; }) == std::end(Pictures))
+        const std::string name = base::NarrowName(it->path().filename());
+        if (!IsPictureName(name))
             continue;
-        files.push_back(it->path());
+        // Taken on one system and passed over on the other, if not said.
+        if (const std::string word = base::WindowsNameWord(name); !word.empty()) {
+            list.refused = word;
+            return list;
+        }
+        if (it->is_regular_file(error))
+            list.files.push_back(it->path());
     }
-    std::sort(files.begin(), files.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::sort(list.files.begin(), list.files.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
         return NaturalLess(base::NarrowName(a.filename()), base::NarrowName(b.filename()));
     });
-    return files;
+    return list;
 }
 
 }  // namespace art

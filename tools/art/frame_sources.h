@@ -33,8 +33,16 @@ bool NaturalLess(const std::string& a, const std::string& b);
 // besides) in natural order of their names; or, for an archive's folder
 // (this mod's own, another's), whose index.txt lists pictures that are all
 // there, the files in the order of its lines, as the loader takes them, a
-// file listed twice taken twice. `listed`, when given, says which it was.
-std::vector<std::filesystem::path> FrameFiles(const std::filesystem::path& folder, bool* listed = nullptr);
+// file listed twice taken twice.
+struct FrameFileList {
+    std::vector<std::filesystem::path> files;
+    bool listed = false;  // in the order of the folder's index.txt
+    // Why the folder's pictures are not taken: one has a name Windows does
+    // not open, or its index.txt is far too large to be one; empty when
+    // they are.
+    std::string refused;
+};
+FrameFileList FrameFiles(const std::filesystem::path& folder);
 
 // The frames of a source, as the game will show them, and a GIF's delays.
 struct SourceFrames {

@@ -3,6 +3,7 @@
 // the mod's own textures (draw, which the package command runs).
 #include "art/archives.h"
 #include "art/import.h"
+#include "art/pack.h"
 #include "base/files/file_services.h"
 #include "base/files/narrow_path.h"
 #include "base/mod/mod_folder.h"
@@ -22,6 +23,7 @@ const char Usage[] =
     "                            [MODFOLDER]\n"
     "       fliprings-art SOURCE           (a file or folder dropped on the program)\n"
     "       fliprings-art draw MODFOLDER\n"
+    "       fliprings-art pack [MODFOLDER]\n"
     "       fliprings-art --version\n"
     "import  makes SOURCE the textures of an archive of MODFOLDER (default: the current\n"
     "        folder; for a dropped SOURCE, the program's own folder): textures/OBJ_RING/\n"
@@ -34,6 +36,9 @@ const char Usage[] =
     "--size N  every texture N x N (a power of two, 8 to 1024), frames scaled to fill it;\n"
     "        without it frames over 256 are scaled down to 256, smaller ones kept as they are.\n"
     "draw    draws the mod's own ring and effect textures into MODFOLDER/textures/.\n"
+    "pack    writes MODFOLDER.zip beside MODFOLDER (default: the current folder) for players:\n"
+    "        the folder as they need it, without backups, .bak and temporary files,\n"
+    "        screenshots or preview pictures; refused when the checker finds an error.\n"
     "Exit status: 0 done, 1 nothing done (the reason is printed) or the checker finds an\n"
     "error in the result, 2 wrong arguments or a MODFOLDER the game could not take.\n";
 
@@ -81,6 +86,24 @@ int RunImport(const art::ImportOptions& options)
     return check::ExitCode(result.report) != 2 ? 0 : 1;
 }
 
+// "pack [MODFOLDER]": the zip said on standard output, or refused on
+// standard error after the checker's lines.
+int PackCommand(const desktop::CommandLine& line)
+{
+    if (line.operands.size() > 2)
+        return Wrong("one mod folder only");
+    base::ShownPath folder;
+    if (!desktop::TakeModFolder(Tool, line.operands.size() == 2 ? line.operands[1] : "", folder))
+        return desktop::CannotStart;
+    const art::PackResult result = art::Pack(folder, base::SystemFileServices());
+    art::PrintPack(stdout, result);
+    if (result.refused.empty())
+        return 0;
+    std::fflush(stdout);
+    desktop::ReportFailure(Tool, "nothing packed: " + result.refused);
+    return 1;
+}
+
 // "import SOURCE [MODFOLDER]" with its options.
 int ImportCommand(const desktop::CommandLine& line)
 {
@@ -122,7 +145,11 @@ int Dropped(const std::filesystem::path& argument)
     const bool doubleClicked = desktop::DoubleClicked();
     art::ImportOptions options;
     std::error_code error;
-    options.source = std::filesystem::absolute(argument, error);
+    // The folder made absolute, the name kept: Windows makes "CON.png" of
+    // any folder the console device \\.\CON, and the import says why.
+    const std::filesystem::path folder = argument.parent_path();
+    options.source = (folder.empty() ? std::filesystem::current_path(error) : std::filesystem::absolute(folder, error)) /
+                     argument.filename();
     options.dropped = true;
     desktop::GoToOwnFolder();
     const int status = desktop::TakeModFolder(Tool, "", options.modFolder) ? RunImport(options) : desktop::CannotStart;
@@ -149,6 +176,8 @@ int main(int argc, char** argv)
             return Wrong(line.operands.size() < 2 ? "draw wants a MODFOLDER" : "one mod folder only");
         return Draw(line.operands[1]);
     }
+    if (command == "pack")
+        return PackCommand(line);
     if (line.operands.size() == 1)
         return Dropped(line.operands[0]);
     if (line.operands.size() > 1) {

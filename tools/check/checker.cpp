@@ -24,13 +24,20 @@ void CheckFile(SettingsFileId id, const base::ShownPath& folder, const base::Art
 {
     const std::size_t first = report.diagnostics.size();
     const base::ShownPath path = readFrom ? *readFrom : base::Inside(folder, SettingsFileRelative(id));
-    const ScannedFile scanned = ScanSettingsFile(path.narrow);
+    // Nothing here reads a file far larger than settings can be.
+    const base::FileRead size = base::SizeOfFile(path.path, base::FileKind::Text);
+    const ScannedFile scanned = size ? ScanSettingsFile(path.narrow) : ScannedFile{};
     FileCheck check{id, scanned, report.diagnostics, {}, &art};
     std::string bytes;
-    if (!scanned.found) {
+    if (!size) {
+        check.Fail(0, base::SizeWords(size, base::FileKind::Text) +
+                          ": the game would read all of it at start-up; it is not read here, and its settings are "
+                          "shown at their defaults");
+    } else if (!scanned.found) {
         check.Warn(0, "not found, so all its settings take their defaults" + FindMisplaced(folder.path, id));
     } else if (const base::DetectedEncoding encoding =
-                   base::ReadBytes(path.path, bytes) ? base::DetectEncoding(bytes) : base::DetectedEncoding{};
+                   base::ReadBytes(path.path, base::FileKind::Text, bytes) ? base::DetectEncoding(bytes)
+                                                                            : base::DetectedEncoding{};
                encoding.encoding == base::Encoding::Utf16Le || encoding.encoding == base::Encoding::Utf16Be) {
         // Every other byte is a NUL, so the module reads (almost) nothing:
         // what it makes of the rest says nothing a user could act on.
@@ -43,7 +50,7 @@ void CheckFile(SettingsFileId id, const base::ShownPath& folder, const base::Art
     }
 
     // The values in effect come from the module's own reader.
-    const IniFile file(path.narrow.c_str());
+    const IniFile file = size ? IniFile(path.narrow.c_str()) : IniFile();
     for (const KnownSection& section : KnownSections()) {
         if (section.file != id)
             continue;
@@ -121,7 +128,8 @@ void PrintReport(std::FILE* out, const base::ShownPath& folder, const Report& re
     const EffectiveSetting* previous = nullptr;
     for (const EffectiveSetting& setting : report.settings) {
         if (!previous || previous->file != setting.file || previous->section != setting.section)
-            std::fprintf(out, "  %s [%s]\n", SettingsFileName(setting.file).c_str(), setting.section.c_str());
+            std::fprintf(out, "  %s [%s]\n", base::Inside(folder, SettingsFileRelative(setting.file)).shown.c_str(),
+                         setting.section.c_str());
         std::fprintf(out, "    %-15s %-11s %s\n", setting.key.c_str(), setting.value.c_str(), setting.source.c_str());
         previous = &setting;
     }

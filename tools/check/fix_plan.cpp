@@ -312,7 +312,7 @@ FixPlan PlanFixes(const base::ShownPath& folder)
         const base::ShownPath name = base::Inside(folder, SettingsFileRelative(id));
         std::string original;
         std::error_code error;
-        if (!std::filesystem::is_regular_file(name.path, error) || !base::ReadBytes(name.path, original))
+        if (!std::filesystem::is_regular_file(name.path, error) || !base::ReadBytes(name.path, base::FileKind::Text, original))
             continue;
         plan.files.push_back(PlanFileFix(id, name, original));
     }

@@ -76,7 +76,7 @@ void PlanIndexFixes(const base::ShownPath& folder, FixPlan& plan)
             continue;
         const std::filesystem::path directory = index->path.parent_path();
         FilePlan file{SettingsFileId::Config, *index, {}, {}, {}, {}, {}};
-        if (!base::ReadBytes(index->path, file.original))
+        if (!base::ReadBytes(index->path, base::FileKind::Text, file.original))
             continue;
         std::string text;
         if (!PlainText(file, text)) {

@@ -47,7 +47,15 @@ void CheckManifest(const std::filesystem::path& folder, std::vector<base::Proble
     };
     std::string bytes;
     const std::filesystem::path found = base::FindEntry(folder, ManifestName);
-    if (found.empty() || !base::ReadBytes(found, bytes)) {
+    const base::FileRead read = found.empty() ? base::FileRead{base::ReadFault::CannotRead}
+                                              : base::ReadBytes(found, base::FileKind::Text, bytes);
+    if (const std::string size = base::SizeWords(read, base::FileKind::Text); !size.empty()) {
+        add(0, base::Severity::Error,
+            size + ", so it is not read here; the mod loader's manifest holds five Key=Value lines (Name, Author, "
+                   "Description, Version and DLLFile)");
+        return;
+    }
+    if (!read) {
         add(0, base::Severity::Error,
             "not found: the mod loader lists a mod only when its folder holds this manifest "
             "(Name, Author, Description, Version and DLLFile, one Key=Value line each)");

@@ -15,13 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> BytesOf(const fs::path& file)
+// The file's bytes; nothing when there is no such file. False, with why,
+// when it cannot be read.
+bool BytesOf(const fs::path& file, const std::string& shown, std::optional<std::string>& bytes, std::string& why)
 {
     std::error_code error;
-    std::string bytes;
-    if (!fs::is_regular_file(file, error) || !base::ReadBytes(file, bytes))
-        return std::nullopt;
-    return bytes;
+    bytes.reset();
+    if (!fs::is_regular_file(file, error))
+        return true;
+    std::string read;
+    if (const base::FileRead done = base::ReadBytes(file, base::FileKind::Text, read); !done) {
+        const std::string size = base::SizeWords(done, base::FileKind::Text);
+        why = shown + (size.empty() ? " cannot be read" : " " + size) + "; " + shown + " is left as it was";
+        return false;
+    }
+    bytes = std::move(read);
+    return true;
 }
 
 bool Known(check::SettingsFileId file, const std::string& section, const std::string& key, std::string& keys)
@@ -122,7 +131,9 @@ EditAnswer Editor::Set(check::SettingsFileId file, const std::string& section, c
                                     : "the module reads no " + key + " in [" + section + "] of " + shown +
                                           " (it reads " + keys + ")");
     const fs::path path = base::Inside(folder, check::SettingsFileRelative(file)).path;
-    const std::optional<std::string> bytes = BytesOf(path);
+    std::optional<std::string> bytes;
+    if (std::string why; !BytesOf(path, shown, bytes, why))
+        return Refused(why);
     const base::SettingsEdit edit = base::EditSettings(bytes, section, {{key, value}});
     if (!edit.refused.empty())
         return Refused(shown + ": " + edit.refused + "; " + shown + " is left as it was");
@@ -202,7 +213,9 @@ EditAnswer Editor::Replay(const Change& change, bool back, bool& theirs)
     const std::string shown = Shown(change.file);
     const std::string verb = back ? "undone" : "redone";
     const fs::path path = base::Inside(folder, check::SettingsFileRelative(change.file)).path;
-    const std::optional<std::string> now = BytesOf(path);
+    std::optional<std::string> now;
+    if (std::string why; !BytesOf(path, shown, now, why))
+        return Refused(why);
     const base::SettingsEdit edit =
         base::ReplaceSettingLine(now, change.section, change.key, back ? change.lineAfter : change.lineBefore,
                                  back ? change.lineBefore : change.lineAfter, back && change.headerAdded);

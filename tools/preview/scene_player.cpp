@@ -38,6 +38,8 @@ fs::path FolderOf(const base::ShownPath& modFolder)
     const fs::path folder = fs::absolute(modFolder.path, error);
     if (!fs::is_directory(folder, error))
         throw std::runtime_error(modFolder.shown + " is not a folder");
+    if (const std::string tooLarge = base::SettingsTooLarge(modFolder); !tooLarge.empty())
+        throw std::runtime_error(tooLarge + ": the scene is not played");
     return folder;
 }
 

@@ -190,7 +190,11 @@ const TextureBank::Source& TextureBank::SourceOf(const std::string& archive)
     if (!directory.empty()) {
         const fs::path index = base::FindEntry(directory, base::TextureIndexFile, base::EntryKind::File);
         std::string text;
-        if (!index.empty() && base::ReadBytes(index, text)) {
+        const base::FileRead read = index.empty() ? base::FileRead{base::ReadFault::CannotRead}
+                                                  : base::ReadBytes(index, base::FileKind::Text, text);
+        // One too large to read lists nothing: placeholders, as the checker
+        // says why.
+        if (read || read.fault == base::ReadFault::TooLarge) {
             source.indexed = true;
             source.index = base::ParseTexturePack(text);
             source.files = base::BindTexturePack(directory, source.index);

@@ -119,6 +119,23 @@ if(NOT status EQUAL 2 OR NOT err MATCHES "^fliprings-art: 5 files or folders at 
   message(FATAL_ERROR "five frames dropped at once: exit status ${status}\n${out}${err}")
 endif()
 
+# A picture under a name Windows keeps for a device, dropped: the name said
+# with what to do, on Linux as under Windows (where the dropped path was
+# made the console's, \\.\CON), and nothing written.
+set(mod "${WORK}/device/mod")
+make_mod("${mod}")
+file(COPY ${ART} DESTINATION "${mod}")
+file(COPY_FILE "${art}/pièce bande.png" "${WORK}/device/CON.png")
+file(READ "${mod}/system/sprite.ini" sprite_before)
+dropped_form("${WORK}/device/CON.png" dropped)
+execute_process(COMMAND ${EMULATOR} "${mod}/${program_name}" "${dropped}" INPUT_FILE /dev/null
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ "${mod}/system/sprite.ini" sprite_after)
+if(NOT status EQUAL 1 OR out OR EXISTS "${mod}/backup" OR NOT sprite_after STREQUAL sprite_before
+   OR NOT err MATCHES "^fliprings-art: nothing imported: CON.png is a name Windows keeps for a device, so Windows programs cannot open it: rename it")
+  message(FATAL_ERROR "CON.png dropped: exit status ${status}\n${out}${err}")
+endif()
+
 # A mod folder whose name the ANSI code page cannot hold (Wine's is 1252):
 # the module would not find its settings there, so the import refuses in the
 # checker's words, dropped or by command, and changes nothing.

@@ -10,6 +10,7 @@
 #include "check/checker.h"
 #include "preview/gif.h"
 #include "tests/unit/art/coin_art.h"
+#include "tests/testbed/any_name.h"
 #include "tests/unit/art/filtering_error.h"
 #include "tests/unit/base/picture_files.h"
 #include "tests/unit/check/check_support.h"
@@ -233,7 +234,7 @@ TEST(ImportFrames, NumberedNamesInTheOrderTheyCount)
     for (const char* name : {"coin_10.png", "coin_2.png", "coin_1.png", "notes.txt", "coin_11.PNG"})
         folder.Write(std::string("frames/") + name, "x");
     std::vector<std::string> names;
-    for (const fs::path& file : art::FrameFiles(folder.Path() / "frames"))
+    for (const fs::path& file : art::FrameFiles(folder.Path() / "frames").files)
         names.push_back(file.filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{"coin_1.png", "coin_2.png", "coin_10.png", "coin_11.PNG"}));
 }
@@ -641,6 +642,24 @@ TEST(ImportArchive, RefusedWithAReasonAndNothingWritten)
              WriteBytes(mod.sources / "coin.png", std::string("nope"));
              o.source = mod.sources / "coin.png";
          }, "coin.png: no picture this program reads (PNG, GIF, JPEG, BMP or TGA): save it as PNG"},
+        {"an empty file", [](Mod& mod, art::ImportOptions& o) {
+             WriteBytes(mod.sources / "coin.png", std::string());
+             o.source = mod.sources / "coin.png";
+         }, "coin.png: an empty file (0 bytes)"},
+        {"a name Windows keeps for a device", [](Mod& mod, art::ImportOptions& o) {
+             testbed::WriteFileOfAnyName(mod.sources / "CON.png", base::EncodePng(arttest::CoinStrip()));
+             o.source = mod.sources / "CON.png";
+         }, "CON.png is a name Windows keeps for a device, so Windows programs cannot open it: rename it"},
+        {"a frame of a folder under a name Windows keeps for a device", [](Mod& mod, art::ImportOptions& o) {
+             arttest::WriteCoinFolder(mod.sources / "coin");
+             testbed::WriteFileOfAnyName(mod.sources / "coin" / "aux.png", base::EncodePng(arttest::CoinFrame(0, 64)));
+             o.source = mod.sources / "coin";
+         }, "aux.png is a name Windows keeps for a device, so Windows programs cannot open it: rename it"},
+        {"a frame of a folder whose name ends in a dot", [](Mod& mod, art::ImportOptions& o) {
+             arttest::WriteCoinFolder(mod.sources / "coin");
+             testbed::WriteFileOfAnyName(mod.sources / "coin" / "coin_13.png.", base::EncodePng(arttest::CoinFrame(0, 64)));
+             o.source = mod.sources / "coin";
+         }, "\"coin_13.png.\" ends in a dot, which Windows takes off a name, so Windows programs cannot open it"},
         {"a DDS", [](Mod& mod, art::ImportOptions& o) {
              WriteBytes(mod.sources / "coin.dds", std::string("DDS |") + std::string(124, '\0'));
              o.source = mod.sources / "coin.dds";

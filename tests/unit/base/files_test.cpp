@@ -4,6 +4,7 @@
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
 #include "base/files/scratch_stream.h"
+#include "base/files/windows_names.h"
 #include "base/files/write.h"
 #include "base/text/fold.h"
 #include "base/text/hex.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -87,14 +89,111 @@ TEST(BaseFiles, AWholeFileIsWrittenAndReadBack)
     ASSERT_TRUE(base::WriteWholeFile(file, bytes, error)) << error;
     ASSERT_TRUE(base::WriteWholeFile(file, bytes, error)) << error;  // replaces, does not append
     std::string back;
-    ASSERT_TRUE(base::ReadBytes(file, back));
+    ASSERT_TRUE(base::ReadBytes(file, base::FileKind::Text, back));
     EXPECT_EQ(back, bytes);
     EXPECT_FALSE(base::WriteWholeFile(folder.Path() / "no" / "such" / "x", bytes, error));
     EXPECT_EQ(error, "cannot create the file: there is no folder " + base::NarrowName(folder.Path() / "no" / "such"));
     EXPECT_FALSE(base::WriteWholeFile(folder.Path(), bytes, error)) << "a folder is no file";
     EXPECT_EQ(error, "cannot create the file");
-    EXPECT_FALSE(base::ReadBytes(folder.Path() / "none", back));
-    EXPECT_FALSE(base::ReadBytes(folder.Path(), back)) << "a folder is no file";
+    EXPECT_FALSE(base::ReadBytes(folder.Path() / "none", base::FileKind::Text, back));
+    EXPECT_FALSE(base::ReadBytes(folder.Path(), base::FileKind::Text, back)) << "a folder is no file";
+}
+
+// Sparse files: the size is the file system's, and nothing is written.
+TEST(BaseFiles, AFileLargerThanItsKindCanNeedIsRefusedUnreadWithItsSize)
+{
+    testbed::ModFolder folder;
+    const struct {
+        base::FileKind kind;
+        std::uintmax_t size;
+        bool read;
+        const char* words;
+    } cases[] = {
+        {base::FileKind::Text, 1 << 20, true, ""},
+        {base::FileKind::Text, (1 << 20) + 1, false,
+         "is 1 MB (1048577 bytes), more than any settings or index file can need (1 MB at most)"},
+        {base::FileKind::Picture, (256u << 20) + 1, false,
+         "is 256 MB (268435457 bytes), more than any picture can need (256 MB at most)"},
+        {base::FileKind::Shipped, 1500ull << 20, false,
+         "is 1.5 GB (1572864000 bytes), more than any file of a mod can need (256 MB at most)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const fs::path file = folder.Path() / "sparse.bin";
+        std::ofstream(file, std::ios::binary).close();
+        fs::resize_file(file, c.size);
+        const base::FileRead size = base::SizeOfFile(file, c.kind);
+        std::string bytes = "before";
+        const base::FileRead read = base::ReadBytes(file, c.kind, bytes);
+        EXPECT_EQ(static_cast<bool>(size), c.read);
+        EXPECT_EQ(static_cast<bool>(read), c.read);
+        EXPECT_EQ(read.fault, c.read ? base::ReadFault::None : base::ReadFault::TooLarge);
+        EXPECT_EQ(bytes.size(), c.read ? c.size : 0u);
+        EXPECT_EQ(read.size, c.size);
+        EXPECT_EQ(base::SizeWords(read, c.kind), c.words);
+    }
+    std::string bytes;
+    EXPECT_EQ(base::ReadBytes(folder.Path() / "none", base::FileKind::Text, bytes).fault,
+              base::ReadFault::CannotRead);
+    EXPECT_TRUE(base::SizeOfFile(folder.Path() / "none", base::FileKind::Text)) << "its reader says it is not there";
+}
+
+TEST(BaseFiles, ASizeIsShownRoundedWithItsBytes)
+{
+    const struct {
+        std::uintmax_t bytes;
+        const char* shown;
+    } cases[] = {
+        {0, "0 bytes"},
+        {1, "1 byte"},
+        {1023, "1023 bytes"},
+        {1024, "1 KB (1024 bytes)"},
+        {1536, "1.5 KB (1536 bytes)"},
+        {10239, "10 KB (10239 bytes)"},
+        {700u << 20, "700 MB (734003200 bytes)"},
+        {1u << 30, "1 GB (1073741824 bytes)"},
+        {1500ull << 20, "1.5 GB (1572864000 bytes)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(base::ShowFileSize(c.bytes), c.shown) << c.bytes;
+}
+
+TEST(BaseFiles, NamesWindowsDoesNotOpenAsWrittenAreToldTheSameOnEverySystem)
+{
+    const struct {
+        const char* name;
+        const char* fault;
+    } cases[] = {
+        {"CON.png", "is a name Windows keeps for a device"},
+        {"con.png", "is a name Windows keeps for a device"},
+        {"NUL.png", "is a name Windows keeps for a device"},
+        {"aux.bmp", "is a name Windows keeps for a device"},
+        {"PRN", "is a name Windows keeps for a device"},
+        {"COM1.png", "is a name Windows keeps for a device"},
+        {"lpt9.tga", "is a name Windows keeps for a device"},
+        {"CON.tar.gz", "is a name Windows keeps for a device"},
+        {"CON .png", "is a name Windows keeps for a device"},
+        {"CONIN$", "is a name Windows keeps for a device"},
+        {"ring0.png.", "ends in a dot, which Windows takes off a name"},
+        {"ring0.png ", "ends in a blank, which Windows takes off a name"},
+        {"COM0.png", ""},
+        {"COM10.png", ""},
+        {"CONSOLE.png", ""},
+        {"icon.png", ""},
+        {"ring0.png", ""},
+        {".png", ""},
+        {"..", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(base::WindowsNameFault(c.name), c.fault);
+    }
+    EXPECT_EQ(base::WindowsNameWord("CON.png"),
+              "CON.png is a name Windows keeps for a device, so Windows programs cannot open it: rename it");
+    EXPECT_EQ(base::WindowsNameWord("ring0.png."),
+              "\"ring0.png.\" ends in a dot, which Windows takes off a name, so Windows programs cannot open it: "
+              "rename it");
+    EXPECT_EQ(base::WindowsNameWord("ring0.png"), "");
 }
 
 TEST(BaseFiles, ScratchStreamsAreEachTheirOwnBinaryFileAndGoWhenClosed)

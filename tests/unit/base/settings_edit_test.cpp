@@ -31,7 +31,7 @@ std::string Changes(const base::SettingsEdit& edit)
 std::string Read(const fs::path& file)
 {
     std::string bytes;
-    EXPECT_TRUE(base::ReadBytes(file, bytes)) << file;
+    EXPECT_TRUE(base::ReadBytes(file, base::FileKind::Text, bytes)) << file;
     return bytes;
 }
 

@@ -67,7 +67,7 @@ TEST(CheckerBytes, TheReportOfBytesBeforeTheyAreWrittenIsTheReportOnceWritten)
         ASSERT_TRUE(base::SavePng(folder.Path() / "textures" / "OBJ_RING" / "ring0.png", fringed, error)) << error;
         const fs::path file = folder.Path() / fs::path(check::SettingsFileRelative(c.file)).make_preferred();
         std::string before;
-        ASSERT_TRUE(base::ReadBytes(file, before));
+        ASSERT_TRUE(base::ReadBytes(file, base::FileKind::Text, before));
         const std::vector<std::string> listing = Listing(folder.Path());
 
         const check::Report asItIs = check::CheckModFolder(folder.ToolPath());
@@ -76,7 +76,7 @@ TEST(CheckerBytes, TheReportOfBytesBeforeTheyAreWrittenIsTheReportOnceWritten)
         // the filter changes how its edges are judged.
         const check::Report aheadWithArt = check::CheckModFolderWith(folder.ToolPath(), c.file, c.bytes, &asItIs);
         std::string now;
-        ASSERT_TRUE(base::ReadBytes(file, now));
+        ASSERT_TRUE(base::ReadBytes(file, base::FileKind::Text, now));
         EXPECT_EQ(now, before) << "the file is not written";
         EXPECT_EQ(Listing(folder.Path()), listing) << "nothing is left in the folder";
 

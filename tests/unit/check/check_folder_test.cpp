@@ -5,6 +5,7 @@
 
 #include "base/files/narrow_path.h"
 #include "base/image/png.h"
+#include "tests/testbed/any_name.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,19 @@ TEST(CheckerFolders, TheTextureArchives)
              f.Write("textures/OBJ_RING/index.txt", "2622600,r\xE9ng0.png\n2622601,ring1.png\n2622602,ring2.png\n2622603,ring3.png\n");
          },
          {}, 0},
+        {"names Windows does not open",
+         [](const Folder& f) {
+             for (const char* name : {"CON.png", "ring2.png."})
+                 testbed::WriteFileOfAnyName(f.Path() / "textures" / "OBJ_RING" / name,
+                                             base::EncodePng(base::Image(16, 16, {255, 200, 0, 255})));
+             f.Write("textures/OBJ_RING/index.txt", "2622600,ring0.png\n2622601,CON.png\n2622602,ring2.png.\n"
+                                                    "2622603,ring3.png\n");
+         },
+         {"textures/OBJ_RING/index.txt:2: error: \"CON.png\" is a name Windows keeps for a device, so the loader "
+          "cannot open it and frame 1 of the ring sprite has no texture: rename the file and this line",
+          "textures/OBJ_RING/index.txt:3: error: \"ring2.png.\" ends in a dot, which Windows takes off a name, so the "
+          "loader cannot open it and frame 2 of the ring sprite has no texture: rename the file and this line"},
+         2},
         {"ids of ten digits, up to the largest 32-bit one",
          [](const Folder& f) {
              f.Write("textures/OBJ_RING/index.txt",
@@ -320,6 +334,10 @@ TEST(CheckerFolders, TheTextureArchives)
           "textures/OBJ_RING/ring3.png: error: is a GIF picture, whatever its name says, and the loader reads PNG "
           "files only, so frame 3 of the ring sprite has no texture; bring its frames in with fliprings-art import "
           "textures/OBJ_RING/ring3.png"},
+         2},
+        {"an empty file", [](const Folder& f) { f.Write("textures/OBJ_RING/ring3.png", ""); },
+         {"textures/OBJ_RING/ring3.png: error: is an empty file (0 bytes), so frame 3 of the ring sprite has no "
+          "texture; save the picture again as PNG with transparency (RGBA)"},
          2},
         {"a file that does not decode", [](const Folder& f) { f.Write("textures/OBJ_RING/ring3.png", "\x89PNG\r\n\x1A\n"); },
          {"textures/OBJ_RING/ring3.png: error: does not decode as PNG (the file ends at byte 8, before its last "
