@@ -4,11 +4,14 @@
 // only that line of the file changed; a value the checker calls an error
 // refused and the file unchanged; a warning value written and its warning
 // said; undo after several changes giving back the file byte for byte; a
-// save from a text editor between two sets kept.
+// save from a text editor between two sets kept; the release zip packed
+// without the working files, and refused while the checker finds an error.
 #include "tests/d3d8/live_capture.h"
+#include "tests/testbed/unzip.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -128,6 +131,24 @@ TEST(LiveEditCapture, AScriptsChangesAreCheckedWrittenUndoneAndKeepASaveFromOuts
     answer("set system\\sprite.ini Object ColorR 0.5", "ok " + shown + ":16: ColorR=1.0 -> ColorR=0.5\n");
     EXPECT_EQ(Read(sprite), Replaced(saved, "ColorR=1.0", "ColorR=0.5")) << "the save from outside kept";
     answer("hello", "refused: unknown command\n");
+
+    // The release zip: none of the working files the window and the import
+    // leave (the .bak of its first write, a screenshot, earlier art kept).
+    WriteFile(folder.Path() / "live-screenshot-7.png", Read(folder.Path() / "textures" / "OBJ_RING" / "ring0.png"));
+    WriteFile(folder.Path() / "backup" / "OBJ_RING.1" / "ring0.png", "earlier art");
+    const fs::path zip = folder.Path().parent_path() / "fliprings.zip";
+    answer("pack", "ok packed " + base::NarrowName(zip) + ": ");
+    std::vector<testbed::ZipEntry> entries;
+    std::string error;
+    ASSERT_TRUE(testbed::ReadZip(zip, entries, error)) << error;
+    EXPECT_GT(entries.size(), 20u);
+    for (const char* working : {".bak", "screenshot", "backup/"})
+        EXPECT_TRUE(std::none_of(entries.begin(), entries.end(),
+                                 [&](const testbed::ZipEntry& entry) { return entry.name.find(working) != std::string::npos; }))
+            << working;
+    WriteFile(sprite, Replaced(Read(sprite), "SpriteScale=0,5", "SpriteScale=big"));
+    answer("pack", "refused: nothing packed: the checker finds an error, and a player would get the mod so: " + shown +
+                       ":12: error: SpriteScale: \"big\"");
     EXPECT_EQ(program->Stop(), 0);
 }
 

@@ -4,9 +4,11 @@
 // warning written and said, undo and redo byte for byte, a save from a text
 // editor meanwhile kept, and a file the editor made taken back.
 #include "base/files/file_services.h"
+#include "base/files/narrow_path.h"
 #include "check/settings_schema.h"
 #include "live/editor.h"
 #include "tests/e2e/live_folder.h"
+#include "tests/testbed/unzip.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +218,44 @@ TEST_F(LiveEditor, AFileTheEditorMadeIsGoneAgainWhenUndone)
     EXPECT_FALSE(fs::exists(config));
     EXPECT_TRUE(editor.Redo().ok);
     EXPECT_EQ(Read(config), "[Sprite Options]\r\nfilter=1\r\n");
+}
+
+// The release zip from the window: the working files its changes leave
+// (the .bak, a screenshot) are not in it, and a folder the checker finds an
+// error in is refused in its words.
+TEST_F(LiveEditor, PackWritesTheZipWithoutTheWorkingFilesAndRefusesAnError)
+{
+    ASSERT_TRUE(editor.Set(SettingsFileId::Sprite, "Object", "SpriteScale", "0.6").ok);
+    folder.folder.Write("live-screenshot-12.png", "not really");
+    const live::EditAnswer packed = editor.Pack();
+    EXPECT_TRUE(packed.ok) << packed.line;
+    const fs::path zip = folder.folder.Path().parent_path() / "fliprings.zip";
+    EXPECT_EQ(packed.line.rfind("ok packed " + base::NarrowName(zip) + ": ", 0), 0u) << packed.line;
+    EXPECT_NE(packed.line.find("; left out: live-screenshot-12.png, " + check::SettingsFileName(SettingsFileId::Sprite) +
+                               ".bak"),
+              std::string::npos)
+        << packed.line;
+    std::vector<testbed::ZipEntry> entries;
+    std::string error;
+    ASSERT_TRUE(testbed::ReadZip(zip, entries, error)) << error;
+    bool sprites = false;
+    for (const testbed::ZipEntry& entry : entries) {
+        EXPECT_EQ(entry.name.find(".bak"), std::string::npos) << entry.name;
+        EXPECT_EQ(entry.name.find("screenshot"), std::string::npos) << entry.name;
+        if (entry.name == "fliprings/system/sprite.ini") {
+            sprites = true;
+            EXPECT_EQ(entry.bytes, Read(sprite)) << "the settings as the window left them";
+        }
+    }
+    EXPECT_TRUE(sprites);
+
+    folder.folder.Write("system/sprite.ini", Replaced(Read(sprite), "SpriteScale=0.6", "SpriteScale=big"));
+    const std::string before = Read(zip);
+    const live::EditAnswer refused = editor.Pack();
+    EXPECT_EQ(refused.line, "refused: nothing packed: the checker finds an error, and a player would get the mod"
+                            " so: " + spriteShown + ":12: error: SpriteScale: \"big\": invalid stof argument;"
+                            " start-up stops, and the game keeps its own rings");
+    EXPECT_EQ(Read(zip), before) << "the zip as it was";
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ Command ReadCommand(const std::string& line)
         command.kind = Command::Kind::Undo;
     else if (word == "redo" && alone)
         command.kind = Command::Kind::Redo;
+    else if (word == "pack" && alone)
+        command.kind = Command::Kind::Pack;
     else if (word == "quit" && alone)
         command.kind = Command::Kind::Quit;
     return command;

@@ -6,6 +6,7 @@
 //                                SECTION as named ([Sprite Options] or
 //                                Sprite Options); VALUE the rest of the line
 //   undo, redo                   the last change taken back or made again
+//   pack                         the release zip beside the folder
 //   quit                         the run ends
 #pragma once
 
@@ -16,7 +17,7 @@
 namespace live {
 
 struct Command {
-    enum class Kind { Set, Undo, Redo, Quit, Unknown, Unreadable };
+    enum class Kind { Set, Undo, Redo, Pack, Quit, Unknown, Unreadable };
     Kind kind = Kind::Unknown;
     // Set:
     check::SettingsFileId file = check::SettingsFileId::Config;

@@ -1,5 +1,6 @@
 #include "live/editor.h"
 
+#include "art/pack.h"
 #include "base/files/read.h"
 #include "base/files/safe_write.h"
 #include "base/settings/settings_edit.h"
@@ -239,6 +240,23 @@ EditAnswer Editor::Replay(const Change& change, bool back, bool& theirs)
             "ok " + verb + ": " + shown + ChangeWords(edit.changes) + (bytes ? "" : "; " + shown + " is gone, as it was"),
             {check::SettingsFileName(change.file)},
             std::nullopt};
+}
+
+EditAnswer Editor::Pack()
+{
+    const art::PackResult packed = art::Pack(folder, services);
+    if (!packed.refused.empty()) {
+        for (const base::Problem& problem : packed.report.diagnostics)
+            if (problem.severity == base::Severity::Error)
+                return Refused("nothing packed: the checker finds an error, and a player would get the mod so: " +
+                               base::FormatProblem(folder.shown, problem));
+        return Refused("nothing packed: " + packed.refused);
+    }
+    std::string line = "ok packed " + packed.zip + ": " + std::to_string(packed.entries.size()) + " files, " +
+                       base::ShowFileSize(packed.zipBytes);
+    for (size_t i = 0; i < packed.leftOut.size(); ++i)
+        line += (i ? ", " : "; left out: ") + packed.leftOut[i].shown;
+    return {true, line, {}, std::nullopt};
 }
 
 bool Editor::Write(check::SettingsFileId file, const std::optional<std::string>& now,

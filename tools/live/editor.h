@@ -51,6 +51,9 @@ public:
     // when another program changed that very line).
     EditAnswer Undo();
     EditAnswer Redo();
+    // The release zip beside the folder (fliprings-art pack): refused while
+    // the checker finds an error, in its words.
+    EditAnswer Pack();
 
 private:
     struct Change {

@@ -43,6 +43,7 @@ void LiveRun::Key(int code)
         break;
     case key::Ctrl | 'Z': Edited(editor.Undo(), platform.nowMs()); break;
     case key::Ctrl | 'Y': Edited(editor.Redo(), platform.nowMs()); break;
+    case 'P': Edited(editor.Pack(), platform.nowMs()); break;
     case key::Escape: view.closed = true; break;
     default: break;
     }
@@ -96,6 +97,7 @@ void LiveRun::Command(const std::string& line)
         break;
     case live::Command::Kind::Undo: Edited(editor.Undo(), asked); break;
     case live::Command::Kind::Redo: Edited(editor.Redo(), asked); break;
+    case live::Command::Kind::Pack: Edited(editor.Pack(), asked); break;
     case live::Command::Kind::Unreadable: platform.say("refused: " + command.refused); break;
     case live::Command::Kind::Unknown: platform.say("refused: unknown command"); break;
     }
