@@ -7,6 +7,7 @@
 #include "check/settings_schema.h"
 #include "tests/e2e/live_run_fixture.h"
 #include "tests/e2e/run_program.h"
+#include "tests/unit/art/coin_art.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,16 @@ struct LiveRunEdit : LiveRun {
                 return y + 2;
         return -1;
     }
+    // A line said since the last time this was asked begins so.
+    bool Said(const std::string& start)
+    {
+        const auto found = std::find_if(window.said.begin() + static_cast<std::ptrdiff_t>(heard), window.said.end(),
+                                        [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+        heard = window.said.size();
+        return found != window.said.end();
+    }
+    size_t heard = 0;
+
     static std::string Replaced(std::string text, const std::string& from, const std::string& to)
     {
         return text.replace(text.find(from), from.size(), to);
@@ -151,6 +162,67 @@ TEST_F(LiveRunEdit, ThePanelsKeysTypingAndMouseChangeTheSettingAndCtrlZUndoesIt)
     EXPECT_EQ(window.shown.panel, nullptr);
     Frames(1, {InputEvent::Wheeled(40, RowY(colour), -1)});
     EXPECT_NE(Read(sprite).find("ColorR=0.95\r\n"), std::string::npos) << "the wheel does nothing with it hidden";
+}
+
+// Art dropped on the window: asked R or E unless its name is an archive's,
+// a sheet of several rows asked its frame size with the cut shown, then
+// imported through the art program's import, the scene started again.
+TEST_F(LiveRunEdit, ArtDroppedIsAskedWhereItGoesAndASheetItsFrameSizeThenImported)
+{
+    const fs::path work = folder.folder.GameFolder();
+    const std::vector<uint8_t> gif = arttest::CoinGif();
+    const fs::path coin = work / "coin.gif";
+    folder.folder.Write("../../coin.gif", std::string(gif.begin(), gif.end()));
+    ASSERT_TRUE(fs::exists(coin));
+    Start(Options()).Begin();
+    Frames(2);
+    Frames(1, {InputEvent::DroppedOn({coin, coin})});
+    EXPECT_EQ(window.said.back().rfind("refused: 2 files dropped at once: ", 0), 0u) << window.said.back();
+    Frames(1, {InputEvent::DroppedOn({coin})});
+    EXPECT_EQ(run->Drop().step, live::DropState::Step::Archive);
+    EXPECT_EQ(run->Notes().front(), "coin.gif dropped: R brings it in as the ring's art (OBJ_RING), E as the"
+                                    " effect's (EFF_RING), Esc leaves it");
+    Frames(1, {InputEvent::KeyPressed(live::key::Escape)});
+    EXPECT_EQ(run->Drop().step, live::DropState::Step::None);
+    EXPECT_FALSE(run->View().closed) << "Esc leaves the drop, not the window";
+    EXPECT_EQ(Read(sprite), original);
+
+    const int starts = run->Scenes().Starts();
+    Frames(1, {InputEvent::DroppedOn({coin}), InputEvent::KeyPressed('E')});
+    EXPECT_TRUE(Said("ok imported an animated GIF of 12 frames of 64x64 into ")) << window.said.back();
+    EXPECT_EQ(run->Scenes().Starts(), starts + 1);
+    const std::string index = Read(folder.folder.Path() / "textures" / "EFF_RING" / "index.txt");
+    EXPECT_NE(index.find("2622711,eff_ring11.png"), std::string::npos) << index;
+    EXPECT_NE(Read(sprite).find("\r\nTextureCount=12"), std::string::npos);
+    EXPECT_EQ(run->Rows()[static_cast<size_t>(RowOf("Effect", "TextureCount"))].value, "12");
+
+    // A sheet of four by three frames: asked its size, the cut shown.
+    base::Image sheet(256, 192);
+    for (int frame = 0; frame < 12; ++frame) {
+        const base::Image one = arttest::CoinFrame(frame, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                sheet.At(frame % 4 * 64 + x, frame / 4 * 64 + y) = one.At(x, y);
+    }
+    std::string error;
+    ASSERT_TRUE(base::SavePng(work / "sheet.png", sheet, error)) << error;
+    Frames(1, {InputEvent::DroppedOn({work / "sheet.png"}), InputEvent::KeyPressed('R')});
+    EXPECT_EQ(run->Drop().step, live::DropState::Step::FrameSize);
+    EXPECT_NE(window.shown.panel, nullptr) << "the sheet over the scene";
+    std::vector<InputEvent> typed;
+    for (const char c : std::string("64x64"))
+        typed.push_back(InputEvent::Typed(c));
+    Frames(1, typed);
+    EXPECT_EQ(run->Notes().front(), "sheet.png (256x192) is no row of square frames: type one frame's size as WxH"
+                                    " (now: 64x64), Enter takes the cut shown, Esc leaves it");
+    Frames(1, {InputEvent::KeyPressed(live::key::Enter)});
+    EXPECT_TRUE(Said("ok imported a picture of 256x192 cut into 12 frames of 64x64 into ")) << window.said.back();
+    EXPECT_EQ(window.shown.panel, nullptr);
+
+    // A folder named as an archive goes there without a word asked.
+    fs::copy(folder.folder.Path() / "textures" / "OBJ_RING", work / "OBJ_RING", fs::copy_options::recursive);
+    Frames(1, {InputEvent::DroppedOn({work / "OBJ_RING"})});
+    EXPECT_TRUE(Said("ok imported the 12 pictures of OBJ_RING")) << window.said.back();
 }
 
 // The panel's values and where they come from are the checker's "Settings

@@ -285,7 +285,7 @@ TEST_F(LiveRun, TheRunEndsWhenTheWindowClosesOrInCaptureAtQuitOrItsFrames)
     };
     const Case cases[] = {
         {"Esc", false, 0, InputEvent::KeyPressed(live::key::Escape), 4, false},
-        {"the window closed", false, 0, {InputEvent::Kind::WindowClosed, 0, {}}, 4, false},
+        {"the window closed", false, 0, InputEvent::Of(InputEvent::Kind::WindowClosed), 4, false},
         {"quit", true, 50, InputEvent::LineRead("quit"), 4, false},
         {"quit amid blanks", true, 50, InputEvent::LineRead(" quit\t"), 4, false},
         {"a line it does not know", true, 50, InputEvent::LineRead("stop"), 50, true},

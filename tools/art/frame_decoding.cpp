@@ -147,6 +147,11 @@ bool ReadSheet(const fs::path& file, FrameSize frame, SourceFrames& source, std:
 
 }  // namespace
 
+bool ReadPicture(const fs::path& file, base::Image& picture, std::string& error)
+{
+    return DecodePicture(file, picture, error);
+}
+
 bool ReadSource(const fs::path& source, FrameSize frame, SourceFrames& frames, std::string& error)
 {
     // Windows opens a device for some names ("CON.png": the console).

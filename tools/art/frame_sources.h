@@ -44,6 +44,11 @@ struct FrameFileList {
 };
 FrameFileList FrameFiles(const std::filesystem::path& folder);
 
+// One picture file, whatever its name says (PNG, GIF of one frame, JPEG,
+// BMP, TGA), decoded whole: a sheet as it is before it is cut. False, with a
+// reason that names the file, when it does not read.
+bool ReadPicture(const std::filesystem::path& file, base::Image& picture, std::string& error);
+
 // The frames of a source, as the game will show them, and a GIF's delays.
 struct SourceFrames {
     std::vector<base::Image> frames;

@@ -1,5 +1,6 @@
 #include "live/commands.h"
 
+#include "base/mod/mod_folder.h"
 #include "base/text/trim.h"
 #include "live/editor.h"
 
@@ -72,6 +73,43 @@ Command ReadSet(std::string rest)
     return command;
 }
 
+// Read from its end: the frame size, the archive, then the path, which may
+// hold blanks.
+Command ReadDrop(const std::string& rest)
+{
+    Command command;
+    command.kind = Command::Kind::Unreadable;
+    std::string text = base::Trim(rest);
+    // The last word of `text`, and `text` without it.
+    const auto last = [&text]() {
+        const size_t blank = text.find_last_of(" \t");
+        return blank == std::string::npos ? std::string() : text.substr(blank + 1);
+    };
+    const auto without = [&text](const std::string& word) { text = base::Trim(text.substr(0, text.size() - word.size())); };
+    if (const std::string size = last(); !size.empty()) {
+        const std::string before = base::Trim(text.substr(0, text.size() - size.size()));
+        if (before.size() > 8 && before.compare(before.size() - 8, 8, " --frame") == 0) {
+            command.frame = size;
+            without(size);
+            without("--frame");
+        }
+    }
+    for (const base::ArchiveInfo& archive : base::Archives())
+        if (last() == archive.name) {
+            command.archive = archive.name;
+            without(archive.name);
+        }
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    if (text.empty()) {
+        command.refused = "drop takes PATH [OBJ_RING|EFF_RING] [--frame WxH] (drop coin.gif EFF_RING)";
+        return command;
+    }
+    command.path = text;
+    command.kind = Command::Kind::Drop;
+    return command;
+}
+
 }  // namespace
 
 Command ReadCommand(const std::string& line)
@@ -82,6 +120,8 @@ Command ReadCommand(const std::string& line)
     Command command;
     if (word == "set")
         return ReadSet(rest);
+    if (word == "drop")
+        return ReadDrop(rest);
     const bool alone = base::Trim(rest).empty();
     if (word == "undo" && alone)
         command.kind = Command::Kind::Undo;

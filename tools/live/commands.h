@@ -5,6 +5,9 @@
 //   set FILE SECTION KEY VALUE   FILE config.ini or system\sprite.ini;
 //                                SECTION as named ([Sprite Options] or
 //                                Sprite Options); VALUE the rest of the line
+//   drop PATH [OBJ_RING|EFF_RING] [--frame WxH]
+//                                art imported, as dropped on the window; PATH
+//                                may hold blanks, or stand in double quotes
 //   undo, redo                   the last change taken back or made again
 //   pack                         the release zip beside the folder
 //   quit                         the run ends
@@ -17,11 +20,14 @@
 namespace live {
 
 struct Command {
-    enum class Kind { Set, Undo, Redo, Pack, Quit, Unknown, Unreadable };
+    enum class Kind { Set, Drop, Undo, Redo, Pack, Quit, Unknown, Unreadable };
     Kind kind = Kind::Unknown;
     // Set:
     check::SettingsFileId file = check::SettingsFileId::Config;
     std::string section, key, value;
+    // Drop: the source as given (a narrow name), its archive (empty: by its
+    // name, else the ring's) and frame size ("" for none).
+    std::string path, archive, frame;
     // Unreadable: why the line does not read as its command.
     std::string refused;
 };

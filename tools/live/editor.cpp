@@ -1,5 +1,6 @@
 #include "live/editor.h"
 
+#include "art/import.h"
 #include "art/pack.h"
 #include "base/files/read.h"
 #include "base/files/safe_write.h"
@@ -257,6 +258,34 @@ EditAnswer Editor::Pack()
     for (size_t i = 0; i < packed.leftOut.size(); ++i)
         line += (i ? ", " : "; left out: ") + packed.leftOut[i].shown;
     return {true, line, {}, std::nullopt};
+}
+
+EditAnswer Editor::Drop(const fs::path& source, const std::string& archive, art::FrameSize frame)
+{
+    art::ImportOptions options;
+    options.source = source;
+    options.archive = archive;
+    options.frame = frame;
+    options.modFolder = folder;
+    const art::ImportResult imported = art::Import(options, services);
+    if (!imported.refused.empty())
+        return Refused("nothing imported: " + imported.refused);
+    std::string line = "ok imported " + imported.described + " into " + imported.archiveFolder + ": " +
+                       std::to_string(imported.textures) + " textures of " + std::to_string(imported.side) + "x" +
+                       std::to_string(imported.side);
+    for (const std::string& written : base::SplitLines(imported.settingsWritten).lines)
+        line += "; " + written;
+    if (imported.settingsAlready)
+        line += "; " + imported.settingsFile + ": [" + imported.section + "] TextureCount is " +
+                std::to_string(imported.textures) + " already";
+    if (!imported.keptIn.empty())
+        line += "; the old art is kept in " + imported.keptIn;
+    if (!imported.timing.empty())
+        line += "; " + imported.timing;
+    for (const std::string& warning : imported.warnings)
+        line += "; warning: " + warning;
+    return {true, line, {check::SettingsFileName(check::SettingsFileId::Sprite), base::NativePath(base::ArchiveFolder(archive))},
+            imported.report};
 }
 
 bool Editor::Write(check::SettingsFileId file, const std::optional<std::string>& now,

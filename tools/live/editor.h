@@ -1,17 +1,21 @@
 // The changes a modder makes in the live window, as one set of operations
 // that its keys, its mouse, a file dropped on it and the lines of a script
-// all call: a setting given a value, the last change undone or made again.
-// Each is answered in one line, "ok ..." or "refused: ..." with the reason,
-// and works on the files as they are now (a save from a text editor
-// meanwhile is kept): a setting is written through the floor's settings
-// edit and safe writer, only its line changed, once the checker's own rules
-// find no new error in the file as it would be.
+// all call: a setting given a value, art brought in, the last change undone
+// or made again, the release zip packed. Each is answered in one line,
+// "ok ..." or "refused: ..." with the reason, and works on the files as
+// they are now (a save from a text editor meanwhile is kept): a setting is
+// written through the floor's settings edit and safe writer, only its line
+// changed, once the checker's own rules find no new error in the file as it
+// would be; art comes in through the art program's import, and the zip
+// through its pack, as their commands do it.
 #pragma once
 
+#include "art/frame_sources.h"
 #include "base/files/file_services.h"
 #include "base/mod/shown_path.h"
 #include "check/checker.h"
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -54,6 +58,10 @@ public:
     // The release zip beside the folder (fliprings-art pack): refused while
     // the checker finds an error, in its words.
     EditAnswer Pack();
+    // `source` (a picture, a GIF, a folder of frames) imported into
+    // `archive` (fliprings-art import), the old art kept; `frame`: one
+    // frame's size in a sheet, 0 by 0 for square frames.
+    EditAnswer Drop(const std::filesystem::path& source, const std::string& archive, art::FrameSize frame);
 
 private:
     struct Change {

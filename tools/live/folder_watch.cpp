@@ -1,7 +1,10 @@
 #include "live/folder_watch.h"
 
+#include "base/files/find.h"
 #include "base/files/narrow_path.h"
+#include "base/files/read.h"
 #include "base/mod/mod_folder.h"
+#include "base/mod/texture_pack.h"
 #include "base/text/fold.h"
 #include "live/file_stamp.h"
 
@@ -47,6 +50,47 @@ bool EndsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// `name` in `directory` stamped, and named, as it is spelled there: by its
+// path first, which Windows finds in any letter case without reading the
+// folder, then in any letter case entry by entry. The file stamped; empty
+// when there is none.
+fs::path StampIn(const fs::path& folder, const fs::path& directory, const std::string& name, FolderStamps& stamps)
+{
+    uintmax_t size = 0;
+    int64_t time = 0;
+    const fs::path named = directory / base::PathFromNarrow(name);
+    const fs::path file = StampOf(named, size, time) ? named : base::FindEntry(directory, name, base::EntryKind::File);
+    const size_t before = stamps.size();
+    if (!file.empty())
+        Stamp(folder, file, stamps);
+    if (stamps.size() == before)
+        return {};
+    stamps.back().name = base::NarrowName(named.lexically_relative(folder).make_preferred());
+    return file;
+}
+
+// An archive's index.txt and the pictures it lists; without an index, its
+// pictures. A folder is walked entry by entry only then: a walk holds the
+// folder, and Windows (Wine) refuses to move a folder held so, which the
+// art import does with an archive's folder.
+void StampArchive(const fs::path& folder, const fs::path& archive, FolderStamps& stamps)
+{
+    const fs::path index = StampIn(folder, archive, base::TextureIndexFile, stamps);
+    if (index.empty()) {
+        for (const fs::path& file : Entries(archive, false))
+            if (EndsWith(LowerName(file), ".png"))
+                Stamp(folder, file, stamps);
+        return;
+    }
+    std::string text;
+    if (!base::ReadBytes(index, base::FileKind::Text, text))
+        return;
+    std::set<std::string> listed;
+    for (const base::PackLine& line : base::ParseTexturePack(text).frames)
+        if (line.Listed() && listed.insert(base::FoldCase(line.file)).second)
+            StampIn(folder, archive, line.file, stamps);
+}
+
 }  // namespace
 
 FolderStamps StampFolder(const fs::path& folder, const std::string& moduleName)
@@ -62,7 +106,7 @@ FolderStamps StampFolder(const fs::path& folder, const std::string& moduleName)
     // The sprite definition file's folder and name ("system", "sprite.ini").
     const std::string sprite = base::FoldCase(base::SpriteFile());
     const std::string spriteFolder = sprite.substr(0, sprite.find('/')), spriteName = sprite.substr(sprite.find('/') + 1);
-    const std::string textures = base::FoldCase(base::TexturesFolder), index = base::FoldCase(base::TextureIndexFile);
+    const std::string textures = base::FoldCase(base::TexturesFolder);
     for (const fs::path& directory : Entries(folder, true)) {
         const std::string name = LowerName(directory);
         if (name == spriteFolder) {
@@ -70,12 +114,10 @@ FolderStamps StampFolder(const fs::path& folder, const std::string& moduleName)
                 if (LowerName(file) == spriteName)
                     Stamp(folder, file, stamps);
         } else if (name == textures) {
-            for (const fs::path& archive : Entries(directory, true))
-                for (const fs::path& file : Entries(archive, false)) {
-                    const std::string fileName = LowerName(file);
-                    if (fileName == index || EndsWith(fileName, ".png"))
-                        Stamp(folder, file, stamps);
-                }
+            for (const base::ArchiveInfo& archive : base::Archives())
+                if (const fs::path found = base::FindEntry(directory, archive.name, base::EntryKind::Folder);
+                    !found.empty())
+                    StampArchive(folder, found, stamps);
         }
     }
     std::sort(stamps.begin(), stamps.end(),

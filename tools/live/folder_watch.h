@@ -26,8 +26,12 @@ using FolderStamps = std::vector<FileStamp>;
 
 // The files of `folder` that the scene reads, found in any letter case as
 // Windows finds them: config.ini, mod.ini and the module (`moduleName`) in
-// the folder, system/sprite.ini, and each archive folder's index.txt and
-// pictures under textures/. Each file is looked at, never opened. A file
+// the folder, system/sprite.ini, and each archive's index.txt and the
+// pictures it lists (without an index, the archive folder's pictures);
+// nothing else, so no working file (a copy kept as .bak, a temporary file,
+// the import's textures\OBJ_RING.importing, backup\) starts the scene
+// again. Each file is looked at, never opened, but for index.txt, read at
+// once; an archive's folder is not walked while it has an index. A file
 // that vanishes while it is looked at is left out.
 FolderStamps StampFolder(const std::filesystem::path& folder, const std::string& moduleName);
 

@@ -128,9 +128,13 @@ void LiveRun::Take(const InputEvent& event)
     switch (event.kind) {
     case InputEvent::Kind::Key: Key(event.key); break;
     case InputEvent::Kind::Character:
-        PanelCharacter(panel, event.text.empty() ? '\0' : event.text.front());
+        if (drop.step != DropState::Step::None)
+            DropCharacter(drop, event.text.empty() ? '\0' : event.text.front());
+        else
+            PanelCharacter(panel, event.text.empty() ? '\0' : event.text.front());
         panelChanged = true;
         break;
+    case InputEvent::Kind::Dropped: Dropped(event.paths); break;
     case InputEvent::Kind::Click:
     case InputEvent::Kind::Wheel: Pointer(event); break;
     case InputEvent::Kind::WindowClosed: view.closed = true; break;
@@ -249,12 +253,17 @@ void LiveRun::DrawFrame(bool advance)
     std::vector<std::string> noting = session->Warnings();
     if (!lastAnswer.empty())
         noting.insert(noting.begin(), lastAnswer);
+    if (const std::string question = DropQuestion(drop); !question.empty())
+        noting.insert(noting.begin(), question);
     if (noting != notes || notesPicture.pixels.empty()) {
         notes = std::move(noting);
         notesPicture = NotesPicture(notes, WindowWidth, NotesHeight);
     }
-    if (panel.shown && panelChanged)
-        panelPicture = PanelPicture(rows, panel, WindowWidth, SceneHeight);
+    // A sheet waiting for its frame size takes the panel's place.
+    const bool sheetShown = drop.step == DropState::Step::FrameSize;
+    if ((panel.shown || sheetShown) && panelChanged)
+        panelPicture = sheetShown ? SheetPicture(drop, WindowWidth, SceneHeight - PanelTop())
+                                  : PanelPicture(rows, panel, WindowWidth, SceneHeight);
     panelChanged = false;
 
     Composition composition;
@@ -266,7 +275,7 @@ void LiveRun::DrawFrame(bool advance)
     drawer.Camera().Project({0, 16, 0}, composition.centreX, composition.centreY, depth);
     composition.kept = view.showKept;
     composition.problems = shownProblems.empty() ? nullptr : &problemPicture;
-    composition.panel = panel.shown ? &panelPicture : nullptr;
+    composition.panel = panel.shown || sheetShown ? &panelPicture : nullptr;
     composition.panelTop = PanelTop();
     composition.status = &statusPicture;
     composition.notes = &notesPicture;

@@ -5,6 +5,7 @@
 // it, with a fake device in the tests.
 #pragma once
 
+#include "live/drop.h"
 #include "live/editor.h"
 #include "live/folder_watch.h"
 #include "live/live_seam.h"
@@ -73,6 +74,7 @@ public:
     // The lines under it: the last change's answer, the checker's warnings.
     const std::vector<std::string>& Notes() const { return notes; }
     const PanelState& Panel() const { return panel; }
+    const DropState& Drop() const { return drop; }
     const std::vector<PanelRow>& Rows() const { return rows; }
     int FramesDrawn() const { return frame; }
     Session& Scenes() { return *session; }
@@ -89,6 +91,10 @@ private:
     // they are, at the host frame shown, the picture before it kept (B).
     void Edited(const EditAnswer& answer, int64_t askedMs);
     void SetRow(int row, const std::string& value);
+    // Files dropped on the window, or a drop's question answered: imported
+    // once its archive and, for a sheet, its frame size are known.
+    void Dropped(const std::vector<std::filesystem::path>& paths);
+    void DropAnswered();
     // The checker's report of the latest start, when the folder is as that
     // start found it; null otherwise.
     const check::Report* ReportOfNow();
@@ -129,6 +135,7 @@ private:
     bool panelChanged = true;
     base::Image panelPicture;
     std::string lastAnswer;
+    DropState drop;
     bool pictureKept = false;  // a change kept the picture before it
     std::vector<std::string> notes;
     base::Image notesPicture;

@@ -1,6 +1,8 @@
 // The live run's input: the keys, the mouse over the settings panel and a
 // script's lines, and the changes they make through the editor, which start
 // the scene again at once at the host frame shown.
+#include "base/files/narrow_path.h"
+#include "base/mod/mod_folder.h"
 #include "live/commands.h"
 #include "live/live_run.h"
 #include "sim/loader/module.h"
@@ -8,11 +10,18 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <utility>
 
 namespace live {
 
 void LiveRun::Key(int code)
 {
+    if (drop.step != DropState::Step::None) {
+        DropKey(drop, code);
+        panelChanged = true;
+        DropAnswered();
+        return;
+    }
     const PanelKeyResult panelKey = PanelKey(panel, rows, code);
     if (panelKey.taken) {
         panelChanged = true;
@@ -98,9 +107,43 @@ void LiveRun::Command(const std::string& line)
     case live::Command::Kind::Undo: Edited(editor.Undo(), asked); break;
     case live::Command::Kind::Redo: Edited(editor.Redo(), asked); break;
     case live::Command::Kind::Pack: Edited(editor.Pack(), asked); break;
+    case live::Command::Kind::Drop: {
+        art::FrameSize frame;
+        if (!command.frame.empty() && !art::ParseFrameSize(command.frame, frame)) {
+            platform.say("refused: --frame takes WxH (96x96), not " + command.frame);
+            break;
+        }
+        const std::filesystem::path source = base::PathFromNarrow(command.path);
+        const std::string named = ArchiveNamed(source);
+        const std::string archive =
+            !command.archive.empty() ? command.archive : !named.empty() ? named : base::Archives()[0].name;
+        Edited(editor.Drop(source, archive, frame), asked);
+        break;
+    }
     case live::Command::Kind::Unreadable: platform.say("refused: " + command.refused); break;
     case live::Command::Kind::Unknown: platform.say("refused: unknown command"); break;
     }
+}
+
+void LiveRun::Dropped(const std::vector<std::filesystem::path>& paths)
+{
+    std::string refused;
+    drop = BeginDrop(paths, refused);
+    if (!refused.empty())
+        Edited({false, "refused: " + refused, {}, std::nullopt}, platform.nowMs());
+    panelChanged = true;
+    DropAnswered();
+}
+
+void LiveRun::DropAnswered()
+{
+    if (drop.step != DropState::Step::Ready)
+        return;
+    art::FrameSize frame;
+    art::ParseFrameSize(drop.typed, frame);
+    const int64_t asked = platform.nowMs();
+    const DropState taken = std::exchange(drop, {});
+    Edited(editor.Drop(taken.source, taken.archive, frame), asked);
 }
 
 void LiveRun::Edited(const EditAnswer& answer, int64_t askedMs)

@@ -9,6 +9,7 @@
 #include "preview/picture.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,23 +44,68 @@ constexpr int Ctrl = 0x1000;
 
 // One thing that happened outside the run, in the order it happened: a key
 // pressed in the window, a character typed, a click or a turn of the wheel
-// over it, a line read from standard input, standard input closed, the
-// window closed.
+// over it, files dropped on it, a line read from standard input, standard
+// input closed, the window closed.
 struct InputEvent {
-    enum class Kind { Key, Character, Click, Wheel, Line, InputClosed, WindowClosed };
+    enum class Kind { Key, Character, Click, Wheel, Dropped, Line, InputClosed, WindowClosed };
     Kind kind = Kind::Key;
     int key = 0;           // Key: see `key`
     std::string text;      // Line: without its line end; Character: the one typed
     bool console = false;  // InputClosed: the input was a console, whose end is the user's own (Ctrl+Z)
     int x = 0, y = 0;      // Click, Wheel: in the window's pixels
     int steps = 0;         // Wheel: notches, away from the user positive
+    std::vector<std::filesystem::path> paths;  // Dropped: the files and folders
 
-    static InputEvent KeyPressed(int code) { return {Kind::Key, code, {}}; }
-    static InputEvent Typed(char c) { return {Kind::Character, 0, std::string(1, c)}; }
-    static InputEvent Clicked(int x, int y) { return {Kind::Click, 0, {}, false, x, y}; }
-    static InputEvent Wheeled(int x, int y, int steps) { return {Kind::Wheel, 0, {}, false, x, y, steps}; }
-    static InputEvent LineRead(std::string line) { return {Kind::Line, 0, std::move(line)}; }
-    static InputEvent Closed(bool console) { return {Kind::InputClosed, 0, {}, console}; }
+    static InputEvent Of(Kind kind)
+    {
+        InputEvent event;
+        event.kind = kind;
+        return event;
+    }
+    static InputEvent KeyPressed(int code)
+    {
+        InputEvent event = Of(Kind::Key);
+        event.key = code;
+        return event;
+    }
+    static InputEvent Typed(char c)
+    {
+        InputEvent event = Of(Kind::Character);
+        event.text = std::string(1, c);
+        return event;
+    }
+    static InputEvent Clicked(int x, int y)
+    {
+        InputEvent event = Of(Kind::Click);
+        event.x = x;
+        event.y = y;
+        return event;
+    }
+    static InputEvent Wheeled(int x, int y, int steps)
+    {
+        InputEvent event = Clicked(x, y);
+        event.kind = Kind::Wheel;
+        event.steps = steps;
+        return event;
+    }
+    static InputEvent DroppedOn(std::vector<std::filesystem::path> paths)
+    {
+        InputEvent event = Of(Kind::Dropped);
+        event.paths = std::move(paths);
+        return event;
+    }
+    static InputEvent LineRead(std::string line)
+    {
+        InputEvent event = Of(Kind::Line);
+        event.text = std::move(line);
+        return event;
+    }
+    static InputEvent Closed(bool console)
+    {
+        InputEvent event = Of(Kind::InputClosed);
+        event.console = console;
+        return event;
+    }
 };
 
 // What the back buffer shows: the scene's picture (or the one kept at the

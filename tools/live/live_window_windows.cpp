@@ -7,6 +7,7 @@
 #include "live/change_notification.h"
 #include "live/live_device.h"
 #include "live/live_run.h"
+#include "live/window_messages.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -28,60 +29,21 @@ constexpr char WindowClass[] = "fliprings-live";
 // The window's events since the last pump; the window procedure adds to them.
 std::vector<InputEvent>* windowEvents = nullptr;
 
-// The system's key code as the run knows it; 0 for a key it does not use.
-int KeyOf(WPARAM virtualKey)
-{
-    switch (virtualKey) {
-    case VK_SPACE: return key::Space;
-    case VK_ESCAPE: return key::Escape;
-    case VK_LEFT: return key::Left;
-    case VK_RIGHT: return key::Right;
-    case VK_UP: return key::Up;
-    case VK_DOWN: return key::Down;
-    case VK_TAB: return key::Tab;
-    case VK_RETURN: return key::Enter;
-    case VK_BACK: return key::Backspace;
-    default:
-        // Letters and digits are their upper-case ASCII codes in both; a
-        // letter with Ctrl held carries it.
-        if (virtualKey >= 'A' && virtualKey <= 'Z')
-            return static_cast<int>(virtualKey) | ((GetKeyState(VK_CONTROL) & 0x8000) ? key::Ctrl : 0);
-        if (virtualKey >= '0' && virtualKey <= '9')
-            return static_cast<int>(virtualKey);
-        return 0;
-    }
-}
-
-void Add(const InputEvent& event)
-{
-    if (windowEvents)
-        windowEvents->push_back(event);
-}
-
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
-    switch (message) {
-    case WM_KEYDOWN:
-        if (KeyOf(w))
-            Add(InputEvent::KeyPressed(KeyOf(w)));
-        return 0;
-    case WM_CHAR:
-        if (w >= ' ' && w <= '~')
-            Add(InputEvent::Typed(static_cast<char>(w)));
-        return 0;
-    case WM_LBUTTONDOWN:
-        Add(InputEvent::Clicked(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))));
-        return 0;
-    case WM_MOUSEWHEEL: {
-        // The wheel's point is on the screen.
-        POINT point{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
-        ScreenToClient(window, &point);
-        const int steps = static_cast<short>(HIWORD(w)) / WHEEL_DELTA;
-        if (steps)
-            Add(InputEvent::Wheeled(point.x, point.y, steps));
+    InputEvent event;
+    if (EventOfMessage(window, message, w, l, event)) {
+        if (windowEvents)
+            windowEvents->push_back(std::move(event));
         return 0;
     }
-    case WM_CLOSE: Add({InputEvent::Kind::WindowClosed, 0, {}}); return 0;
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_DROPFILES:
+    case WM_CLOSE: return 0;
     default: return DefWindowProcA(window, message, w, l);
     }
 }
@@ -107,6 +69,7 @@ public:
             windowEvents = nullptr;
             throw std::runtime_error("the window could not be made");
         }
+        DragAcceptFiles(handle, TRUE);
         if (show) {
             ShowWindow(handle, SW_SHOW);
             UpdateWindow(handle);

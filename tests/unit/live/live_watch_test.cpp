@@ -39,19 +39,27 @@ std::vector<std::string> Names(const FolderStamps& stamps)
     return names;
 }
 
-TEST(LiveWatch, StampsTheFilesTheSceneReadsInAnyLetterCase)
+// Only what the scene reads: an archive's pictures as its index.txt lists
+// them (named so, as Windows finds them in any letter case), none of the
+// working files the tools and the import leave.
+TEST(LiveWatch, StampsTheFilesTheSceneReadsInAnyLetterCaseAndNoWorkingFile)
 {
     TempFolder folder;
     for (const char* file : {"Config.INI", "mod.ini", "fliprings.dll", "System/SPRITE.ini", "system/other.ini",
-                             "textures/OBJ_RING/index.txt", "textures/OBJ_RING/ring0.PNG", "textures/OBJ_RING/notes.md",
-                             "readme.txt", "live-screenshot-3.png", "capture/00001.png"})
+                             "textures/OBJ_RING/ring0.PNG", "textures/OBJ_RING/ring1.png", "textures/OBJ_RING/notes.md",
+                             "textures/OBJ_RING/ring9.png", "textures/eff_ring/EFF0.png", "readme.txt",
+                             "live-screenshot-3.png", "capture/00001.png", "config.ini.bak",
+                             "system/sprite.ini.fliprings-check.tmp", "textures/OBJ_RING.importing/index.txt",
+                             "textures/OBJ_RING.importing/ring0.png", "backup/OBJ_RING.1/index.txt",
+                             "backup/OBJ_RING.1/ring0.png", "textures/OTHER/index.txt"})
         folder.Write(file, "x");
-    const std::vector<std::string> expected = {Native("Config.INI"), Native("System/SPRITE.ini"), Native("fliprings.dll"),
-                                               Native("mod.ini"), Native("textures/OBJ_RING/index.txt"),
-                                               Native("textures/OBJ_RING/ring0.PNG")};
-    std::vector<std::string> sorted = expected;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(Names(live::StampFolder(folder.root, "fliprings.dll")), sorted);
+    folder.Write("textures/OBJ_RING/index.txt", "2622600,ring0.png\r\n2622601,ring1.png\r\n2622602,ring0.png\r\n");
+    std::vector<std::string> expected = {Native("Config.INI"), Native("System/SPRITE.ini"), Native("fliprings.dll"),
+                                         Native("mod.ini"), Native("textures/OBJ_RING/index.txt"),
+                                         Native("textures/OBJ_RING/ring0.png"), Native("textures/OBJ_RING/ring1.png"),
+                                         Native("textures/eff_ring/EFF0.png")};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(live::StampFolder(folder.root, "fliprings.dll")), expected);
 }
 
 TEST(LiveWatch, NamesAreSpelledAsTheConsoleShowsThem)
