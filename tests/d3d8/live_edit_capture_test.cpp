@@ -7,9 +7,11 @@
 // save from a text editor between two sets kept; the release zip packed
 // without the working files, and refused while the checker finds an error.
 #include "tests/d3d8/live_capture.h"
+#include "tests/testbed/start_program.h"
 #include "tests/testbed/unzip.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <chrono>
@@ -150,6 +152,52 @@ TEST(LiveEditCapture, AScriptsChangesAreCheckedWrittenUndoneAndKeepASaveFromOuts
     answer("pack", "refused: nothing packed: the checker finds an error, and a player would get the mod so: " + shown +
                        ":12: error: SpriteScale: \"big\"");
     EXPECT_EQ(program->Stop(), 0);
+}
+
+// A strip of four square frames of one colour each, `shade` apart.
+std::string Strip(int shade)
+{
+    Image strip(4 * 64, 64, {0, 0, 0, 0});
+    for (int frame = 0; frame < 4; ++frame)
+        for (int y = 16; y < 48; ++y)
+            for (int x = 16; x < 48; ++x)
+                strip.At(frame * 64 + x, y) = {static_cast<uint8_t>(40 * frame + shade), 180, 60, 255};
+    return base::EncodePng(strip);
+}
+
+// The art program imports into the folder while the window follows it:
+// each import's moves of the archive's folder go through, and the window
+// starts again from the art once in, never from the import's working files.
+TEST(LiveEditCapture, TheArtProgramsImportsSucceedWhileTheWindowRuns)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    auto program = folder.Start({"--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    const fs::path art = folder.Path().parent_path() / "strip.png";
+    const fs::path output = folder.Path().parent_path() / "art-output.txt";
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        WriteFile(art, Strip(i));
+        const HANDLE out = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        SetHandleInformation(out, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+        void* art_program = testbed::StartProgram(sim::Module::BinaryFolder() / "fliprings-art.exe",
+                                                  {"import", base::NarrowName(art), folder.folder.InitPath()}, {},
+                                                  nullptr, out);
+        WaitForSingleObject(art_program, 60000);
+        DWORD status = 99;
+        GetExitCodeProcess(art_program, &status);
+        CloseHandle(art_program);
+        CloseHandle(out);
+        EXPECT_EQ(status, 0u) << Read(output);
+        const std::string reload = "reload " + std::to_string(i + 1) + ": ";
+        EXPECT_TRUE(program->WaitFor(reload)) << program->Output();
+    }
+    EXPECT_EQ(program->Stop(), 0);
+    const std::string said = program->Output();
+    EXPECT_EQ(said.find(".importing"), std::string::npos) << said;
+    EXPECT_EQ(said.find("backup"), std::string::npos) << said;
+    EXPECT_EQ(said.find("problem:"), std::string::npos) << said;
 }
 
 }  // namespace
