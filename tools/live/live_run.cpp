@@ -81,6 +81,7 @@ LiveRun::LiveRun(const Options& given, base::ShownPath givenFolder, fs::path fol
         device.present();
     };
     session = std::make_unique<Session>(settings);
+    panel.shown = options.panel;
 }
 
 // The scene and its module copy go before the device that drew them.

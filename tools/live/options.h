@@ -18,6 +18,7 @@ struct Options {
     int every = 1;              // --every K: capture every K-th frame (0: only each start's first)
     int rings = 0;              // --rings N: a field of N rings instead of the preview's row
     bool noModulePass = false;  // --no-module-pass: the same quads, the draw pass's filter calls left out (bench)
+    bool panel = false;         // --panel: the settings panel shown from the start
 };
 
 extern const char Usage[];
