@@ -1,14 +1,25 @@
 #include "base/files/read.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace base {
 
 bool ReadBytes(const std::filesystem::path& file, std::string& bytes)
 {
+    std::string why;
+    return ReadBytes(file, bytes, why);
+}
+
+bool ReadBytes(const std::filesystem::path& file, std::string& bytes, std::string& why)
+{
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!in) {
+        why = std::strerror(errno ? errno : ENOENT);
         return false;
+    }
     // Read through the stream, which turns a failed read (a folder opens on
     // Linux, and then cannot be read) into its bad bit; the stream buffer
     // read directly throws.
@@ -22,7 +33,11 @@ bool ReadBytes(const std::filesystem::path& file, std::string& bytes)
     }
     // A read that failed part-way must not pass for the whole file: --fix
     // would copy and rewrite what it got.
-    return !in.bad();
+    if (in.bad()) {
+        why = std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    return true;
 }
 
 std::vector<EndedLine> SplitEndedLines(const std::string& text)

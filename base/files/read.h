@@ -10,6 +10,10 @@ namespace base {
 // The whole file in `bytes`; false when it cannot be opened or read.
 bool ReadBytes(const std::filesystem::path& file, std::string& bytes);
 
+// The same, and when it cannot, the system's reason in `why` ("Permission
+// denied", "No such file or directory", "Is a directory").
+bool ReadBytes(const std::filesystem::path& file, std::string& bytes, std::string& why);
+
 // One line of a text with its end kept.
 struct EndedLine {
     std::string content;  // without its end

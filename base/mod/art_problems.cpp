@@ -5,6 +5,7 @@
 #include "base/image/png.h"
 #include "base/image/sniff.h"
 #include "base/mod/art_rules.h"
+#include "base/mod/cut_short.h"
 #include "base/mod/mod_folder.h"
 #include "base/mod/shown_path.h"
 #include "base/mod/texture_pack.h"
@@ -79,7 +80,13 @@ struct ArchiveCheck {
                     NativePath(Relative("")) + " and write its name alone");
             return;
         }
-        if (found.empty() || !ReadBytes(found, bytes)) {
+        std::string why;
+        if (!found.empty() && !ReadBytes(found, bytes, why)) {
+            Add(Relative(NarrowName(found.filename())), 0, Severity::Error,
+                "could not be read (" + why + "), so " + Frame(frame));
+            return;
+        }
+        if (found.empty()) {
             const std::string cause = NameCause(file);
             Add(index, line, Severity::Error,
                 "\"" + ShowShort(file) + "\": no such file in " + NativePath(Relative("")) + ", so " + Frame(frame) +
@@ -159,11 +166,14 @@ struct ArchiveCheck {
             return std::nullopt;
         }
         const std::filesystem::path indexFile = FindEntry(directory, TextureIndexFile);
-        std::string bytes;
-        if (indexFile.empty() || !ReadBytes(indexFile, bytes)) {
-            Add(Relative("index.txt"), 0, Severity::Error,
-                std::string("not found, so the loader brings in no ") + info.sprite +
-                    " texture: list one ID,FILE line per texture, in frame order");
+        std::string bytes, why;
+        if (indexFile.empty() || !ReadBytes(indexFile, bytes, why)) {
+            Add(indexFile.empty() ? Relative("index.txt") : Relative(NarrowName(indexFile.filename())), 0,
+                Severity::Error,
+                indexFile.empty() ? std::string("not found, so the loader brings in no ") + info.sprite +
+                                        " texture: list one ID,FILE line per texture, in frame order"
+                                  : "could not be read (" + why + "), so the loader brings in no " + info.sprite +
+                                        " texture");
             return std::nullopt;
         }
         const std::string index = Relative(NarrowName(indexFile.filename()));
@@ -234,9 +244,17 @@ ArtSummary CheckArt(const ShownPath& folder, std::vector<Problem>& problems)
     ArtSummary summary;
     std::map<uint32_t, std::string> ids;  // unique across both archives
     const bool linear = ReadModSettings(folder.path).filter == FilterLinear;
-    for (const ArchiveInfo& archive : Archives())
+    // A change the art program did not finish comes first; the archive it
+    // changes is the change's to put right, and is not judged half made.
+    std::string unfinished;
+    const std::vector<Problem> cutShort = CutShortProblems(folder, unfinished);
+    problems.insert(problems.end(), cutShort.begin(), cutShort.end());
+    for (const ArchiveInfo& archive : Archives()) {
+        if (archive.name == unfinished)
+            continue;
         if (const auto found = ArchiveCheck{folder.path, archive, problems, ids, linear}.Run())
             summary.archives[archive.name] = *found;
+    }
     return summary;
 }
 

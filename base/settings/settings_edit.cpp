@@ -54,6 +54,11 @@ KeyPlace FindKey(const std::vector<EndedLine>& lines, const std::string& section
 
 }  // namespace
 
+int KeyLine(const std::string& text, const std::string& section, const std::string& key)
+{
+    return FindKey(SplitEndedLines(text), section, key).setting;
+}
+
 SettingsEdit EditSettings(const std::optional<std::string>& bytes, const std::string& section,
                           const std::vector<SettingValue>& values)
 {
@@ -99,10 +104,15 @@ SettingsEdit EditSettingsFile(const std::filesystem::path& file, const std::stri
                               const std::vector<SettingValue>& values)
 {
     std::error_code error;
-    std::string bytes;
-    if (!std::filesystem::is_regular_file(file, error) || !ReadBytes(file, bytes))
+    if (!std::filesystem::exists(file, error) && !error)
         return EditSettings(std::nullopt, section, values);
-    return EditSettings(bytes, section, values);
+    SettingsEdit unread;
+    std::string bytes, why;
+    if (std::filesystem::is_directory(file, error))
+        unread.refused = "is a folder, where the settings file is to be: rename or move that folder";
+    else if (!ReadBytes(file, bytes, why))
+        unread.refused = "could not be read (" + why + ")";
+    return unread.refused.empty() ? EditSettings(bytes, section, values) : unread;
 }
 
 Replaced WriteSettings(const FileServices& services, const std::filesystem::path& file, const SettingsEdit& edit,

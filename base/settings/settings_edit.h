@@ -22,7 +22,7 @@ struct SettingsEdit {
     std::optional<std::string> original;  // the file's bytes; nothing: there is no such file
     std::string edited;                   // what to write instead
     std::vector<LineChange> changes;      // none: the file stays as it is
-    std::string refused;  // why the file's encoding cannot be brought to plain bytes; empty when it can
+    std::string refused;  // why the file cannot be read or brought to plain bytes; empty when it can
 };
 
 // The edit that gives each key of `section` its value in a settings file
@@ -36,7 +36,12 @@ struct SettingsEdit {
 SettingsEdit EditSettings(const std::optional<std::string>& bytes, const std::string& section,
                           const std::vector<SettingValue>& values);
 
-// The same from the bytes `file` holds now.
+// The line (from 0) of `text` that the module takes `key` of `section`
+// from, the last that sets it; -1 when none does.
+int KeyLine(const std::string& text, const std::string& section, const std::string& key);
+
+// The same from the bytes `file` holds now; refused when it is there but
+// cannot be read (with the system's reason) or is a folder.
 SettingsEdit EditSettingsFile(const std::filesystem::path& file, const std::string& section,
                               const std::vector<SettingValue>& values);
 

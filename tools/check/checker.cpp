@@ -18,8 +18,12 @@ void CheckFile(SettingsFileId id, const base::ShownPath& folder, const base::Art
     const base::ShownPath path = base::Inside(folder, SettingsFileRelative(id));
     const ScannedFile scanned = ScanSettingsFile(path.narrow);
     FileCheck check{id, scanned, report.diagnostics, {}, &art};
-    std::string bytes;
-    if (!scanned.found) {
+    std::string bytes, why;
+    std::error_code error;
+    if (!scanned.found && std::filesystem::exists(path.path, error) && !base::ReadBytes(path.path, bytes, why)) {
+        // The module cannot open it either.
+        check.Warn(0, "could not be read (" + why + "), so all its settings take their defaults");
+    } else if (!scanned.found) {
         check.Warn(0, "not found, so all its settings take their defaults" + FindMisplaced(folder.path, id));
     } else if (const base::DetectedEncoding encoding =
                    base::ReadBytes(path.path, bytes) ? base::DetectEncoding(bytes) : base::DetectedEncoding{};

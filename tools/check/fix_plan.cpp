@@ -297,6 +297,11 @@ bool PlainText(FilePlan& file, std::string& text)
     return false;
 }
 
+FilePlan UnreadFile(SettingsFileId id, const base::ShownPath& name, const std::string& why)
+{
+    return {id, name, {}, {}, {}, "it could not be read (" + why + ")", {}};
+}
+
 FilePlan PlanFileFix(SettingsFileId id, const base::ShownPath& name, const std::string& original)
 {
     FilePlan file{id, name, original, {}, {}, {}, {}};
@@ -310,11 +315,14 @@ FixPlan PlanFixes(const base::ShownPath& folder)
     FixPlan plan;
     for (const SettingsFileId id : {SettingsFileId::Config, SettingsFileId::Sprite}) {
         const base::ShownPath name = base::Inside(folder, SettingsFileRelative(id));
-        std::string original;
+        std::string original, why;
         std::error_code error;
-        if (!std::filesystem::is_regular_file(name.path, error) || !base::ReadBytes(name.path, original))
+        if (!std::filesystem::is_regular_file(name.path, error))
             continue;
-        plan.files.push_back(PlanFileFix(id, name, original));
+        if (!base::ReadBytes(name.path, original, why))
+            plan.files.push_back(UnreadFile(id, name, why));
+        else
+            plan.files.push_back(PlanFileFix(id, name, original));
     }
     PlanIndexFixes(folder, plan);
     return plan;

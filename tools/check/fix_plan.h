@@ -42,6 +42,10 @@ struct FixPlan {
 // file is then refused, its fixed bytes its original ones.
 bool PlainText(FilePlan& file, std::string& text);
 
+// The plan for a file that is there but cannot be read, for the system's
+// reason `why`: refused, in those words.
+FilePlan UnreadFile(SettingsFileId id, const base::ShownPath& name, const std::string& why);
+
 // The plan for the bytes of the file `name`.
 FilePlan PlanFileFix(SettingsFileId id, const base::ShownPath& name, const std::string& original);
 

@@ -76,8 +76,10 @@ void PlanIndexFixes(const base::ShownPath& folder, FixPlan& plan)
             continue;
         const std::filesystem::path directory = index->path.parent_path();
         FilePlan file{SettingsFileId::Config, *index, {}, {}, {}, {}, {}};
-        if (!base::ReadBytes(index->path, file.original))
+        if (std::string why; !base::ReadBytes(index->path, file.original, why)) {
+            plan.files.push_back(UnreadFile(SettingsFileId::Config, *index, why));
             continue;
+        }
         std::string text;
         if (!PlainText(file, text)) {
             plan.files.push_back(std::move(file));

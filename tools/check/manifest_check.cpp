@@ -45,12 +45,14 @@ void CheckManifest(const std::filesystem::path& folder, std::vector<base::Proble
     const auto add = [&](int line, base::Severity severity, std::string message) {
         diagnostics.push_back({ManifestName, line, severity, std::move(message)});
     };
-    std::string bytes;
+    std::string bytes, why;
     const std::filesystem::path found = base::FindEntry(folder, ManifestName);
-    if (found.empty() || !base::ReadBytes(found, bytes)) {
+    if (found.empty() || !base::ReadBytes(found, bytes, why)) {
         add(0, base::Severity::Error,
-            "not found: the mod loader lists a mod only when its folder holds this manifest "
-            "(Name, Author, Description, Version and DLLFile, one Key=Value line each)");
+            (found.empty() ? std::string("not found: the mod loader lists a mod only when its folder holds this manifest")
+                           : "could not be read (" + why + "): the mod loader lists a mod only when it can read "
+                             "this manifest") +
+                " (Name, Author, Description, Version and DLLFile, one Key=Value line each)");
         return;
     }
     const base::DetectedEncoding encoding = base::DetectEncoding(bytes);

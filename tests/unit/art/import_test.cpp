@@ -2,6 +2,7 @@
 // checker passes, frames in the order the names count, clean edges under
 // linear filtering, settings written as --fix writes them, earlier textures
 // kept, and a failure at any step losing nothing.
+#include "art/backups.h"
 #include "art/frame_sources.h"
 #include "art/frame_timing.h"
 #include "art/import.h"
@@ -534,7 +535,16 @@ TEST(ImportSettings, OnlyTheLinesThatCountChangeAndTheCopyIsTheOriginal)
     EXPECT_FALSE(fs::exists(mod.folder.Path() / "system/sprite.ini.bak"));
 }
 
-TEST(ImportArchive, WhatStoodThereBeforeIsKeptInANumberedBackup)
+// The files of a backup apart from its label, and the label read.
+std::map<std::string, std::string> Kept(const fs::path& backup, art::BackupLabel& label)
+{
+    std::map<std::string, std::string> files = Snapshot(backup);
+    EXPECT_TRUE(art::ParseLabel(files["about.txt"], label)) << files["about.txt"];
+    files.erase("about.txt");
+    return files;
+}
+
+TEST(ImportArchive, WhatStoodThereBeforeIsKeptInANumberedLabelledBackupAndTheSameArtMakesNone)
 {
     Mod mod;
     const fs::path archive = mod.folder.Path() / "textures" / "OBJ_RING";
@@ -545,15 +555,39 @@ TEST(ImportArchive, WhatStoodThereBeforeIsKeptInANumberedBackup)
     options.source = mod.sources / "coin";
     std::string printed;
     ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+    EXPECT_NE(printed.find("What stood there before is kept in " +
+                           base::Inside(mod.folder.ToolPath(), "backup/OBJ_RING.1").shown +
+                           " (fliprings-art restore 1 brings it back)\n"),
+              std::string::npos)
+        << printed;
     const std::map<std::string, std::string> imported = Snapshot(archive);
+
+    // The same frames again: nothing moves, and no backup is made.
+    const std::map<std::string, std::string> once = Snapshot(mod.folder.Path());
+    ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+    EXPECT_NE(printed.find("held these very frames already: nothing is moved, and no backup is made"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(Differences(once, Snapshot(mod.folder.Path())), "");
+
+    // Other art: what the first import brought is kept next, numbered on.
+    std::string error;
+    options.source = mod.sources / "strip.png";
+    ASSERT_TRUE(base::SavePng(options.source, arttest::CoinStrip(), error));
     ASSERT_EQ(mod.Import(options, printed), 0) << printed;
 
     std::map<std::string, std::string> kept = first;
     kept["notes.txt"] = "mine";
-    EXPECT_EQ(Snapshot(mod.folder.Path() / "backup" / "OBJ_RING.1"), kept);
-    EXPECT_EQ(Snapshot(mod.folder.Path() / "backup" / "OBJ_RING.2"), imported) << "the second import's backup";
-    EXPECT_EQ(Snapshot(archive), imported);
-    EXPECT_NE(printed.find("What stood there before is kept in "), std::string::npos) << printed;
+    art::BackupLabel label;
+    EXPECT_EQ(Kept(mod.folder.Path() / "backup" / "OBJ_RING.1", label), kept);
+    EXPECT_EQ(label.archive, "OBJ_RING");
+    EXPECT_EQ(label.before, "importing coin");
+    EXPECT_EQ(label.textureCount, 4) << "the settings that stood with the art";
+    EXPECT_EQ(label.frameIncrement, 2);
+    EXPECT_EQ(Kept(mod.folder.Path() / "backup" / "OBJ_RING.2", label), imported) << "the third import's backup";
+    EXPECT_EQ(label.before, "importing strip.png");
+    EXPECT_EQ(label.textureCount, 12);
+    EXPECT_FALSE(fs::exists(mod.folder.Path() / "backup" / "OBJ_RING.3"));
 }
 
 // Services that fail the n-th step of any kind (create, write, close,
@@ -585,10 +619,19 @@ bool CountedReplace(const fs::path& from, const fs::path& to)
 {
     return !Fails() && base::SystemFileServices().replace(from, to);
 }
+bool CountedMoveFolder(const fs::path& from, const fs::path& to)
+{
+    return !Fails() && base::SystemFileServices().moveFolder(from, to);
+}
+bool CountedSyncFolder(const fs::path& folder)
+{
+    return !Fails() && base::SystemFileServices().syncFolder(folder);
+}
 
 TEST(ImportArchive, AFailureAtAnyWriteStepLeavesEverythingAsItWas)
 {
-    const base::FileServices services{CountedCreate, CountedWrite, CountedClose, CountedReplace};
+    const base::FileServices services{CountedCreate, CountedWrite,      CountedClose,
+                                      CountedReplace, CountedMoveFolder, CountedSyncFolder};
     int total = 0;
     {
         Mod mod;
@@ -601,8 +644,11 @@ TEST(ImportArchive, AFailureAtAnyWriteStepLeavesEverythingAsItWas)
         ASSERT_EQ(mod.Import(options, printed, services), 0) << printed;
         total = steps;
     }
-    ASSERT_GT(total, 3 * 13 + 4) << "every texture, index.txt, the copy and the replace";
-    for (failAt = 1; failAt <= total; ++failAt) {
+    ASSERT_GT(total, 4 * 13 + 8)
+        << "every texture and index.txt, the record, the moves, the label, the copy, the replace and the syncs";
+    // The last step syncs the mod folder once the change is made and its
+    // record removed: a failure there takes nothing back.
+    for (failAt = 1; failAt < total; ++failAt) {
         SCOPED_TRACE("step " + std::to_string(failAt));
         Mod mod;
         WriteBytes(mod.sources / "coin.gif", arttest::CoinGif());

@@ -290,7 +290,16 @@ TEST(CheckerFix, AFileSavedSinceItWasReadIsLeft)
 }
 
 // The step that fails, for the services below.
-enum class Step { None, CopyNotCreated, TemporaryNotCreated, DiskFullOnWrite, DiskFullOnClose, RenameRefused };
+enum class Step {
+    None,
+    CopyNotCreated,
+    CopyNotPutInPlace,
+    TemporaryNotCreated,
+    DiskFullOnWrite,
+    DiskFullOnClose,
+    RenameRefused,
+    FolderNotSynced,
+};
 Step failing = Step::None;
 std::FILE* temporaryFile = nullptr;  // the one the disk fills up on
 
@@ -300,15 +309,16 @@ bool EndsWith(const fs::path& path, const char* end)
     return text.size() >= std::strlen(end) && text.compare(text.size() - std::strlen(end), std::string::npos, end) == 0;
 }
 
+// The copy is written to a temporary file of its own, then renamed.
 std::FILE* FailingCreate(const fs::path& path)
 {
-    if ((failing == Step::CopyNotCreated && EndsWith(path, ".bak")) ||
-        (failing == Step::TemporaryNotCreated && EndsWith(path, ".tmp"))) {
+    if ((failing == Step::CopyNotCreated && EndsWith(path, ".bak.fliprings-check.tmp")) ||
+        (failing == Step::TemporaryNotCreated && EndsWith(path, ".ini.fliprings-check.tmp"))) {
         errno = EACCES;
         return nullptr;
     }
     std::FILE* file = base::SystemFileServices().create(path);
-    if (EndsWith(path, ".tmp"))
+    if (EndsWith(path, ".ini.fliprings-check.tmp"))
         temporaryFile = file;
     return file;
 }
@@ -338,21 +348,34 @@ int FailingClose(std::FILE* file)
 
 bool FailingReplace(const fs::path& from, const fs::path& to)
 {
-    if (failing == Step::RenameRefused) {
+    if ((failing == Step::RenameRefused && !EndsWith(to, ".bak")) ||
+        (failing == Step::CopyNotPutInPlace && EndsWith(to, ".bak"))) {
         errno = EACCES;
         return false;
     }
     return base::SystemFileServices().replace(from, to);
 }
 
+bool FailingSyncFolder(const fs::path& folder)
+{
+    if (failing == Step::FolderNotSynced) {
+        errno = EIO;
+        return false;
+    }
+    return base::SystemFileServices().syncFolder(folder);
+}
+
 TEST(CheckerFix, AFailureAtAnyStepLeavesTheOriginal)
 {
-    const base::FileServices services{FailingCreate, FailingWrite, FailingClose, FailingReplace};
+    const base::FileServices services{FailingCreate,  FailingWrite,     FailingClose,
+                                      FailingReplace, base::MoveFolder, FailingSyncFolder};
     const struct {
         Step step;
         const char* says;
     } cases[] = {
         {Step::CopyNotCreated, "the copy CONFIG.bak could not be created"},
+        {Step::CopyNotPutInPlace, "the copy CONFIG.bak could not be put in place (Permission denied)"},
+        {Step::FolderNotSynced, "the copy CONFIG.bak is written, but its folder could not be synced to the disk"},
         {Step::TemporaryNotCreated, "the temporary file CONFIG.fliprings-check.tmp could not be created"},
         {Step::DiskFullOnWrite, "the temporary file CONFIG.fliprings-check.tmp could not be written in full"},
         {Step::DiskFullOnClose, "the temporary file CONFIG.fliprings-check.tmp could not be written in full"},
