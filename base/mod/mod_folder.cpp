@@ -124,13 +124,18 @@ std::string LongestPathInside()
 std::string LongFolderWord(const std::filesystem::path& folder)
 {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(folder, error);
-    const std::size_t length = (error ? folder : full).native().size();
+    // "." and "dir/" name the folder as its own path does.
+    std::filesystem::path full = std::filesystem::absolute(folder, error).lexically_normal();
+    if (error)
+        full = folder;
+    if (full.has_relative_path() && !full.has_filename())
+        full = full.parent_path();
+    const std::size_t length = full.native().size();
     const std::string longest = LongestPathInside();
     const PathLimit limit = NarrowPathLimit();
     if (length + 1 + longest.size() <= limit.most)
         return {};
-    return "the mod folder " + NarrowName(error ? folder : full) + " has a path of " + std::to_string(length) +
+    return "the mod folder " + NarrowName(full) + " has a path of " + std::to_string(length) +
            " characters, and the longest file in it that the game opens or fliprings writes (such as " +
            NativePath(longest) + ") would have " + std::to_string(length + 1 + longest.size()) +
            ". The game and fliprings open files through the system's narrow interfaces, which take at most " +

@@ -50,9 +50,9 @@ std::string Unread(base::FileFormat format)
 // still of it without a word, so that is refused.
 bool DecodePicture(const fs::path& file, base::Image& image, std::string& error)
 {
-    std::string bytes;
-    if (!base::ReadBytes(file, bytes)) {
-        error = Shown(file.filename()) + ": cannot be read";
+    std::string bytes, why;
+    if (!base::ReadBytes(file, bytes, why)) {
+        error = Shown(file.filename()) + ": could not be read (" + why + ")";
         return false;
     }
     const base::FileFormat format = base::SniffFormat(bytes);
@@ -105,25 +105,9 @@ bool ReadFolder(const fs::path& folder, SourceFrames& source, std::string& error
     return true;
 }
 
-bool ReadGif(const fs::path& file, const std::string& bytes, SourceFrames& source, std::string& error)
+bool CutSheet(const fs::path& file, const base::Image& sheet, FrameSize frame, SourceFrames& source,
+              std::string& error)
 {
-    base::GifFrames gif;
-    if (!base::DecodeGif(bytes, gif, error)) {
-        error = Shown(file.filename()) + ": " + error;
-        return false;
-    }
-    source.frames = std::move(gif.frames);
-    source.delaysMs = std::move(gif.delaysMs);
-    source.described = "an animated GIF of " + std::to_string(source.frames.size()) + " frames of " +
-                       SizeText(source.frames.front().width, source.frames.front().height);
-    return true;
-}
-
-bool ReadSheet(const fs::path& file, FrameSize frame, SourceFrames& source, std::string& error)
-{
-    base::Image sheet;
-    if (!DecodePicture(file, sheet, error))
-        return false;
     if (!CutFrames(sheet, frame, source.frames, error)) {
         error = Shown(file.filename()) + ": " + error;
         return false;
@@ -137,6 +121,31 @@ bool ReadSheet(const fs::path& file, FrameSize frame, SourceFrames& source, std:
     return true;
 }
 
+// An animated GIF's frames; a GIF of one frame is a picture like any other,
+// a strip or a sheet of frames as a PNG would be.
+bool ReadGif(const fs::path& file, const std::string& bytes, FrameSize frame, SourceFrames& source,
+             std::string& error)
+{
+    base::GifFrames gif;
+    if (!base::DecodeGif(bytes, gif, error)) {
+        error = Shown(file.filename()) + ": " + error;
+        return false;
+    }
+    if (gif.frames.size() == 1)
+        return CutSheet(file, gif.frames.front(), frame, source, error);
+    source.frames = std::move(gif.frames);
+    source.delaysMs = std::move(gif.delaysMs);
+    source.described = "an animated GIF of " + std::to_string(source.frames.size()) + " frames of " +
+                       SizeText(source.frames.front().width, source.frames.front().height);
+    return true;
+}
+
+bool ReadSheet(const fs::path& file, FrameSize frame, SourceFrames& source, std::string& error)
+{
+    base::Image sheet;
+    return DecodePicture(file, sheet, error) && CutSheet(file, sheet, frame, source, error);
+}
+
 }  // namespace
 
 bool ReadSource(const fs::path& source, FrameSize frame, SourceFrames& frames, std::string& error)
@@ -144,13 +153,17 @@ bool ReadSource(const fs::path& source, FrameSize frame, SourceFrames& frames, s
     std::error_code failure;
     if (fs::is_directory(source, failure))
         return ReadFolder(source, frames, error);
-    std::string bytes;
-    if (!fs::is_regular_file(source, failure) || !base::ReadBytes(source, bytes)) {
+    std::string bytes, why;
+    if (!fs::is_regular_file(source, failure)) {
         error = Shown(source) + ": no such file or folder";
         return false;
     }
+    if (!base::ReadBytes(source, bytes, why)) {
+        error = Shown(source) + ": could not be read (" + why + ")";
+        return false;
+    }
     if (base::SniffFormat(bytes) == base::FileFormat::Gif)
-        return ReadGif(source, bytes, frames, error);
+        return ReadGif(source, bytes, frame, frames, error);
     return ReadSheet(source, frame, frames, error);
 }
 

@@ -276,6 +276,42 @@ TEST(CheckerFix, AnEarlierCopyIsNeverOverwritten)
     }
 }
 
+// A copy is whole or not there: one that a run cut short left of the same
+// bytes is the copy, and an empty one left by a writer that wrote copies in
+// place is written over; a copy of other bytes is someone's, and kept.
+TEST(CheckerFix, ACopyLeftByARunCutShortIsTakenOrWrittenOver)
+{
+    const std::string original = "[Sprite Options]\nFilter=1\n";
+    const struct {
+        const char* name;
+        std::string left;      // config.ini.bak before --fix
+        const char* copy;      // where the original is kept
+    } cases[] = {
+        {"empty", "", "config.ini.bak"},
+        {"the same bytes", original, "config.ini.bak"},
+        {"other bytes", "[Sprite Options]\nfilter=0\n", "config.ini.bak1"},
+        {"part of the original", original.substr(0, 10), "config.ini.bak1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        checktest::TempModFolder folder;
+        folder.Write("config.ini", original);
+        folder.Write("config.ini.bak", c.left);
+        const std::string printed = Printed([&](std::FILE* out) {
+            EXPECT_TRUE(check::ApplyFixes(check::PlanFixes(folder.ToolPath()), base::SystemFileServices(), out));
+        });
+        EXPECT_EQ(Read(folder.Path() / c.copy), original);
+        if (std::string(c.copy) == "config.ini.bak")
+            EXPECT_FALSE(fs::exists(folder.Path() / "config.ini.bak1")) << printed;
+        else
+            EXPECT_EQ(Read(folder.Path() / "config.ini.bak"), c.left) << "never written over";
+        EXPECT_NE(printed.find(std::string("the original is kept as ") +
+                               base::Inside(folder.ToolPath(), c.copy).shown),
+                  std::string::npos)
+            << printed;
+    }
+}
+
 TEST(CheckerFix, AFileSavedSinceItWasReadIsLeft)
 {
     checktest::TempModFolder folder;
@@ -299,7 +335,9 @@ enum class Step {
     DiskFullOnClose,
     RenameRefused,
     FolderNotSynced,
+    FolderNotSyncedAfterReplace,
 };
+bool replacedTheFile = false;  // the last rename was of the file itself, not its copy
 Step failing = Step::None;
 std::FILE* temporaryFile = nullptr;  // the one the disk fills up on
 
@@ -348,6 +386,7 @@ int FailingClose(std::FILE* file)
 
 bool FailingReplace(const fs::path& from, const fs::path& to)
 {
+    replacedTheFile = !EndsWith(to, ".bak");
     if ((failing == Step::RenameRefused && !EndsWith(to, ".bak")) ||
         (failing == Step::CopyNotPutInPlace && EndsWith(to, ".bak"))) {
         errno = EACCES;
@@ -358,7 +397,7 @@ bool FailingReplace(const fs::path& from, const fs::path& to)
 
 bool FailingSyncFolder(const fs::path& folder)
 {
-    if (failing == Step::FolderNotSynced) {
+    if (failing == Step::FolderNotSynced || (failing == Step::FolderNotSyncedAfterReplace && replacedTheFile)) {
         errno = EIO;
         return false;
     }
@@ -404,6 +443,28 @@ TEST(CheckerFix, AFailureAtAnyStepLeavesTheOriginal)
             left.push_back(entry.path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{"config.ini"}) << "a copy or a temporary file stayed";
     }
+}
+
+// Replaced, but its folder not synced: the words say it is written, and
+// that a power cut may take it back.
+TEST(CheckerFix, AReplaceWhoseFolderCannotBeSyncedIsSaidAsItIs)
+{
+    const base::FileServices services{base::SystemFileServices().create,  base::SystemFileServices().write,
+                                      base::SystemFileServices().close,   FailingReplace,
+                                      base::MoveFolder,                   FailingSyncFolder};
+    checktest::TempModFolder folder;
+    folder.Write("config.ini", "[Sprite Options]\r\nFilter=1\r\n");
+    const std::string config = base::Inside(folder.ToolPath(), "config.ini").shown;
+    failing = Step::FolderNotSyncedAfterReplace;
+    const std::string printed = Printed([&](std::FILE* out) {
+        EXPECT_FALSE(check::ApplyFixes(check::PlanFixes(folder.ToolPath()), services, out));
+    });
+    failing = Step::None;
+    EXPECT_EQ(printed, config + ":2: fixed: Filter=1 -> filter=1\n" + config +
+                           ": written, but its folder could not be synced to the disk (Input/output error), so a "
+                           "power cut may yet take the change back\n" +
+                           config + ": the original is kept as " + config + ".bak\n");
+    EXPECT_EQ(Read(folder.Path() / "config.ini"), "[Sprite Options]\r\nfilter=1\r\n");
 }
 
 }  // namespace
