@@ -95,7 +95,7 @@ struct Replay {
             if (Exists(incoming.path))
                 return Fail(target.shown + " is there again, where " + incoming.shown + " is to go");
         }
-        return Label() && SettingsForward();
+        return Label() && Settings(true);
     }
 
     // The backup's label, unless the old folder held an about.txt of its own.
@@ -110,7 +110,9 @@ struct Replay {
         return base::PutWholeFile(services, label.path, change.label, why) || Fail("the label " + label.shown + " " + why);
     }
 
-    bool SettingsForward()
+    // The settings file as the change wrote it or as it stood before; bytes
+    // of neither were saved meanwhile by someone else, whose they stay.
+    bool Settings(bool forward)
     {
         if (!change.settingsAfter)
             return true;
@@ -118,26 +120,25 @@ struct Replay {
         std::optional<std::string> now;
         if (!ReadNow(file, now))
             return false;
-        if (now == change.settingsAfter)
-            return true;
-        if (now != change.settingsBefore)
+        if (now != change.settingsAfter && now != change.settingsBefore)
             return Fail(file.shown + " holds other bytes than before the change and than it writes: it was saved "
                                      "meanwhile, and is left as it is");
+        return forward ? SettingsForward(file, now) : SettingsBack(file, now);
+    }
+
+    bool SettingsForward(const base::ShownPath& file, const std::optional<std::string>& now)
+    {
+        if (now == change.settingsAfter)
+            return true;
         settings = base::ReplaceSafelyAs(services, file.path, change.settingsBefore, *change.settingsAfter,
                                          change.settingsCopy.empty() ? fs::path() : At(change.settingsCopy).path);
         return settings.Done() || Fail(file.shown + " could not be written");
     }
 
-    bool Back() { return SettingsBack() && FoldersBack(); }
+    bool Back() { return Settings(false) && FoldersBack(); }
 
-    bool SettingsBack()
+    bool SettingsBack(const base::ShownPath& file, const std::optional<std::string>& now)
     {
-        if (!change.settingsAfter)
-            return true;
-        const base::ShownPath file = At(change.settingsFile);
-        std::optional<std::string> now;
-        if (!ReadNow(file, now))
-            return false;
         if (now == change.settingsAfter && change.settingsBefore) {
             const base::Replaced back =
                 base::ReplaceSafely(services, file.path, now, *change.settingsBefore, base::KeepCopy::None);
@@ -145,9 +146,6 @@ struct Replay {
                 return Fail(file.shown + " could not be written back (" + back.error + ")");
         } else if (now == change.settingsAfter) {
             Remove(file.path);  // made by the change
-        } else if (now != change.settingsBefore) {
-            return Fail(file.shown + " holds other bytes than before the change and than it writes: it was saved "
-                                     "meanwhile, and is left as it is");
         }
         Remove(base::TemporaryOf(file.path));
         if (!change.settingsCopy.empty() && change.copyWritten) {

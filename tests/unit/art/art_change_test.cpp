@@ -11,13 +11,12 @@
 #include "base/image/png.h"
 #include "base/mod/folder_change.h"
 #include "check/checker.h"
+#include "tests/unit/art/folder_snapshot.h"
 #include "tests/unit/check/check_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,38 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Every file and folder below `folder` with its bytes; a backup's label
-// without the time it was made.
-std::map<std::string, std::string> Snapshot(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        std::string bytes = entry.is_regular_file() ? Read(entry.path()) : "(folder)";
-        const std::size_t made = bytes.find("\nMade=");
-        if (entry.path().filename() == "about.txt" && made != std::string::npos)
-            bytes.erase(made + 1, bytes.find('\n', made + 1) - made);
-        files[fs::relative(entry.path(), folder).generic_string()] = bytes;
-    }
-    return files;
-}
-
-std::string Differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b)
-{
-    std::string differences;
-    for (const auto& [name, bytes] : a)
-        if (!b.count(name) || b.at(name) != bytes)
-            differences += (b.count(name) ? "changed " : "only before ") + name + "\n";
-    for (const auto& [name, bytes] : b)
-        if (!a.count(name))
-            differences += "only after " + name + "\n";
-    return differences;
-}
+using arttest::Differences;
+using arttest::Snapshot;
 
 // A mod folder with art in place, and a strip of three frames to import.
 struct Mod {
@@ -94,6 +63,7 @@ struct Mod {
 int failFrom = 0;
 int steps = 0;
 std::vector<std::string>* record = nullptr;
+std::vector<int>* recordSteps = nullptr;  // the step of each noted
 
 bool Fails()
 {
@@ -106,6 +76,8 @@ void Note(const std::string& what, const fs::path& path)
 {
     if (record)
         record->push_back(what + " " + path.filename().string());
+    if (recordSteps)
+        recordSteps->push_back(steps + 1);
 }
 std::FILE* FailingCreate(const fs::path& path)
 {
@@ -136,6 +108,21 @@ bool FailingSync(const fs::path& folder)
     return !Fails() && base::SystemFileServices().syncFolder(folder);
 }
 const base::FileServices Failing{FailingCreate, FailingWrite, FailingClose, FailingReplace, FailingMove, FailingSync};
+
+// The renames and syncs of an import that fails nothing, and the step of each.
+std::vector<std::string> Recorded(const Mod& mod, std::vector<int>* at = nullptr)
+{
+    std::vector<std::string> seen;
+    record = &seen;
+    recordSteps = at;
+    failFrom = 1 << 30;
+    steps = 0;
+    EXPECT_EQ(mod.Import(Failing).refused, "");
+    record = nullptr;
+    recordSteps = nullptr;
+    failFrom = 0;
+    return seen;
+}
 
 std::string CheckerLines(const Mod& mod)
 {
@@ -194,35 +181,22 @@ TEST(ArtChange, CutShortAtAnyStepItIsTheOldStateTheNewOrNamedAndFinishedOrUndone
 
 TEST(ArtChange, TheNextImportFinishesOneCutShortAndSaysSo)
 {
-    // The step that renames the new sprite.ini into place, in a run that
-    // fails nothing.
+    // From the step that renames the new sprite.ini into place on, every
+    // step fails: the settings are not written and nothing is put back.
     int settingsStep = 0;
     std::map<std::string, std::string> after;
     {
         Mod counted;
-        std::vector<std::string> seen;
-        record = &seen;
-        failFrom = 1 << 30;
-        steps = 0;
-        ASSERT_EQ(counted.Import(Failing).refused, "");
-        record = nullptr;
+        std::vector<int> at;
+        const std::vector<std::string> seen = Recorded(counted, &at);
         for (std::size_t i = 0; i < seen.size() && !settingsStep; ++i)
             if (seen[i] == "rename sprite.ini")
-                settingsStep = steps - static_cast<int>(seen.size() - i) + 1;
+                settingsStep = at[i];
         after = counted.Now();
     }
     ASSERT_GT(settingsStep, 0);
-    // The settings are not written and nothing can be put back.
     Mod mod;
-    failFrom = 0;
-    for (int from = settingsStep - 2; from <= settingsStep + 2 && !failFrom; ++from) {
-        Mod trial;
-        failFrom = from;
-        steps = 0;
-        const bool unfinished = trial.Import(Failing).unfinished;
-        failFrom = unfinished ? from : 0;
-    }
-    ASSERT_GT(failFrom, 0) << "no step near the settings' rename leaves the import unfinished";
+    failFrom = settingsStep;
     steps = 0;
     ASSERT_TRUE(mod.Import(Failing).unfinished);
     failFrom = 0;
@@ -269,13 +243,7 @@ TEST(ArtChange, WhatAnImportLeavesBeforeItsRecordIsNamedAndClearedAway)
 TEST(ArtChange, EveryRenameIsFollowedByASyncOfItsFolder)
 {
     Mod mod;
-    std::vector<std::string> seen;
-    record = &seen;
-    failFrom = 1 << 30;
-    steps = 0;
-    ASSERT_EQ(mod.Import(Failing).refused, "");
-    record = nullptr;
-    failFrom = 0;
+    const std::vector<std::string> seen = Recorded(mod);
     const std::string textures = "textures", backups = "backup", system = "system", folder = "fliprings";
     const std::vector<std::string> wanted = {
         "rename fliprings-art.journal", "sync " + folder,       // the record

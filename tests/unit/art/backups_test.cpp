@@ -11,22 +11,17 @@
 #include "base/image/png.h"
 #include "check/checker.h"
 #include "tests/unit/art/coin_art.h"
+#include "tests/unit/art/folder_snapshot.h"
 #include "tests/unit/check/check_support.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using arttest::ReadFile;
 
 // The files of an archive's folder, but a backup's label.
 std::map<std::string, std::string> Art(const fs::path& folder)
@@ -34,20 +29,20 @@ std::map<std::string, std::string> Art(const fs::path& folder)
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename() != "about.txt")
-            files[entry.path().filename().string()] = Read(entry.path());
+            files[entry.path().filename().string()] = ReadFile(entry.path());
     return files;
 }
 
 // The package's own mod folder: its settings files, and its art as drawn.
 struct PackageMod {
     checktest::TempModFolder folder;
-    const std::string sprites = Read(fs::path(FLIPRINGS_PACKAGE_DIR) / "system" / "sprite.ini");
+    const std::string sprites = ReadFile(fs::path(FLIPRINGS_PACKAGE_DIR) / "system" / "sprite.ini");
 
     PackageMod()
     {
         checktest::WriteSampleMod(folder.Path());
         fs::remove_all(folder.Path() / "textures");
-        folder.Write("config.ini", Read(fs::path(FLIPRINGS_PACKAGE_DIR) / "config.ini"));
+        folder.Write("config.ini", ReadFile(fs::path(FLIPRINGS_PACKAGE_DIR) / "config.ini"));
         folder.Write("system/sprite.ini", sprites);
         for (const art::DrawnArchive& archive : art::DrawnArchives)
             EXPECT_EQ(art::DrawArchive(Mod(), archive, base::SystemFileServices()).refused, "");
@@ -66,7 +61,7 @@ struct PackageMod {
         return art::Import(options, base::SystemFileServices());
     }
 
-    std::string Sprites() const { return Read(folder.Path() / "system" / "sprite.ini"); }
+    std::string Sprites() const { return ReadFile(folder.Path() / "system" / "sprite.ini"); }
 };
 
 // The coin's first `frames` frames as a strip.

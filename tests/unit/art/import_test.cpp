@@ -14,6 +14,7 @@
 #include "preview/gif.h"
 #include "tests/unit/art/coin_art.h"
 #include "tests/unit/art/filtering_error.h"
+#include "tests/unit/art/folder_snapshot.h"
 #include "tests/unit/base/picture_files.h"
 #include "tests/unit/check/check_support.h"
 
@@ -32,10 +33,12 @@ namespace {
 namespace fs = std::filesystem;
 using checktest::Printed;
 
+using arttest::Differences;
+using arttest::Snapshot;
+
 std::string Read(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return arttest::ReadFile(path);
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes)
@@ -46,29 +49,6 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
     WriteBytes(path, std::string(bytes.begin(), bytes.end()));
-}
-
-// What differs between two snapshots, in short: the names only.
-std::string Differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b)
-{
-    std::string differences;
-    for (const auto& [name, bytes] : a)
-        if (!b.count(name) || b.at(name) != bytes)
-            differences += (b.count(name) ? "changed " : "only before ") + name + "\n";
-    for (const auto& [name, bytes] : b)
-        if (!a.count(name))
-            differences += "only after " + name + "\n";
-    return differences;
-}
-
-// Every file below `folder` with its bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[fs::relative(entry.path(), folder).generic_string()] =
-            entry.is_regular_file() ? Read(entry.path()) : "(folder)";
-    return files;
 }
 
 // A mod folder as the package leaves it, with a sprite.ini of the player's own.
