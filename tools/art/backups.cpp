@@ -165,8 +165,9 @@ const Backup* FindBackup(const BackupList& list, const std::string& which, std::
     if (found.size() == 1)
         return found.front();
     if (found.empty())
-        error = "no backup " + which + " in " + list.shownFolder +
-                (list.backups.empty() ? " (there are none)" : ": fliprings-art list shows the backups there are");
+        error = "no backup numbered " + which + " (" +
+                (list.backups.empty() ? "there are none in " : "fliprings-art list shows those in ") +
+                list.shownFolder + ")";
     else
         error = "backups of both archives are numbered " + which + ": give the one meant as " +
                 found[0]->archive + "." + which + " or " + found[1]->archive + "." + which;

@@ -173,9 +173,9 @@ TEST(ArtBackups, ListedInTheOrderMadeAndRestoredWithTheSettingsThatStoodWithThem
         const char* which;
         const char* says;
     } refused[] = {
-        {"99", "no backup 99 in "},
-        {"0", "no backup 0 in "},
-        {"OBJ_RING.2", "no backup OBJ_RING.2 in "},
+        {"99", "no backup numbered 99 (fliprings-art list shows those in "},
+        {"0", "no backup numbered 0 ("},
+        {"OBJ_RING.2", "no backup numbered OBJ_RING.2 ("},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.which);
