@@ -169,10 +169,15 @@ TEST(ArtBackups, ListedInTheOrderMadeAndRestoredWithTheSettingsThatStoodWithThem
     EXPECT_TRUE(again.sameArt);
     EXPECT_EQ(again.backupNumber, 0);
 
+    // Kept by an earlier version, which numbered each archive's own: the
+    // number names two, the folder's name one.
+    fs::copy(mod.folder.Path() / "backup" / "OBJ_RING.1", mod.folder.Path() / "backup" / "EFF_RING.1");
+    EXPECT_EQ(art::Restore(mod.Mod(), "OBJ_RING.1", base::SystemFileServices()).refused, "");
     const struct {
         const char* which;
         const char* says;
     } refused[] = {
+        {"1", "backups of both archives are numbered 1: give the one meant as EFF_RING.1 or OBJ_RING.1"},
         {"99", "no backup numbered 99 (fliprings-art list shows those in "},
         {"0", "no backup numbered 0 ("},
         {"OBJ_RING.2", "no backup numbered OBJ_RING.2 ("},
