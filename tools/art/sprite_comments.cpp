@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <vector>
 
 namespace art {
 namespace {
@@ -42,15 +42,45 @@ std::string IncrementWords(const base::ArchiveInfo& archive, int frames, int inc
            std::to_string(hostFrames) + " host frames, about " + time + ")";
 }
 
+// Whether `line` reads as `pattern`, in which "#" stands for a whole number
+// and "~" for one with a decimal ("1.2").
+bool Reads(const std::string& line, const std::string& pattern)
+{
+    const auto digits = [&](std::size_t& at) {
+        const std::size_t start = at;
+        while (at < line.size() && line[at] >= '0' && line[at] <= '9')
+            ++at;
+        return at > start;
+    };
+    std::size_t at = 0;
+    for (const char want : pattern) {
+        if (want == '#' || want == '~') {
+            if (!digits(at) || (want == '~' && (at >= line.size() || line[at++] != '.' || !digits(at))))
+                return false;
+        } else if (at >= line.size() || line[at++] != want) {
+            return false;
+        }
+    }
+    return at == line.size();
+}
+
 // The package's words, with any numbers.
 bool PackageWords(const std::string& line, const std::string& key, const base::ArchiveInfo& archive)
 {
-    static const std::regex count(R"(; number of textures, which is the number of animation frames \(the mod's art has \d+(: half a turn)?\))");
-    static const std::regex ring(R"(; host frames per animation frame \(\d+: (half a turn|the \d+ frames) in \d+ host frames, about (half a second|\d+\.\d seconds)\))");
-    static const std::regex effect(R"(; calls of the effect per animation frame \(\d+: the effect plays for \d+ calls, \d+\.\d s\))");
-    if (key == "TextureCount")
-        return std::regex_match(line, count);
-    return std::regex_match(line, IsRing(archive) ? ring : effect);
+    const std::string count = std::string(CountComment) + " (the mod's art has #";
+    const std::string ring = "; host frames per animation frame (#: ";
+    const std::vector<std::string> patterns =
+        key == "TextureCount" ? std::vector<std::string>{count + ")", count + ": half a turn)"}
+        : IsRing(archive)
+            ? std::vector<std::string>{ring + "half a turn in # host frames, about half a second)",
+                                       ring + "half a turn in # host frames, about ~ seconds)",
+                                       ring + "the # frames in # host frames, about half a second)",
+                                       ring + "the # frames in # host frames, about ~ seconds)"}
+            : std::vector<std::string>{"; calls of the effect per animation frame (#: the effect plays for # calls, ~ s)"};
+    for (const std::string& pattern : patterns)
+        if (Reads(line, pattern))
+            return true;
+    return false;
 }
 
 // The whole number a setting's line gives, or 0.

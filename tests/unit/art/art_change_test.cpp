@@ -165,6 +165,7 @@ TEST(ArtChange, CutShortAtAnyStepItIsTheOldStateTheNewOrNamedAndFinishedOrUndone
             }
             unfinished += undo ? 0 : 1;
             EXPECT_NE(result.refused.find("run fliprings-art finish"), std::string::npos) << result.refused;
+            EXPECT_EQ(result.refused.find("taken back"), std::string::npos) << "not put back: " << result.refused;
             const std::string named = CheckerLines(mod);
             EXPECT_NE(named.find(checktest::Native("textures/OBJ_RING: error: an import of strip.png into it did "
                                                    "not finish")),

@@ -25,8 +25,8 @@ public:
 private:
     std::filesystem::path file_;
     std::string stillReadable_;
-    void* held_ = nullptr;      // Windows: the handle held open
-    bool droppedOverride_ = false;  // Linux: the capabilities to raise again
+    [[maybe_unused]] void* held_ = nullptr;              // Windows: the handle held open
+    [[maybe_unused]] bool droppedOverride_ = false;  // Linux: the capabilities to raise again
 };
 
 }  // namespace filestest
