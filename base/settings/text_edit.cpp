@@ -9,6 +9,8 @@ namespace {
 std::string FailureWords(const std::string& shown, const Replaced& replaced)
 {
     switch (replaced.failed) {
+    case ReplaceStep::Unreadable:
+        return "it " + replaced.error;
     case ReplaceStep::Changed:
         return "it changed since it was read (run fliprings-check --fix again)";
     case ReplaceStep::NoBackupName:
@@ -18,6 +20,7 @@ std::string FailureWords(const std::string& shown, const Replaced& replaced)
     case ReplaceStep::Temporary:
         return "the temporary file " + ShownBeside(shown, replaced.temporary) + " " + replaced.error;
     case ReplaceStep::Replace:
+    case ReplaceStep::Sync:
     case ReplaceStep::Done:
         break;
     }
@@ -41,12 +44,15 @@ bool PlainText(const std::string& bytes, std::string& text, std::vector<LineChan
 
 std::string WriteWords(const std::string& shown, const std::vector<LineChange>& changes, const Replaced& replaced)
 {
-    if (!replaced.Done())
+    if (!replaced.Done() && replaced.failed != ReplaceStep::Sync)
         return shown + ": not fixed: " + FailureWords(shown, replaced) + "; " + shown + " is left as it was\n";
     std::string words;
     for (const LineChange& change : changes)
         words += shown + (change.line > 0 ? ":" + std::to_string(change.line) : std::string()) + ": fixed: " +
                  change.before + " -> " + change.after + "\n";
+    if (replaced.failed == ReplaceStep::Sync)
+        words += shown + ": written, but its folder could not be synced to the disk (" + replaced.error +
+                 "), so a power cut may yet take the change back\n";
     if (replaced.made)
         return words + shown + ": made\n";
     if (!replaced.backup.empty())
