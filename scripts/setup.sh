@@ -12,6 +12,7 @@ packages=(
   libstb-dev
   zip
   valgrind
+  strace
   clang libclang-rt-14-dev
   lib32asan8 lib32ubsan1
   xvfb xauth libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386

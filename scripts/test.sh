@@ -64,4 +64,9 @@ WINEPREFIX="$PWD/build/wineprefix-accented" FLIPRINGS_REQUIRE_D3D8=1 \
   fi
   ctest --test-dir build/windows-i686 -j "$0" --output-on-failure --no-tests=error "$@"' \
   "$jobs" "$accented_temp" "$@" || status=$?
+
+# The Linux import and --fix stopped at each of their file-system calls,
+# with the figures in the output.
+echo "test: the import and --fix stopped at each file-system call (scripts/kill-points.sh)"
+JOBS=$jobs bash scripts/kill-points.sh || status=$?
 exit "$status"

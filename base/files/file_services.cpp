@@ -1,5 +1,8 @@
 #include "base/files/file_services.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace base {
 namespace {
 
@@ -19,8 +22,16 @@ int CloseSynced(std::FILE* file)
 
 const FileServices& SystemFileServices()
 {
-    static const FileServices services{CreateNewFile, Write, CloseSynced, RenameOver};
+    static const FileServices services{CreateNewFile, Write, CloseSynced, RenameOver, MoveFolder, SyncFolder};
     return services;
+}
+
+std::string FailureReason(int error)
+{
+    if (error == EBUSY)
+        return "another program kept it open for " + std::to_string(HeldUpRetryMs / 1000) +
+               " seconds: close what shows or reads the folder and try again";
+    return std::strerror(error ? error : EIO);
 }
 
 }  // namespace base

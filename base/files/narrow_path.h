@@ -24,6 +24,15 @@ bool NarrowExactly(const std::filesystem::path& path, std::string& narrow);
 // Whether the ANSI code page holds every character of the path.
 bool NarrowsExactly(const std::filesystem::path& path);
 
+// The longest path the narrow interfaces open, in characters, and the
+// system's name for that limit: Windows' ANSI functions take at most
+// MAX_PATH (260) with the closing NUL, as the game does; elsewhere PATH_MAX.
+struct PathLimit {
+    std::size_t most;
+    const char* name;
+};
+PathLimit NarrowPathLimit();
+
 // A narrow string in the ANSI code page (an argument, a name read from a
 // file saved by Notepad) as a path.
 std::filesystem::path PathFromNarrow(const std::string& name);

@@ -2,6 +2,8 @@
 // narrows exactly.
 #include "base/files/narrow_path.h"
 
+#include <climits>
+
 namespace base {
 
 std::string NarrowName(const std::filesystem::path& path) { return path.string(); }
@@ -13,5 +15,7 @@ bool NarrowExactly(const std::filesystem::path& path, std::string& narrow)
 }
 
 std::filesystem::path PathFromNarrow(const std::string& name) { return std::filesystem::path(name); }
+
+PathLimit NarrowPathLimit() { return {PATH_MAX - 1, "PATH_MAX"}; }
 
 }  // namespace base

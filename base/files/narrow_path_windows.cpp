@@ -56,4 +56,6 @@ bool NarrowExactly(const std::filesystem::path& path, std::string& narrow)
 
 std::filesystem::path PathFromNarrow(const std::string& name) { return std::filesystem::path(Widen(name)); }
 
+PathLimit NarrowPathLimit() { return {MAX_PATH - 1, "MAX_PATH"}; }
+
 }  // namespace base

@@ -1,6 +1,8 @@
 #include "base/files/read.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <new>
 #include <system_error>
@@ -37,7 +39,9 @@ FileRead ReadStream(std::ifstream& in, std::uintmax_t most, std::string& bytes)
     }
     // A read that failed part-way must not pass for the whole file: --fix
     // would copy and rewrite what it got.
-    return {in.bad() ? ReadFault::CannotRead : ReadFault::None, bytes.size()};
+    if (in.bad())
+        return {ReadFault::CannotRead, bytes.size(), std::strerror(errno ? errno : EIO)};
+    return {ReadFault::None, bytes.size()};
 }
 
 std::string ExactSize(std::uintmax_t bytes)
@@ -89,9 +93,10 @@ FileRead ReadBytes(const std::filesystem::path& file, FileKind kind, std::string
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (!error && size > most)
         return {ReadFault::TooLarge, size};
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return {ReadFault::CannotRead, 0};
+        return {ReadFault::CannotRead, 0, std::strerror(errno ? errno : ENOENT)};
     FileRead read;
     try {
         // One allocation of the size it has, not a doubling that needs
@@ -121,6 +126,13 @@ std::string SizeWords(const FileRead& read, FileKind kind)
     if (read.fault == ReadFault::OutOfMemory)
         return "is " + ShowFileSize(read.size) + ", more than this program can hold in memory";
     return {};
+}
+
+std::string ReadFaultWords(const FileRead& read, FileKind kind)
+{
+    if (read.fault == ReadFault::CannotRead)
+        return "could not be read (" + read.reason + ")";
+    return SizeWords(read, kind);
 }
 
 std::vector<EndedLine> SplitEndedLines(const std::string& text)

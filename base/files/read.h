@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace base {
@@ -34,8 +35,15 @@ enum class ReadFault {
 };
 
 struct FileRead {
+    FileRead() = default;
+    FileRead(ReadFault fault, std::uintmax_t size = 0, std::string reason = {})
+        : fault(fault), size(size), reason(std::move(reason))
+    {
+    }
+
     ReadFault fault = ReadFault::None;
     std::uintmax_t size = 0;  // the file's size, for the words of TooLarge and OutOfMemory
+    std::string reason;       // CannotRead: the system's ("Permission denied", "Is a directory")
 
     explicit operator bool() const { return fault == ReadFault::None; }
 };
@@ -55,6 +63,10 @@ std::string ShowFileSize(std::uintmax_t bytes);
 // (256 MB at most)"; empty for the other faults, which each reader words
 // itself.
 std::string SizeWords(const FileRead& read, FileKind kind);
+
+// What any fault is, after the file's name: SizeWords, or "could not be
+// read (Permission denied)".
+std::string ReadFaultWords(const FileRead& read, FileKind kind);
 
 // One line of a text with its end kept.
 struct EndedLine {

@@ -3,7 +3,6 @@
 #include "base/files/read.h"
 
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 namespace base {
@@ -13,7 +12,7 @@ namespace fs = std::filesystem;
 
 std::string Reason()
 {
-    return std::strerror(errno ? errno : EIO);
+    return FailureReason(errno);
 }
 
 // A name that cannot even be looked up counts as taken.
@@ -30,33 +29,37 @@ void Remove(const fs::path& file)
         fs::remove(file, ignored);
 }
 
-bool StillHolds(const fs::path& file, const std::optional<std::string>& current)
+// What a copy's name holds, for CopyName.
+enum class CopyState { Free, Same, LeftEmpty, Taken };
+
+CopyState StateOf(const fs::path& copy, const std::string& current)
 {
-    // The writer replaces settings and index files, whose size is looked at
-    // before they are read; one of another size changed anyway.
-    std::string now;
-    if (!current)
-        return !Exists(file);
-    const FileRead size = SizeOfFile(file, FileKind::Text);
-    return size && size.size == current->size() && ReadBytes(file, FileKind::Text, now) && now == *current;
+    std::error_code error;
+    if (!fs::exists(copy, error))
+        return error ? CopyState::Taken : CopyState::Free;
+    std::string held;
+    if (!fs::is_regular_file(copy, error) || !ReadBytes(copy, FileKind::Text, held))
+        return CopyState::Taken;
+    if (held == current)
+        return CopyState::Same;
+    return held.empty() && !current.empty() ? CopyState::LeftEmpty : CopyState::Taken;
 }
 
-// FILE.bak, or the first of .bak1 ... .bak999 that is free; empty when
-// none is (give up rather than look for ever).
-fs::path FreeBackupName(const fs::path& file)
+fs::path CopyCandidate(const fs::path& file, int n)
 {
-    fs::path backup = file;
-    backup += ".bak";
-    for (int n = 1; Exists(backup); ++n) {
-        if (n > 999)
-            return {};
-        backup = file;
-        backup += ".bak" + std::to_string(n);
-    }
-    return backup;
+    fs::path copy = file;
+    copy += n == 0 ? std::string(".bak") : ".bak" + std::to_string(n);
+    return copy;
 }
 
 }  // namespace
+
+fs::path TemporaryOf(const fs::path& file)
+{
+    fs::path temporary = file;
+    temporary += TemporarySuffix;
+    return temporary;
+}
 
 bool WriteNewFile(const FileServices& services, const fs::path& file, const std::string& bytes, std::string& error)
 {
@@ -77,33 +80,90 @@ bool WriteNewFile(const FileServices& services, const fs::path& file, const std:
     return false;
 }
 
+bool PutWholeFile(const FileServices& services, const fs::path& file, const std::string& bytes, std::string& error)
+{
+    const fs::path temporary = TemporaryOf(file);
+    Remove(temporary);  // left by a run that was cut short
+    if (!WriteNewFile(services, temporary, bytes, error))
+        return false;
+    errno = 0;
+    if (!services.replace(temporary, file)) {
+        error = "could not be put in place (" + Reason() + ")";
+        Remove(temporary);
+        return false;
+    }
+    errno = 0;
+    if (!services.syncFolder(file.parent_path())) {
+        error = "is written, but its folder could not be synced to the disk (" + Reason() + ")";
+        return false;
+    }
+    return true;
+}
+
+fs::path CopyName(const fs::path& file, const std::string& current)
+{
+    for (int n = 0; n <= 999; ++n) {
+        const fs::path copy = CopyCandidate(file, n);
+        if (StateOf(copy, current) != CopyState::Taken)
+            return copy;
+    }
+    return {};
+}
+
 Replaced ReplaceSafely(const FileServices& services, const fs::path& file, const std::optional<std::string>& current,
                        const std::string& bytes, KeepCopy keep)
 {
+    fs::path copy;
+    if (current && keep == KeepCopy::Backup) {
+        copy = CopyName(file, *current);
+        if (copy.empty()) {
+            Replaced replaced;
+            replaced.temporary = TemporaryOf(file);
+            replaced.failed = ReplaceStep::NoBackupName;
+            return replaced;
+        }
+    }
+    return ReplaceSafelyAs(services, file, current, bytes, copy);
+}
+
+Replaced ReplaceSafelyAs(const FileServices& services, const fs::path& file, const std::optional<std::string>& current,
+                         const std::string& bytes, const fs::path& copy)
+{
     Replaced replaced;
-    replaced.temporary = file;
-    replaced.temporary += TemporarySuffix;
+    replaced.temporary = TemporaryOf(file);
     const auto fail = [&](ReplaceStep step) {
         replaced.failed = step;
-        Remove(replaced.backup);
+        if (replaced.copyWritten)
+            Remove(replaced.backup);
+        replaced.copyWritten = false;
         return replaced;
     };
-    if (!StillHolds(file, current))
+    // The writer replaces settings and index files, whose size is looked at
+    // before they are read: one past a settings file's most changed anyway.
+    std::string now;
+    if (current) {
+        const FileRead read = ReadBytes(file, FileKind::Text, now);
+        if (read.fault == ReadFault::CannotRead && Exists(file)) {
+            replaced.error = ReadFaultWords(read, FileKind::Text);
+            return fail(ReplaceStep::Unreadable);
+        }
+    }
+    if (current ? !Exists(file) || now != *current : Exists(file))
         return fail(ReplaceStep::Changed);
     if (!current) {
         std::error_code ignored;
         fs::create_directories(file.parent_path(), ignored);
     }
-    if (current && keep == KeepCopy::Backup) {
-        const fs::path backup = FreeBackupName(file);
-        if (backup.empty())
+    if (current && !copy.empty()) {
+        replaced.backup = copy;
+        const CopyState state = StateOf(copy, *current);
+        if (state == CopyState::Taken)
             return fail(ReplaceStep::NoBackupName);
-        if (!WriteNewFile(services, backup, *current, replaced.error)) {
-            replaced.backup = backup;  // named in the failure; WriteNewFile left nothing
-            replaced.failed = ReplaceStep::Backup;
-            return replaced;
-        }
-        replaced.backup = backup;
+        // Whatever stood at a name CopyName gives is this writer's to write
+        // over, and to take away again when a later step fails.
+        replaced.copyWritten = state != CopyState::Same;
+        if (replaced.copyWritten && !PutWholeFile(services, copy, *current, replaced.error))
+            return fail(ReplaceStep::Backup);
     }
     Remove(replaced.temporary);  // left by a run that was cut short
     if (!WriteNewFile(services, replaced.temporary, bytes, replaced.error))
@@ -115,6 +175,11 @@ Replaced ReplaceSafely(const FileServices& services, const fs::path& file, const
         return fail(ReplaceStep::Replace);
     }
     replaced.made = !current;
+    errno = 0;
+    if (!services.syncFolder(file.parent_path())) {
+        replaced.error = Reason();
+        replaced.failed = ReplaceStep::Sync;
+    }
     return replaced;
 }
 

@@ -5,6 +5,7 @@
 #include "base/image/png.h"
 #include "base/image/sniff.h"
 #include "base/mod/art_rules.h"
+#include "base/mod/cut_short.h"
 #include "base/mod/mod_folder.h"
 #include "base/mod/shown_path.h"
 #include "base/mod/texture_pack.h"
@@ -89,6 +90,11 @@ struct ArchiveCheck {
             found.empty() ? FileRead{ReadFault::CannotRead} : ReadBytes(found, FileKind::Picture, bytes);
         if (const std::string size = SizeWords(read, FileKind::Picture); !size.empty()) {
             Add(Relative(NarrowName(found.filename())), 0, Severity::Error, size + ", so " + Frame(frame));
+            return;
+        }
+        if (!read && !found.empty()) {
+            Add(Relative(NarrowName(found.filename())), 0, Severity::Error,
+                "could not be read (" + read.reason + "), so " + Frame(frame));
             return;
         }
         if (!read) {
@@ -185,6 +191,11 @@ struct ArchiveCheck {
                 size + ", so it is not read: an index.txt lists one ID,FILE line per texture, in frame order");
             return false;
         }
+        if (!read && !indexFile.empty()) {
+            Add(Relative(NarrowName(indexFile.filename())), 0, Severity::Error,
+                "could not be read (" + read.reason + "), so the loader brings in no " + info.sprite + " texture");
+            return false;
+        }
         if (!read) {
             Add(Relative("index.txt"), 0, Severity::Error,
                 std::string("not found, so the loader brings in no ") + info.sprite +
@@ -276,9 +287,17 @@ ArtSummary CheckArt(const ShownPath& folder, std::vector<Problem>& problems, boo
 {
     ArtSummary summary;
     std::map<uint32_t, std::string> ids;  // unique across both archives
-    for (const ArchiveInfo& archive : Archives())
+    // A change the art program did not finish comes first; the archive it
+    // changes is the change's to put right, and is not judged half made.
+    std::string unfinished;
+    const std::vector<Problem> cutShort = CutShortProblems(folder, unfinished);
+    problems.insert(problems.end(), cutShort.begin(), cutShort.end());
+    for (const ArchiveInfo& archive : Archives()) {
+        if (archive.name == unfinished)
+            continue;
         if (const auto found = ArchiveCheck{folder.path, archive, problems, ids, linear}.Run())
             summary.archives[archive.name] = *found;
+    }
     return summary;
 }
 

@@ -3,13 +3,18 @@
 #include "base/files/find.h"
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
+#include "base/files/safe_write.h"
+#include "base/mod/folder_change.h"
+#include "base/mod/shown_path.h"
 #include "entry/loader.h"
 #include "entry/options.h"
 #include "ini/ini_file.h"
 #include "sprites/sprite_set.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
+#include <vector>
 
 namespace base {
 
@@ -111,6 +116,47 @@ std::string UnplainFolderWord(const std::filesystem::path& folder)
            "and would run with its defaults. Move the mod to a path of plain letters (such as "
            "C:\\Games\\mods\\fliprings), or change the system's code page to one that holds the "
            "character (Region settings, \"Language for non-Unicode programs\").";
+}
+
+std::string LongestPathInside()
+{
+    const std::string copyTemporary = std::string(".bak999") + TemporarySuffix;
+    std::vector<std::string> paths{std::string(ConfigFile) + copyTemporary, SpriteFile() + copyTemporary,
+                                   std::string(ChangeRecordFile) + TemporarySuffix};
+    for (const ArchiveInfo& archive : Archives()) {
+        paths.push_back(ArchiveFolder(archive.name) + IncomingSuffix + "/" + archive.prefix +
+                        std::to_string(IdsPerArchive - 1) + ".png");
+        paths.push_back(ArchiveIndex(archive.name) + copyTemporary);
+        paths.push_back(std::string(BackupsFolder) + "/" + archive.name + "." + std::to_string(MostBackups) + "/" +
+                        BackupLabelFile + TemporarySuffix);
+    }
+    return *std::max_element(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+        return a.size() < b.size();
+    });
+}
+
+std::string LongFolderWord(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    // "." and "dir/" name the folder as its own path does.
+    std::filesystem::path full = std::filesystem::absolute(folder, error).lexically_normal();
+    if (error)
+        full = folder;
+    if (full.has_relative_path() && !full.has_filename())
+        full = full.parent_path();
+    const std::size_t length = full.native().size();
+    const std::string longest = LongestPathInside();
+    const PathLimit limit = NarrowPathLimit();
+    if (length + 1 + longest.size() <= limit.most)
+        return {};
+    return "the mod folder " + NarrowName(full) + " has a path of " + std::to_string(length) +
+           " characters, and the longest file in it that the game opens or fliprings writes (such as " +
+           NativePath(longest) + ") would have " + std::to_string(length + 1 + longest.size()) +
+           ". The game and fliprings open files through the system's narrow interfaces, which take at most " +
+           std::to_string(limit.most) + " characters (" + limit.name +
+           "), so the game would not find the mod's files there. Move the mod to a shorter path (such as "
+           "C:\\Games\\mods\\fliprings), at most " + std::to_string(limit.most - 1 - longest.size()) +
+           " characters long.";
 }
 
 }  // namespace base

@@ -82,4 +82,16 @@ std::string SettingsTooLarge(const ShownPath& folder);
 // exactly.
 std::string UnplainFolderWord(const std::filesystem::path& folder);
 
+// The longest path inside a mod folder that the game opens or a tool
+// writes ("textures/EFF_RING/index.txt.bak999.fliprings-check.tmp"): the
+// last frame of an archive's block in its new folder, a backup's label,
+// the copies and temporary files of the settings files and the indexes.
+std::string LongestPathInside();
+
+// What every tool says when a file of the mod folder `folder` would have a
+// path longer than the narrow interfaces open (base::NarrowPathLimit): the
+// game could not open it, and a tool's write there would fail half way.
+// Empty when the longest path fits.
+std::string LongFolderWord(const std::filesystem::path& folder);
+
 }  // namespace base

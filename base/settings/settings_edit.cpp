@@ -124,6 +124,11 @@ std::string NoLine(const std::string& section, const std::string& key)
 
 }  // namespace
 
+int KeyLine(const std::string& text, const std::string& section, const std::string& key)
+{
+    return FindKey(SplitEndedLines(text), section, key).setting;
+}
+
 SettingsEdit EditSettings(const std::optional<std::string>& bytes, const std::string& section,
                           const std::vector<SettingValue>& values)
 {
@@ -210,18 +215,17 @@ SettingsEdit EditSettingsFile(const std::filesystem::path& file, const std::stri
                               const std::vector<SettingValue>& values)
 {
     std::error_code error;
+    if (!std::filesystem::exists(file, error) && !error)
+        return EditSettings(std::nullopt, section, values);
+    SettingsEdit unread;
     std::string bytes;
-    if (!std::filesystem::is_regular_file(file, error))
-        return EditSettings(std::nullopt, section, values);
-    if (const FileRead read = ReadBytes(file, FileKind::Text, bytes); !read) {
-        if (std::string size = SizeWords(read, FileKind::Text); !size.empty()) {
-            SettingsEdit refused;
-            refused.refused = "it " + size;
-            return refused;
-        }
-        return EditSettings(std::nullopt, section, values);
+    if (std::filesystem::is_directory(file, error)) {
+        unread.refused = "is a folder, where the settings file is to be: rename or move that folder";
+    } else if (const FileRead read = ReadBytes(file, FileKind::Text, bytes); !read) {
+        const std::string words = ReadFaultWords(read, FileKind::Text);
+        unread.refused = read.fault == ReadFault::CannotRead ? words : "it " + words;
     }
-    return EditSettings(bytes, section, values);
+    return unread.refused.empty() ? EditSettings(bytes, section, values) : unread;
 }
 
 Replaced WriteSettings(const FileServices& services, const std::filesystem::path& file, const SettingsEdit& edit,

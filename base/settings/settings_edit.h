@@ -22,8 +22,9 @@ struct SettingsEdit {
     std::optional<std::string> original;  // the file's bytes; nothing: there is no such file
     std::string edited;                   // what to write instead
     std::vector<LineChange> changes;      // none: the file stays as it is
-    // Why the file is not edited: its encoding cannot be brought to plain
-    // bytes, or it is too large to be a settings file; empty when it is.
+    // Why the file is not edited: it cannot be read, it is too large to be
+    // a settings file, or its encoding cannot be brought to plain bytes;
+    // empty when it is.
     std::string refused;
 };
 
@@ -38,7 +39,12 @@ struct SettingsEdit {
 SettingsEdit EditSettings(const std::optional<std::string>& bytes, const std::string& section,
                           const std::vector<SettingValue>& values);
 
-// The same from the bytes `file` holds now.
+// The line (from 0) of `text` that the module takes `key` of `section`
+// from, the last that sets it; -1 when none does.
+int KeyLine(const std::string& text, const std::string& section, const std::string& key);
+
+// The same from the bytes `file` holds now; refused when it is there but
+// cannot be read (with the system's reason) or is a folder.
 SettingsEdit EditSettingsFile(const std::filesystem::path& file, const std::string& section,
                               const std::vector<SettingValue>& values);
 

@@ -8,6 +8,8 @@ namespace base {
 std::string ReplaceFailureWords(const std::string& shown, const Replaced& replaced)
 {
     switch (replaced.failed) {
+    case ReplaceStep::Unreadable:
+        return "it " + replaced.error;
     case ReplaceStep::Changed:
         return "it changed since it was read";
     case ReplaceStep::NoBackupName:
@@ -17,6 +19,7 @@ std::string ReplaceFailureWords(const std::string& shown, const Replaced& replac
     case ReplaceStep::Temporary:
         return "the temporary file " + ShownBeside(shown, replaced.temporary) + " " + replaced.error;
     case ReplaceStep::Replace:
+    case ReplaceStep::Sync:
     case ReplaceStep::Done:
         break;
     }
@@ -38,7 +41,7 @@ bool PlainText(const std::string& bytes, std::string& text, std::vector<LineChan
 
 std::string WriteWords(const std::string& shown, const std::vector<LineChange>& changes, const Replaced& replaced)
 {
-    if (!replaced.Done())
+    if (!replaced.Done() && replaced.failed != ReplaceStep::Sync)
         return shown + ": not fixed: " + ReplaceFailureWords(shown, replaced) +
                (replaced.failed == ReplaceStep::Changed ? " (run fliprings-check --fix again)" : "") + "; " + shown +
                " is left as it was\n";
@@ -46,6 +49,9 @@ std::string WriteWords(const std::string& shown, const std::vector<LineChange>& 
     for (const LineChange& change : changes)
         words += shown + (change.line > 0 ? ":" + std::to_string(change.line) : std::string()) + ": fixed: " +
                  change.before + " -> " + change.after + "\n";
+    if (replaced.failed == ReplaceStep::Sync)
+        words += shown + ": written, but its folder could not be synced to the disk (" + replaced.error +
+                 "), so a power cut may yet take the change back\n";
     if (replaced.made)
         return words + shown + ": made\n";
     if (!replaced.backup.empty())

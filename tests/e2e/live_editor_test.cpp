@@ -5,15 +5,18 @@
 // editor meanwhile kept, and a file the editor made taken back.
 #include "base/files/file_services.h"
 #include "base/files/narrow_path.h"
+#include "base/settings/settings_edit.h"
 #include "check/settings_schema.h"
 #include "live/editor.h"
 #include "tests/e2e/live_folder.h"
 #include "tests/testbed/unzip.h"
+#include "tests/unit/art/coin_art.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,6 +47,15 @@ struct LiveEditor : testing::Test {
     }
     // [Effect]'s line rather than [Object]'s.
     size_t Effect() const { return originalSprite.find("\n[Effect]"); }
+
+    // The files of an archive's folder, by name.
+    std::map<std::string, std::string> Archive(const std::string& name) const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder.folder.Path() / "textures" / name))
+            files[entry.path().filename().string()] = Read(entry.path());
+        return files;
+    }
 
     std::vector<std::string> SystemFolder() const
     {
@@ -256,6 +268,50 @@ TEST_F(LiveEditor, PackWritesTheZipWithoutTheWorkingFilesAndRefusesAnError)
                             " so: " + spriteShown + ":12: error: SpriteScale: \"big\": invalid stof argument;"
                             " start-up stops, and the game keeps its own rings");
     EXPECT_EQ(Read(zip), before) << "the zip as it was";
+}
+
+// An import is one step of the list: undone, the old art and its settings
+// are back (the import's own backup restored), and redone, the new art; a
+// restore of a listed backup is a step like it.
+TEST_F(LiveEditor, ADroppedGifIsUndoneArtAndSettingsTogetherAndARestoreIsAStepToo)
+{
+    const std::vector<uint8_t> gif = arttest::CoinGif();
+    const fs::path coin = folder.folder.GameFolder() / "coin.gif";
+    folder.folder.Write("../../coin.gif", std::string(gif.begin(), gif.end()));
+    const std::map<std::string, std::string> effect = Archive("EFF_RING");
+    const std::string effectCount = base::SettingLine(originalSprite, "Effect", "TextureCount").value_or("none");
+
+    const live::EditAnswer dropped = editor.Drop(coin, "EFF_RING", {});
+    ASSERT_TRUE(dropped.ok) << dropped.line;
+    EXPECT_NE(dropped.line.find("; the old art is kept in "), std::string::npos) << dropped.line;
+    EXPECT_EQ(Archive("EFF_RING").size(), 13u) << "12 frames and the index";
+    EXPECT_EQ(base::SettingLine(Read(sprite), "Effect", "TextureCount"), "TextureCount=12");
+
+    const live::EditAnswer undone = editor.Undo();
+    ASSERT_TRUE(undone.ok) << undone.line;
+    EXPECT_EQ(undone.line.rfind("ok undone: ", 0), 0u) << undone.line;
+    EXPECT_EQ(Archive("EFF_RING"), effect) << "the old art, file for file";
+    EXPECT_EQ(base::SettingLine(Read(sprite), "Effect", "TextureCount"), effectCount);
+    EXPECT_EQ(Read(sprite), originalSprite);
+
+    const live::EditAnswer redone = editor.Redo();
+    ASSERT_TRUE(redone.ok) << redone.line;
+    EXPECT_EQ(Archive("EFF_RING").size(), 13u);
+    EXPECT_EQ(base::SettingLine(Read(sprite), "Effect", "TextureCount"), "TextureCount=12");
+    const std::map<std::string, std::string> imported = Archive("EFF_RING");
+
+    // The backups as listed, and the first (the package's effect) restored.
+    const live::EditAnswer listed = editor.Backups();
+    EXPECT_EQ(listed.line.rfind("ok 3 backups in ", 0), 0u) << listed.line;
+    EXPECT_NE(listed.line.find("1 EFF_RING "), std::string::npos) << listed.line;
+    const live::EditAnswer restored = editor.Restore("1");
+    ASSERT_TRUE(restored.ok) << restored.line;
+    EXPECT_EQ(Archive("EFF_RING"), effect);
+    EXPECT_EQ(base::SettingLine(Read(sprite), "Effect", "TextureCount"), effectCount);
+    ASSERT_TRUE(editor.Undo().ok);
+    EXPECT_EQ(Archive("EFF_RING"), imported) << "the restore undone";
+
+    EXPECT_EQ(editor.Restore("99").line.rfind("refused: nothing restored: ", 0), 0u);
 }
 
 }  // namespace

@@ -223,6 +223,36 @@ TEST_F(LiveRunEdit, ArtDroppedIsAskedWhereItGoesAndASheetItsFrameSizeThenImporte
     fs::copy(folder.folder.Path() / "textures" / "OBJ_RING", work / "OBJ_RING", fs::copy_options::recursive);
     Frames(1, {InputEvent::DroppedOn({work / "OBJ_RING"})});
     EXPECT_TRUE(Said("ok imported the 12 pictures of OBJ_RING")) << window.said.back();
+    const auto again = std::find_if(window.said.begin(), window.said.end(), [](const std::string& line) {
+        return line.rfind("ok imported the 12 pictures of OBJ_RING", 0) == 0;
+    });
+    ASSERT_NE(again, window.said.end());
+    EXPECT_NE(again->find("the archive held this art already, so no backup is made"), std::string::npos) << *again;
+
+    // Ctrl+Z takes the last import that changed the art (the sheet's) back and starts the scene with the art before it.
+    const int beforeUndo = run->Scenes().Starts();
+    Frames(1, {InputEvent::KeyPressed(live::key::Ctrl | 'Z')});
+    EXPECT_TRUE(Said("ok undone: ")) << window.said.back();
+    EXPECT_EQ(run->Scenes().Starts(), beforeUndo + 1);
+
+    // L lists the backups and asks for a number; Enter brings that one back.
+    Frames(1, {InputEvent::KeyPressed('L')});
+    EXPECT_TRUE(Said("ok 3 backups in ")) << window.said.back();
+    EXPECT_NE(run->Notes().front().find("type a backup's number and Enter"), std::string::npos) << run->Notes().front();
+    Frames(1, {InputEvent::KeyPressed('1'), InputEvent::Typed('1')});
+    EXPECT_EQ(run->View().zoom, 1) << "the digit is the number's, not the zoom's";
+    EXPECT_NE(run->Notes().front().find("; restore 1_"), std::string::npos) << run->Notes().front();
+    Frames(1, {InputEvent::KeyPressed(live::key::Enter)});
+    EXPECT_TRUE(Said("ok restored backup 1 ")) << window.said.back();
+    EXPECT_EQ(run->Rows()[static_cast<size_t>(RowOf("Effect", "TextureCount"))].value, "8")
+        << "backup 1 holds the package's effect of 8 frames, kept before the GIF came";
+
+    Frames(1, {InputEvent::LineRead("restore 2")});
+    EXPECT_TRUE(Said("ok restored backup 2 ")) << window.said.back();
+    Frames(1, {InputEvent::LineRead("restore")});
+    EXPECT_TRUE(Said("refused: restore takes the number of one backup")) << window.said.back();
+    Frames(1, {InputEvent::LineRead("list")});
+    EXPECT_TRUE(Said("ok 4 backups in ")) << window.said.back();
 }
 
 // The panel's values and where they come from are the checker's "Settings

@@ -5,6 +5,7 @@
 // that fails keeping the last good scene with the checker's and the
 // module's words.
 #include "base/files/narrow_path.h"
+#include "base/mod/folder_change.h"
 #include "live/session.h"
 #include "sim/loader/module.h"
 #include "tests/e2e/live_folder.h"
@@ -305,6 +306,32 @@ TEST(LiveSession, ATextureGoneOrFarTooLargeIsAProblemUntilItIsBack)
         EXPECT_TRUE(session.Running());
         EXPECT_TRUE(session.Problems().empty());
     }
+}
+
+// The record of a change of the art that did not finish (an import cut
+// short) is a problem of the start, in the checker's words, until it is
+// finished or undone.
+TEST(LiveSession, AnImportThatDidNotFinishIsAProblemUntilItIsDone)
+{
+    LiveFolder folder;
+    live::Session session(folder.Settings());
+    session.Start({});
+    ASSERT_TRUE(session.Running());
+    base::FolderChange change;
+    change.what = "an import of coin.gif";
+    change.archive = "OBJ_RING";
+    change.target = "textures/OBJ_RING";
+    folder.folder.Write(base::ChangeRecordFile, base::FormatChange(change));
+    session.Start({base::ChangeRecordFile});
+    EXPECT_FALSE(session.Running());
+    EXPECT_TRUE(Contains(session.Problems(), "an import of coin.gif into it did not finish"))
+        << (session.Problems().empty() ? "" : session.Problems().front());
+    EXPECT_TRUE(Contains(session.Problems(), "run fliprings-art finish"));
+
+    fs::remove(folder.folder.Path() / base::ChangeRecordFile);
+    session.Start({base::ChangeRecordFile});
+    EXPECT_TRUE(session.Running());
+    EXPECT_TRUE(session.Problems().empty());
 }
 
 }  // namespace

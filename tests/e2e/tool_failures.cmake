@@ -1,6 +1,7 @@
 # Every shipped program refuses alike, run as a user runs it: a command line
-# it cannot read, and (only Windows has a code page) a mod folder whose path
-# the ANSI code page cannot hold (Japanese letters, while Wine's code page is
+# it cannot read, a mod folder whose paths would be too long for the game,
+# and (only Windows has a code page) a mod folder whose path the ANSI code
+# page cannot hold (Japanese letters, while Wine's code page is
 # Windows-1252), given or as the current folder, as a double click runs it.
 # Each case ends with exit status 2, prints nothing on stdout, and says why
 # on stderr in one line "TOOL: ..." (after a command line it cannot read,
@@ -51,6 +52,80 @@ if(LIVE)
   wrong(${LIVE} "--frames takes a whole number, not many" --capture frames --frames many)
   wrong(${LIVE} "--frames and --every go with --capture" --frames 3)
 endif()
+
+# A mod folder in which the longest file the game opens or a tool writes
+# would pass what the narrow interfaces open (MAX_PATH under Windows, as the
+# game has it; PATH_MAX here) is refused alike by every program, before
+# anything is read or written; a folder of the longest path the refusal
+# names is taken. The programs see a Windows path two longer ("Z:").
+# long_folder(LENGTH VARIABLE): a folder whose path the programs see as
+# LENGTH characters, made, in VARIABLE.
+function(long_folder length variable)
+  set(folder "${WORK}/long")
+  set(shown_offset 0)
+  if(EMULATOR)
+    set(shown_offset 2)
+  endif()
+  string(LENGTH "${folder}" have)
+  math(EXPR have "${have} + ${shown_offset}")
+  while(have LESS length)
+    math(EXPR part "${length} - ${have} - 1")
+    if(part GREATER 200)
+      set(part 200)
+    endif()
+    if(part LESS 1)
+      set(part 1)
+    endif()
+    string(REPEAT "d" ${part} name)
+    set(folder "${folder}/${name}")
+    math(EXPR have "${have} + ${part} + 1")
+  endwhile()
+  file(MAKE_DIRECTORY "${folder}")
+  set(${variable} "${folder}" PARENT_SCOPE)
+endfunction()
+
+if(EMULATOR)
+  set(most 259)
+else()
+  set(most 4095)
+endif()
+math(EXPR probe "${most} - 20")
+long_folder(${probe} folder)
+refused(${CHECKER} ${WORK} "the mod folder .* has a path of ${probe} characters" "${folder}")
+if(NOT said MATCHES "at most ([0-9]+) characters long")
+  message(FATAL_ERROR "the refusal names no longest path:\n${said}")
+endif()
+set(longest ${CMAKE_MATCH_1})
+file(REMOVE_RECURSE "${WORK}/long")
+math(EXPR over "${longest} + 1")
+long_folder(${over} folder)
+file(COPY ${PACKAGE}/ DESTINATION "${folder}")
+file(GLOB_RECURSE before RELATIVE "${folder}" "${folder}/*")
+set(words "the mod folder .* has a path of ${over} characters, and the longest file in it that the game opens")
+foreach(run "${CHECKER}|${WORK}|${folder}" "${CHECKER}|${WORK}|--fix|${folder}"
+    "${PREVIEW}|${WORK}|${folder}|-o|${WORK}/preview.png|--no-open" "${ART}|${WORK}|import|coin.png|${folder}"
+    "${ART}|${folder}|import|${WORK}/coin.png" "${ART}|${WORK}|draw|${folder}" "${ART}|${WORK}|restore|1|${folder}")
+  string(REPLACE "|" ";" run "${run}")
+  list(POP_FRONT run program directory)
+  refused(${program} "${directory}" "${words}" ${run})
+  if(NOT said MATCHES "Move the mod to a shorter path")
+    message(FATAL_ERROR "${command} does not say why it stops:\n${said}")
+  endif()
+endforeach()
+file(GLOB_RECURSE after RELATIVE "${folder}" "${folder}/*")
+if(NOT after STREQUAL before)
+  message(FATAL_ERROR "a refusal changed the long mod folder: ${before}\nbecame\n${after}")
+endif()
+file(REMOVE_RECURSE "${WORK}/long")
+long_folder(${longest} folder)
+file(COPY ${PACKAGE}/ DESTINATION "${folder}")
+execute_process(COMMAND ${EMULATOR} ${CHECKER} "${folder}" INPUT_FILE /dev/null RESULT_VARIABLE status
+  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(status EQUAL 2 OR err)
+  message(FATAL_ERROR "a mod folder of ${longest} characters, which the refusal names as the most, was refused:\n"
+    "${err}")
+endif()
+file(REMOVE_RECURSE "${WORK}/long")
 
 if(NOT EMULATOR)
   return()

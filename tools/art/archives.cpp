@@ -2,12 +2,9 @@
 
 #include "art/ring.h"
 #include "art/sparkle.h"
-#include "base/files/narrow_path.h"
-#include "base/files/write.h"
+#include "art/new_art.h"
 #include "base/image/png.h"
 #include "base/mod/mod_folder.h"
-
-#include <system_error>
 
 namespace art {
 
@@ -38,27 +35,29 @@ base::Image Frame(const DrawnArchive& archive, int frame)
     return archive.draw(frame, archive.frames, TextureSide);
 }
 
-bool WriteArchive(const std::filesystem::path& modFolder, const DrawnArchive& archive, std::string& error)
+ImportResult DrawArchive(const base::ShownPath& mod, const DrawnArchive& archive, const base::FileServices& services)
 {
-    const std::filesystem::path folder = modFolder / base::TexturesFolder / archive.info.name;
-    std::error_code failure;
-    std::filesystem::remove_all(folder, failure);
-    std::filesystem::create_directories(folder, failure);
-    if (failure) {
-        error = "cannot make " + base::NarrowName(folder) + ": " + failure.message();
-        return false;
-    }
-    const auto write = [&](const std::filesystem::path& file, const std::string& bytes) {
-        std::string why;
-        if (base::WriteWholeFile(file, bytes, why))
-            return true;
-        error = "cannot write " + base::NarrowName(file);
-        return false;
-    };
+    ImportResult result;
+    result.modFolder = mod;
+    if (!FinishEarlierChange(mod, services, result))
+        return result;
+    NewArt art;
+    art.archive = &archive.info;
     for (int frame = 0; frame < archive.frames; ++frame)
-        if (!write(folder / FileName(archive.info, frame), base::EncodePng(Frame(archive, frame))))
-            return false;
-    return write(folder / base::TextureIndexFile, IndexText(archive.info, archive.frames));
+        art.files.push_back({FileName(archive.info, frame), base::EncodePng(Frame(archive, frame))});
+    art.files.push_back({base::TextureIndexFile, IndexText(archive.info, archive.frames)});
+    art.settings = {{"TextureCount", std::to_string(archive.frames)}};
+    art.what = "a drawing of the mod's own art";
+    art.before = "drawing the mod's own art";
+    art.ownArt = true;
+    if (!PutNewArt(mod, art, services, result))
+        return result;
+    result.swapped = true;
+    result.archiveFolder = base::Inside(mod, base::ArchiveFolder(archive.info.name)).shown;
+    result.textures = archive.frames;
+    result.side = TextureSide;
+    result.firstId = archive.info.firstId;
+    return result;
 }
 
 }  // namespace art

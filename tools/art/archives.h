@@ -3,8 +3,11 @@
 // index.txt of "ID,FILE" lines in frame order.
 #pragma once
 
+#include "art/import.h"
 #include "art/picture.h"
+#include "base/files/file_services.h"
 #include "base/mod/mod_folder.h"
+#include "base/mod/shown_path.h"
 
 #include <filesystem>
 #include <string>
@@ -31,8 +34,10 @@ std::string FileName(const base::ArchiveInfo& archive, int frame);
 std::string IndexText(const base::ArchiveInfo& archive, int frames);
 base::Image Frame(const DrawnArchive& archive, int frame);
 
-// Writes MODFOLDER/textures/NAME/ with every frame and index.txt, replacing
-// what was there. False, with a reason, when a file cannot be written.
-bool WriteArchive(const std::filesystem::path& modFolder, const DrawnArchive& archive, std::string& error);
+// Draws the archive into the mod folder `mod` as an import brings art in:
+// textures/NAME/ with every frame and index.txt in one change of the
+// folder, what stood there kept in a backup (none when it is the same art
+// already), TextureCount set to the frames drawn.
+ImportResult DrawArchive(const base::ShownPath& mod, const DrawnArchive& archive, const base::FileServices& services);
 
 }  // namespace art

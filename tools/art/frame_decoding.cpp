@@ -55,8 +55,8 @@ bool DecodePicture(const fs::path& file, base::Image& image, std::string& error)
 {
     std::string bytes;
     if (const base::FileRead read = base::ReadBytes(file, base::FileKind::Picture, bytes); !read) {
-        const std::string size = base::SizeWords(read, base::FileKind::Picture);
-        error = Shown(file.filename()) + (size.empty() ? ": cannot be read" : " " + size);
+        const std::string words = base::ReadFaultWords(read, base::FileKind::Picture);
+        error = Shown(file.filename()) + (read.fault == base::ReadFault::CannotRead ? ": " : " ") + words;
         return false;
     }
     const base::FileFormat format = base::SniffFormat(bytes);
@@ -113,25 +113,9 @@ bool ReadFolder(const fs::path& folder, SourceFrames& source, std::string& error
     return true;
 }
 
-bool ReadGif(const fs::path& file, const std::string& bytes, SourceFrames& source, std::string& error)
+bool CutSheet(const fs::path& file, const base::Image& sheet, FrameSize frame, SourceFrames& source,
+              std::string& error)
 {
-    base::GifFrames gif;
-    if (!base::DecodeGif(bytes, gif, error)) {
-        error = Shown(file.filename()) + ": " + error;
-        return false;
-    }
-    source.frames = std::move(gif.frames);
-    source.delaysMs = std::move(gif.delaysMs);
-    source.described = "an animated GIF of " + std::to_string(source.frames.size()) + " frames of " +
-                       SizeText(source.frames.front().width, source.frames.front().height);
-    return true;
-}
-
-bool ReadSheet(const fs::path& file, FrameSize frame, SourceFrames& source, std::string& error)
-{
-    base::Image sheet;
-    if (!DecodePicture(file, sheet, error))
-        return false;
     if (!CutFrames(sheet, frame, source.frames, error)) {
         error = Shown(file.filename()) + ": " + error;
         return false;
@@ -143,6 +127,31 @@ bool ReadSheet(const fs::path& file, FrameSize frame, SourceFrames& source, std:
                                  std::to_string(source.frames.size()) + " frames of " +
                                  SizeText(first.width, first.height);
     return true;
+}
+
+// An animated GIF's frames; a GIF of one frame is a picture like any other,
+// a strip or a sheet of frames as a PNG would be.
+bool ReadGif(const fs::path& file, const std::string& bytes, FrameSize frame, SourceFrames& source,
+             std::string& error)
+{
+    base::GifFrames gif;
+    if (!base::DecodeGif(bytes, gif, error)) {
+        error = Shown(file.filename()) + ": " + error;
+        return false;
+    }
+    if (gif.frames.size() == 1)
+        return CutSheet(file, gif.frames.front(), frame, source, error);
+    source.frames = std::move(gif.frames);
+    source.delaysMs = std::move(gif.delaysMs);
+    source.described = "an animated GIF of " + std::to_string(source.frames.size()) + " frames of " +
+                       SizeText(source.frames.front().width, source.frames.front().height);
+    return true;
+}
+
+bool ReadSheet(const fs::path& file, FrameSize frame, SourceFrames& source, std::string& error)
+{
+    base::Image sheet;
+    return DecodePicture(file, sheet, error) && CutSheet(file, sheet, frame, source, error);
 }
 
 }  // namespace
@@ -162,20 +171,19 @@ bool ReadSource(const fs::path& source, FrameSize frame, SourceFrames& frames, s
     std::error_code failure;
     if (fs::is_directory(source, failure))
         return ReadFolder(source, frames, error);
-    std::string bytes;
-    const base::FileRead read = fs::is_regular_file(source, failure)
-                                    ? base::ReadBytes(source, base::FileKind::Picture, bytes)
-                                    : base::FileRead{base::ReadFault::CannotRead};
-    if (const std::string size = base::SizeWords(read, base::FileKind::Picture); !size.empty()) {
-        error = Shown(source.filename()) + " " + size;
-        return false;
-    }
-    if (!read) {
+    if (!fs::is_regular_file(source, failure)) {
         error = Shown(source) + ": no such file or folder";
         return false;
     }
+    std::string bytes;
+    if (const base::FileRead read = base::ReadBytes(source, base::FileKind::Picture, bytes); !read) {
+        const std::string words = base::ReadFaultWords(read, base::FileKind::Picture);
+        error = read.fault == base::ReadFault::CannotRead ? Shown(source) + ": " + words
+                                                          : Shown(source.filename()) + " " + words;
+        return false;
+    }
     if (base::SniffFormat(bytes) == base::FileFormat::Gif)
-        return ReadGif(source, bytes, frames, error);
+        return ReadGif(source, bytes, frame, frames, error);
     return ReadSheet(source, frame, frames, error);
 }
 

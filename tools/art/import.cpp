@@ -1,12 +1,12 @@
 #include "art/import.h"
 
-#include "art/archive_swap.h"
 #include "art/archives.h"
 #include "art/frame_timing.h"
+#include "art/new_art.h"
 #include "base/files/narrow_path.h"
+#include "base/image/png.h"
 #include "base/mod/mod_folder.h"
 #include "base/mod/shown_path.h"
-#include "base/settings/settings_edit.h"
 
 #include <system_error>
 
@@ -25,8 +25,6 @@ struct Work {
     SourceFrames source;
     Prepared prepared;
     GifTiming timing;
-    fs::path settingsFile;
-    base::SettingsEdit settings;
 };
 
 bool Refuse(Work& work, const std::string& why)
@@ -77,28 +75,30 @@ bool ReadFrames(Work& work)
     return true;
 }
 
-// TextureCount (and a GIF's FrameIncrement) in the sprite's section, from
-// the settings file as it is now; nothing is written yet.
-bool PlanSettings(Work& work)
+// The frames as the archive's files: each texture, then index.txt; with
+// TextureCount (and a GIF's FrameIncrement) for the sprite's section.
+NewArt Planned(Work& work)
 {
-    std::vector<base::SettingValue> values{{"TextureCount", std::to_string(work.prepared.textures.size())}};
+    NewArt art;
+    art.archive = work.archive;
+    const int count = static_cast<int>(work.prepared.textures.size());
+    for (int frame = 0; frame < count; ++frame)
+        art.files.push_back({FileName(*work.archive, frame),
+                             base::EncodePng(work.prepared.textures[static_cast<std::size_t>(frame)])});
+    art.files.push_back({base::TextureIndexFile, IndexText(*work.archive, count)});
+    art.settings = {{"TextureCount", std::to_string(count)}};
     if (!work.source.delaysMs.empty()) {
         work.timing = ChooseFrameIncrement(work.source.delaysMs);
-        values.push_back({"FrameIncrement", std::to_string(work.timing.frameIncrement)});
+        art.settings.push_back({"FrameIncrement", std::to_string(work.timing.frameIncrement)});
     }
-    ImportResult& result = work.result;
-    const base::ShownPath settingsFile = base::Inside(work.options.modFolder, base::SpriteFile());
-    result.settingsFile = settingsFile.shown;
-    result.section = work.archive->section;
-    work.settingsFile = settingsFile.path;
-    work.settings = base::EditSettingsFile(work.settingsFile, result.section, values);
-    if (!work.settings.refused.empty())
-        return Refuse(work, result.settingsFile + ": " + work.settings.refused);
-    return true;
+    const std::string source = base::NarrowName((work.options.source / "").parent_path().filename());
+    art.what = "an import of " + source;
+    art.before = "importing " + source;
+    return art;
 }
 
 // The summary of the archive now in place.
-void Summarise(Work& work, const ArchiveSwap& swap)
+void Summarise(Work& work)
 {
     ImportResult& result = work.result;
     const base::ArchiveInfo& archive = *work.archive;
@@ -112,23 +112,6 @@ void Summarise(Work& work, const ArchiveSwap& swap)
     result.firstFile = FileName(archive, 0);
     result.lastFile = FileName(archive, result.textures - 1);
     result.firstId = archive.firstId;
-    result.keptIn = swap.KeptIn();
-}
-
-// The planned settings written, a copy of the original kept as sprite.ini.bak.
-bool SetSettings(Work& work, const base::FileServices& services)
-{
-    ImportResult& result = work.result;
-    result.settingsAlready = work.settings.changes.empty();
-    if (result.settingsAlready)
-        return true;
-    const base::Replaced replaced =
-        base::WriteSettings(services, work.settingsFile, work.settings, base::KeepCopy::Backup);
-    result.settingsWritten = base::WriteWords(result.settingsFile, work.settings.changes, replaced);
-    if (!replaced.Done())
-        return Refuse(work, "TextureCount could not be set in " + result.settingsFile +
-                                ", so the textures are taken back");
-    return true;
 }
 
 }  // namespace
@@ -138,18 +121,11 @@ ImportResult Import(const ImportOptions& options, const base::FileServices& serv
     ImportResult result;
     result.modFolder = options.modFolder;
     Work work(options, result);
-    if (!FindTarget(work) || !ReadFrames(work) || !PlanSettings(work))
+    if (!FindTarget(work) || !FinishEarlierChange(options.modFolder, services, result) || !ReadFrames(work))
         return result;
-    ArchiveSwap swap(options.modFolder, *work.archive);
-    if (std::string error; !swap.Swap(work.prepared.textures, services, error)) {
-        Refuse(work, error);
+    if (!PutNewArt(options.modFolder, Planned(work), services, result))
         return result;
-    }
-    Summarise(work, swap);
-    if (!SetSettings(work, services)) {
-        swap.PutBack();
-        return result;
-    }
+    Summarise(work);
     if (!work.source.delaysMs.empty())
         result.timing = DescribeTiming(work.timing);
     result.warnings = work.prepared.warnings;

@@ -32,8 +32,16 @@ struct ImportOptions {
 // What an import did, step by step: the facts its summary lines give.
 struct ImportResult {
     // Why nothing was imported; empty when the art is in. Everything is
-    // then as it was, even when the archive's folder had been swapped.
+    // then as it was, even when the archive's folder had been swapped,
+    // unless `unfinished`.
     std::string refused;
+    // Refused, and what stood before could not be put back: the change's
+    // record stays in the mod folder, and `refused` names the commands
+    // that finish or undo it.
+    bool unfinished = false;
+    // A change of the art that an earlier run did not finish, finished
+    // first, in words; empty when there was none.
+    std::string recovered;
 
     // Once the new archive's folder is in place:
     bool swapped = false;
@@ -45,6 +53,8 @@ struct ImportResult {
     std::string firstFile, lastFile;      // "ring0.png", "ring11.png"
     uint32_t firstId = 0;
     std::string keptIn;         // where what stood there is kept, as shown; empty when nothing did
+    int backupNumber = 0;       // that backup's number: restoring it undoes this import; 0: none made
+    bool sameArt = false;       // the archive held these very frames: nothing moved, no backup made
 
     // The settings: the file as shown, the sprite's section, and what
     // writing them did (base::WriteWords), or that they are as wanted.
@@ -67,5 +77,9 @@ ImportResult Import(const ImportOptions& options, const base::FileServices& serv
 // import that was refused, what it did before it was taken back (the
 // refusal itself is the program's to say, as a failure).
 void PrintImport(std::FILE* out, const ImportResult& result);
+
+// The end that an import's and a restore's words share: where the old art
+// is kept, the settings written, and the checker's report.
+void PrintChangeEnd(std::FILE* out, const ImportResult& result);
 
 }  // namespace art

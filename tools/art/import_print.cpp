@@ -6,6 +6,8 @@ namespace art {
 
 void PrintImport(std::FILE* out, const ImportResult& result)
 {
+    if (!result.recovered.empty())
+        std::fprintf(out, "First: %s.\n", result.recovered.c_str());
     if (result.swapped) {
         std::fprintf(out, "Read %s.\n", result.described.c_str());
         const std::string framed = result.frameWidth == result.side && result.frameHeight == result.side
@@ -16,9 +18,18 @@ void PrintImport(std::FILE* out, const ImportResult& result)
                      result.archiveFolder.c_str(), result.textures, result.side, result.side, framed.c_str(),
                      result.firstFile.c_str(), result.lastFile.c_str(), result.firstId,
                      result.firstId + static_cast<unsigned>(result.textures) - 1);
-        if (!result.keptIn.empty())
-            std::fprintf(out, "What stood there before is kept in %s\n", result.keptIn.c_str());
     }
+    PrintChangeEnd(out, result);
+}
+
+void PrintChangeEnd(std::FILE* out, const ImportResult& result)
+{
+    if (result.swapped && !result.keptIn.empty())
+        std::fprintf(out, "What stood there before is kept in %s (fliprings-art restore %d brings it back)\n",
+                     result.keptIn.c_str(), result.backupNumber);
+    if (result.swapped && result.sameArt)
+        std::fprintf(out, "%s held these very frames already: nothing is moved, and no backup is made\n",
+                     result.archiveFolder.c_str());
     std::fputs(result.settingsWritten.c_str(), out);
     if (!result.refused.empty())
         return;

@@ -1,9 +1,15 @@
 // fliprings-art: brings a modder's art into a mod folder as a texture
-// archive (import; also what a file dropped on the program does), and draws
-// the mod's own textures (draw, which the package command runs).
+// archive (import; also what a file dropped on the program does), lists and
+// restores the art it replaced, finishes or undoes a change cut short, and
+// draws the mod's own textures (draw, which the package command runs).
 #include "art/archives.h"
+#include "art/backups.h"
+#include "art/folder_change.h"
 #include "art/import.h"
 #include "art/pack.h"
+#include "art/prepare.h"
+#include "art/restore.h"
+#include "art/usage.h"
 #include "base/files/file_services.h"
 #include "base/files/narrow_path.h"
 #include "base/mod/mod_folder.h"
@@ -18,39 +24,25 @@
 
 namespace {
 
-const char Usage[] =
-    "usage: fliprings-art import SOURCE [--archive OBJ_RING|EFF_RING] [--frame WxH] [--size N]\n"
-    "                            [MODFOLDER]\n"
-    "       fliprings-art SOURCE           (a file or folder dropped on the program)\n"
-    "       fliprings-art draw MODFOLDER\n"
-    "       fliprings-art pack [MODFOLDER]\n"
-    "       fliprings-art --version\n"
-    "import  makes SOURCE the textures of an archive of MODFOLDER (default: the current\n"
-    "        folder; for a dropped SOURCE, the program's own folder): textures/OBJ_RING/\n"
-    "        (the ring) or textures/EFF_RING/ (the collect effect), and sets TextureCount\n"
-    "        in system/sprite.ini (and FrameIncrement for a GIF, to keep its speed).\n"
-    "        What stood there is kept in backup/, sprite.ini as sprite.ini.bak.\n"
-    "        SOURCE: a strip or grid of frames in one PNG (square frames of its shorter\n"
-    "        side, or --frame WxH), an animated GIF, or a folder of frames named in order\n"
-    "        (coin_1.png, coin_2.png ... coin_10.png).\n"
-    "--size N  every texture N x N (a power of two, 8 to 1024), frames scaled to fill it;\n"
-    "        without it frames over 256 are scaled down to 256, smaller ones kept as they are.\n"
-    "draw    draws the mod's own ring and effect textures into MODFOLDER/textures/.\n"
-    "pack    writes MODFOLDER.zip beside MODFOLDER (default: the current folder) for players:\n"
-    "        the folder as they need it, without backups, .bak and temporary files,\n"
-    "        screenshots or preview pictures; refused when the checker finds an error.\n"
-    "Exit status: 0 done, 1 nothing done (the reason is printed) or the checker finds an\n"
-    "error in the result, 2 wrong arguments or a MODFOLDER the game could not take.\n";
-
 // "import SOURCE MODFOLDER" is the most a command holds; Explorer passes
 // every file dropped at once, so the count is told apart below.
 constexpr int MostCommandOperands = 3;
 const desktop::Tool Tool{
-    "fliprings-art", Usage, {{"--archive", "ARCHIVE"}, {"--frame", "WxH"}, {"--size", "N"}}, 1 << 20};
+    "fliprings-art", art::Usage().c_str(), {{"--archive", "ARCHIVE"}, {"--frame", "WxH"}, {"--size", "N"}}, 1 << 20};
 
 int Wrong(const std::string& why)
 {
     return desktop::RefuseCommandLine(Tool, why);
+}
+
+// A change that was refused: "nothing imported: WHY", or, when what stood
+// before could not be put back, that the change did not finish.
+int Refused(const art::ImportResult& result, const char* nothing)
+{
+    std::fflush(stdout);
+    desktop::ReportFailure(Tool, (result.unfinished ? std::string("it did not finish: ") : std::string(nothing)) +
+                                     result.refused);
+    return 1;
 }
 
 int Draw(const std::filesystem::path& given)
@@ -59,14 +51,20 @@ int Draw(const std::filesystem::path& given)
     if (!desktop::TakeModFolder(Tool, given, folder))
         return desktop::CannotStart;
     for (const art::DrawnArchive& archive : art::DrawnArchives) {
-        std::string error;
-        if (!art::WriteArchive(folder.path, archive, error)) {
-            desktop::ReportFailure(Tool, error);
-            return 1;
+        const art::ImportResult result = art::DrawArchive(folder, archive, base::SystemFileServices());
+        if (!result.recovered.empty())
+            std::printf("First: %s.\n", result.recovered.c_str());
+        if (!result.refused.empty()) {
+            std::fputs(result.settingsWritten.c_str(), stdout);
+            return Refused(result, "nothing drawn: ");
         }
         std::printf("textures/%s: %d frames of %d x %d, ids %u to %u\n", archive.info.name.c_str(), archive.frames,
                     art::TextureSide, art::TextureSide, archive.info.firstId,
                     archive.info.firstId + static_cast<unsigned>(archive.frames) - 1);
+        if (!result.keptIn.empty())
+            std::printf("What stood there before is kept in %s (fliprings-art restore %d brings it back)\n",
+                        result.keptIn.c_str(), result.backupNumber);
+        std::fputs(result.settingsWritten.c_str(), stdout);
     }
     return 0;
 }
@@ -78,12 +76,46 @@ int RunImport(const art::ImportOptions& options)
 {
     const art::ImportResult result = art::Import(options, base::SystemFileServices());
     art::PrintImport(stdout, result);
-    if (!result.refused.empty()) {
-        std::fflush(stdout);
-        desktop::ReportFailure(Tool, "nothing imported: " + result.refused);
+    if (!result.refused.empty())
+        return Refused(result, "nothing imported: ");
+    return check::ExitCode(result.report) != 2 ? 0 : 1;
+}
+
+// "list", "restore N", "finish" and "undo", each with its MODFOLDER or none.
+int BackupCommand(const std::string& command, const desktop::CommandLine& line)
+{
+    const std::size_t operands = command == "restore" ? 2 : 1;
+    if (line.operands.size() < operands)
+        return Wrong("restore wants the number of a backup (fliprings-art list shows them)");
+    if (line.operands.size() > operands + 1)
+        return Wrong("too many arguments");
+    base::ShownPath folder;
+    if (!desktop::TakeModFolder(Tool, line.operands.size() > operands ? line.operands[operands] : "", folder))
+        return desktop::CannotStart;
+    if (command == "list") {
+        art::PrintBackups(stdout, art::ListBackups(folder));
+        return 0;
+    }
+    if (command == "restore") {
+        const art::ImportResult result =
+            art::Restore(folder, base::NarrowName(line.operands[1]), base::SystemFileServices());
+        art::PrintRestore(stdout, result);
+        if (!result.refused.empty())
+            return Refused(result, "nothing restored: ");
+        return check::ExitCode(result.report) != 2 ? 0 : 1;
+    }
+    const art::CutShortEnd end = art::FinishCutShort(folder, command == "undo", base::SystemFileServices());
+    if (!end.found) {
+        std::printf("Nothing to %s: no change of the art in %s was cut short.\n", command.c_str(),
+                    folder.shown.empty() ? "the current folder" : folder.shown.c_str());
+        return 0;
+    }
+    if (!end.done) {
+        desktop::ReportFailure(Tool, end.words);
         return 1;
     }
-    return check::ExitCode(result.report) != 2 ? 0 : 1;
+    std::printf("%s.\n", end.words.c_str());
+    return 0;
 }
 
 // "pack [MODFOLDER]": the zip said on standard output, or refused on
@@ -127,8 +159,8 @@ int ImportCommand(const desktop::CommandLine& line)
         const std::string value = base::NarrowName(line.Value("--size"));
         char* end = nullptr;
         const long side = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end || !art::ValidTextureSide(static_cast<int>(side)) || side > 1024)
-            return Wrong("--size " + value + ": a power of two from 8 to 1024");
+        if (value.empty() || *end || side > art::LargestSizeOption || !art::ValidTextureSide(static_cast<int>(side)))
+            return Wrong("--size " + value + ": a power of two from " + art::SizeRange());
         options.preparation.size = static_cast<int>(side);
     }
     // The module takes its folder as a narrow path: a folder the code page
@@ -171,6 +203,8 @@ int main(int argc, char** argv)
     // The options belong to the import alone.
     if (!line.options.empty())
         return Wrong(line.options.front().option + " goes with import only");
+    if (command == "list" || command == "restore" || command == "finish" || command == "undo")
+        return BackupCommand(command, line);
     if (command == "draw") {
         if (line.operands.size() != 2)
             return Wrong(line.operands.size() < 2 ? "draw wants a MODFOLDER" : "one mod folder only");
@@ -194,7 +228,7 @@ int main(int argc, char** argv)
     // Double-clicked with nothing dropped on it: say how it is used.
     if (desktop::DoubleClicked()) {
         std::printf("Drop a strip of frames (one PNG), an animated GIF or a folder of numbered frames on\n"
-                    "fliprings-art.exe to make it the ring's textures in this folder.\n\n%s", Usage);
+                    "fliprings-art.exe to make it the ring's textures in this folder.\n\n%s", art::Usage().c_str());
         desktop::WaitForEnter();
         return 2;
     }

@@ -85,7 +85,7 @@ int PowerOfTwoAtLeast(int n)
 
 bool ValidTextureSide(int side)
 {
-    return side >= 8 && side <= 1024 && (side & (side - 1)) == 0;
+    return side >= SmallestSizeOption && side <= LargestSizeOption && (side & (side - 1)) == 0;
 }
 
 base::Image Scale(const base::Image& frame, int width, int height)

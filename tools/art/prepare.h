@@ -29,8 +29,12 @@ struct Prepared {
     std::vector<std::string> warnings;      // "frame 3 is fully clear: ..."
 };
 
-// Whether `side` is a texture side the option takes: a power of two from 8
-// to 1024.
+// The texture sides --size takes: a power of two from the one to the
+// other. The help text, README.txt and the check all give this range.
+inline constexpr int SmallestSizeOption = 8;
+inline constexpr int LargestSizeOption = 1024;
+
+// Whether `side` is a texture side the option takes.
 bool ValidTextureSide(int side);
 
 // Each frame centred on a square canvas of one power-of-two side, aspect

@@ -29,10 +29,17 @@ void CheckFile(SettingsFileId id, const base::ShownPath& folder, const base::Art
     const ScannedFile scanned = size ? ScanSettingsFile(path.narrow) : ScannedFile{};
     FileCheck check{id, scanned, report.diagnostics, {}, &art};
     std::string bytes;
+    std::error_code error;
+    // A file there that the module cannot open either, with the system's reason.
+    const base::FileRead unread = scanned.found || !size || !std::filesystem::exists(path.path, error)
+                                      ? base::FileRead{}
+                                      : base::ReadBytes(path.path, base::FileKind::Text, bytes);
     if (!size) {
         check.Fail(0, base::SizeWords(size, base::FileKind::Text) +
                           ": the game would read all of it at start-up; it is not read here, and its settings are "
                           "shown at their defaults");
+    } else if (!unread) {
+        check.Warn(0, base::ReadFaultWords(unread, base::FileKind::Text) + ", so all its settings take their defaults");
     } else if (!scanned.found) {
         check.Warn(0, "not found, so all its settings take their defaults" + FindMisplaced(folder.path, id));
     } else if (const base::DetectedEncoding encoding =

@@ -297,6 +297,11 @@ bool PlainText(FilePlan& file, std::string& text)
     return false;
 }
 
+FilePlan UnreadFile(SettingsFileId id, const base::ShownPath& name, const base::FileRead& read)
+{
+    return {id, name, {}, {}, {}, "it " + base::ReadFaultWords(read, base::FileKind::Text), {}};
+}
+
 FilePlan PlanFileFix(SettingsFileId id, const base::ShownPath& name, const std::string& original)
 {
     FilePlan file{id, name, original, {}, {}, {}, {}};
@@ -312,9 +317,12 @@ FixPlan PlanFixes(const base::ShownPath& folder)
         const base::ShownPath name = base::Inside(folder, SettingsFileRelative(id));
         std::string original;
         std::error_code error;
-        if (!std::filesystem::is_regular_file(name.path, error) || !base::ReadBytes(name.path, base::FileKind::Text, original))
+        if (!std::filesystem::is_regular_file(name.path, error))
             continue;
-        plan.files.push_back(PlanFileFix(id, name, original));
+        if (const base::FileRead read = base::ReadBytes(name.path, base::FileKind::Text, original); !read)
+            plan.files.push_back(UnreadFile(id, name, read));
+        else
+            plan.files.push_back(PlanFileFix(id, name, original));
     }
     PlanIndexFixes(folder, plan);
     return plan;

@@ -5,6 +5,7 @@
 // here writes (fix_apply.h writes).
 #pragma once
 
+#include "base/files/read.h"
 #include "base/mod/shown_path.h"
 #include "base/settings/text_edit.h"
 #include "check/settings_schema.h"
@@ -41,6 +42,10 @@ struct FixPlan {
 // among its changes. False when a character has no single-byte form: the
 // file is then refused, its fixed bytes its original ones.
 bool PlainText(FilePlan& file, std::string& text);
+
+// The plan for a file that is there but cannot be read (the system's
+// reason, or a size past any settings file's): refused, in those words.
+FilePlan UnreadFile(SettingsFileId id, const base::ShownPath& name, const base::FileRead& read);
 
 // The plan for the bytes of the file `name`.
 FilePlan PlanFileFix(SettingsFileId id, const base::ShownPath& name, const std::string& original);

@@ -76,8 +76,10 @@ void PlanIndexFixes(const base::ShownPath& folder, FixPlan& plan)
             continue;
         const std::filesystem::path directory = index->path.parent_path();
         FilePlan file{SettingsFileId::Config, *index, {}, {}, {}, {}, {}};
-        if (!base::ReadBytes(index->path, base::FileKind::Text, file.original))
+        if (const base::FileRead read = base::ReadBytes(index->path, base::FileKind::Text, file.original); !read) {
+            plan.files.push_back(UnreadFile(SettingsFileId::Config, *index, read));
             continue;
+        }
         std::string text;
         if (!PlainText(file, text)) {
             plan.files.push_back(std::move(file));

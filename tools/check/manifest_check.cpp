@@ -57,8 +57,10 @@ void CheckManifest(const std::filesystem::path& folder, std::vector<base::Proble
     }
     if (!read) {
         add(0, base::Severity::Error,
-            "not found: the mod loader lists a mod only when its folder holds this manifest "
-            "(Name, Author, Description, Version and DLLFile, one Key=Value line each)");
+            (found.empty() ? std::string("not found: the mod loader lists a mod only when its folder holds this manifest")
+                           : "could not be read (" + read.reason + "): the mod loader lists a mod only when it can read "
+                             "this manifest") +
+                " (Name, Author, Description, Version and DLLFile, one Key=Value line each)");
         return;
     }
     const base::DetectedEncoding encoding = base::DetectEncoding(bytes);

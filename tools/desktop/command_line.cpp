@@ -93,10 +93,11 @@ int RefuseCommandLine(const Tool& tool, const std::string& message)
 bool TakeModFolder(const Tool& tool, const std::filesystem::path& given, base::ShownPath& folder)
 {
     folder = base::ModFolderPath(given);
-    if (const std::string word = base::UnplainFolderWord(folder.path); !word.empty()) {
-        ReportFailure(tool, word);
-        return false;
-    }
+    for (const std::string& word : {base::UnplainFolderWord(folder.path), base::LongFolderWord(folder.path)})
+        if (!word.empty()) {
+            ReportFailure(tool, word);
+            return false;
+        }
     return true;
 }
 

@@ -63,7 +63,9 @@ int RefuseCommandLine(const Tool& tool, const std::string& message);
 // The mod folder `given` (empty: the current folder) made the one value the
 // tool hands down, in `folder`. False, said as a failure, when the module
 // could not take its path (a character outside the system's ANSI code page:
-// base::UnplainFolderWord); the tool then ends with CannotStart.
+// base::UnplainFolderWord) or the game could not open the files in it (a
+// path too long: base::LongFolderWord), before anything is read or
+// written; the tool then ends with CannotStart.
 bool TakeModFolder(const Tool& tool, const std::filesystem::path& given, base::ShownPath& folder);
 
 }  // namespace desktop

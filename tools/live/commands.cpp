@@ -122,11 +122,21 @@ Command ReadCommand(const std::string& line)
         return ReadSet(rest);
     if (word == "drop")
         return ReadDrop(rest);
+    if (word == "restore") {
+        command.backup = base::Trim(rest);
+        command.kind = command.backup.empty() || command.backup.find_first_of(" \t") != std::string::npos
+                           ? Command::Kind::Unreadable
+                           : Command::Kind::Restore;
+        command.refused = "restore takes the number of one backup (restore 3), as list gives them";
+        return command;
+    }
     const bool alone = base::Trim(rest).empty();
     if (word == "undo" && alone)
         command.kind = Command::Kind::Undo;
     else if (word == "redo" && alone)
         command.kind = Command::Kind::Redo;
+    else if (word == "list" && alone)
+        command.kind = Command::Kind::List;
     else if (word == "pack" && alone)
         command.kind = Command::Kind::Pack;
     else if (word == "quit" && alone)

@@ -9,6 +9,8 @@
 //                                art imported, as dropped on the window; PATH
 //                                may hold blanks, or stand in double quotes
 //   undo, redo                   the last change taken back or made again
+//   list                         the backups of the folder's art
+//   restore N                    backup N brought back, its settings with it
 //   pack                         the release zip beside the folder
 //   quit                         the run ends
 #pragma once
@@ -20,7 +22,7 @@
 namespace live {
 
 struct Command {
-    enum class Kind { Set, Drop, Undo, Redo, Pack, Quit, Unknown, Unreadable };
+    enum class Kind { Set, Drop, Undo, Redo, List, Restore, Pack, Quit, Unknown, Unreadable };
     Kind kind = Kind::Unknown;
     // Set:
     check::SettingsFileId file = check::SettingsFileId::Config;
@@ -28,6 +30,8 @@ struct Command {
     // Drop: the source as given (a narrow name), its archive (empty: by its
     // name, else the ring's) and frame size ("" for none).
     std::string path, archive, frame;
+    // Restore: the backup's number, or its folder's name ("OBJ_RING.3").
+    std::string backup;
     // Unreadable: why the line does not read as its command.
     std::string refused;
 };

@@ -2,6 +2,8 @@
 
 #include "art/import.h"
 #include "art/pack.h"
+#include "art/restore.h"
+#include "art/backups.h"
 #include "base/files/read.h"
 #include "base/files/safe_write.h"
 #include "base/settings/settings_edit.h"
@@ -92,6 +94,15 @@ bool ChangedLine(const std::vector<base::LineChange>& changes, int line)
 EditAnswer Refused(const std::string& why)
 {
     return {false, "refused: " + why, {}, std::nullopt};
+}
+
+// The files an import or a restore wrote, inside the folder.
+std::vector<std::string> ArtWritten(const art::ImportResult& result)
+{
+    const std::string& shown = result.archiveFolder;
+    const size_t slash = shown.find_last_of("/\\");
+    const std::string archive = slash == std::string::npos ? shown : shown.substr(slash + 1);
+    return {check::SettingsFileName(check::SettingsFileId::Sprite), base::NativePath(base::ArchiveFolder(archive))};
 }
 
 size_t LineCount(const std::optional<std::string>& bytes)
@@ -210,8 +221,10 @@ EditAnswer Editor::Step(std::vector<Change>& from, std::vector<Change>& to, bool
     return answer;
 }
 
-EditAnswer Editor::Replay(const Change& change, bool back, bool& theirs)
+EditAnswer Editor::Replay(Change& change, bool back, bool& theirs)
 {
+    if (change.artBackup > 0)
+        return ReplayArt(change, back);
     const std::string shown = Shown(change.file);
     const std::string verb = back ? "undone" : "redone";
     const fs::path path = base::Inside(folder, check::SettingsFileRelative(change.file)).path;
@@ -267,25 +280,81 @@ EditAnswer Editor::Drop(const fs::path& source, const std::string& archive, art:
     options.archive = archive;
     options.frame = frame;
     options.modFolder = folder;
-    const art::ImportResult imported = art::Import(options, services);
-    if (!imported.refused.empty())
-        return Refused("nothing imported: " + imported.refused);
-    std::string line = "ok imported " + imported.described + " into " + imported.archiveFolder + ": " +
-                       std::to_string(imported.textures) + " textures of " + std::to_string(imported.side) + "x" +
-                       std::to_string(imported.side);
-    for (const std::string& written : base::SplitLines(imported.settingsWritten).lines)
+    return ArtChanged(art::Import(options, services), "imported");
+}
+
+EditAnswer Editor::Restore(const std::string& which)
+{
+    return ArtChanged(art::Restore(folder, which, services), "restored");
+}
+
+EditAnswer Editor::ArtChanged(const art::ImportResult& result, const std::string& verb)
+{
+    if (!result.refused.empty())
+        return Refused("nothing " + verb + ": " + result.refused);
+    std::string line = "ok " + verb + " " + result.described + " into " + result.archiveFolder + ": " +
+                       std::to_string(result.textures) + " textures" +
+                       (result.side > 0 ? " of " + std::to_string(result.side) + "x" + std::to_string(result.side)
+                                        : std::string());
+    if (!result.recovered.empty())
+        line += "; first: " + result.recovered;
+    if (result.sameArt)
+        line += "; the archive held this art already, so no backup is made";
+    for (const std::string& written : base::SplitLines(result.settingsWritten).lines)
         line += "; " + written;
-    if (imported.settingsAlready)
-        line += "; " + imported.settingsFile + ": [" + imported.section + "] TextureCount is " +
-                std::to_string(imported.textures) + " already";
-    if (!imported.keptIn.empty())
-        line += "; the old art is kept in " + imported.keptIn;
-    if (!imported.timing.empty())
-        line += "; " + imported.timing;
-    for (const std::string& warning : imported.warnings)
+    if (result.settingsAlready)
+        line += "; " + result.settingsFile + ": [" + result.section + "] TextureCount is " +
+                std::to_string(result.textures) + " already";
+    if (!result.keptIn.empty())
+        line += "; the old art is kept in " + result.keptIn;
+    if (!result.timing.empty())
+        line += "; " + result.timing;
+    for (const std::string& warning : result.warnings)
         line += "; warning: " + warning;
-    return {true, line, {check::SettingsFileName(check::SettingsFileId::Sprite), base::NativePath(base::ArchiveFolder(archive))},
-            imported.report};
+    if (result.backupNumber > 0) {
+        Change change;
+        change.file = check::SettingsFileId::Sprite;
+        change.artBackup = result.backupNumber;
+        done.push_back(std::move(change));
+        undone.clear();
+    }
+    return {true, line, ArtWritten(result), result.report};
+}
+
+EditAnswer Editor::ReplayArt(Change& change, bool back)
+{
+    const std::string verb = back ? "undone" : "redone";
+    const art::ImportResult result = art::Restore(folder, std::to_string(change.artBackup), services);
+    if (!result.refused.empty())
+        return Refused("not " + verb + ": " + result.refused);
+    // The art just replaced is in the restore's own backup: the next step
+    // the other way brings it back.
+    if (result.backupNumber > 0)
+        change.artBackup = result.backupNumber;
+    std::string line = "ok " + verb + ": " + result.archiveFolder + " holds " + result.described + " again";
+    for (const std::string& written : base::SplitLines(result.settingsWritten).lines)
+        line += "; " + written;
+    if (!result.keptIn.empty())
+        line += "; the art it replaced is kept in " + result.keptIn;
+    return {true, line, ArtWritten(result), result.report};
+}
+
+EditAnswer Editor::Backups() const
+{
+    const art::BackupList list = art::ListBackups(folder);
+    if (list.backups.empty())
+        return {true, "ok no backups in " + list.shownFolder, {}, std::nullopt};
+    std::string line = "ok " + std::to_string(list.backups.size()) + " backups in " + list.shownFolder + ":";
+    for (size_t i = 0; i < list.backups.size(); ++i) {
+        const art::Backup& backup = list.backups[i];
+        line += (i ? "; " : " ") + std::to_string(backup.number) + " " + backup.archive + " " +
+                std::to_string(backup.frames) + " frames";
+        if (backup.labelled)
+            line += ", kept " + backup.label.made + " before " + backup.label.before;
+    }
+    if (!list.unfinished.empty())
+        line += "; " + list.unfinished;
+    return {true, line + " (restore N brings one back)", {}, std::nullopt};
 }
 
 bool Editor::Write(check::SettingsFileId file, const std::optional<std::string>& now,
@@ -304,7 +373,8 @@ bool Editor::Write(check::SettingsFileId file, const std::optional<std::string>&
     }
     const base::Replaced replaced = base::ReplaceSafely(
         services, path, now, *bytes, backedUp.count(file) || !now ? base::KeepCopy::None : base::KeepCopy::Backup);
-    if (!replaced.Done()) {
+    // A folder that could not be synced still holds the new bytes.
+    if (!replaced.Done() && replaced.failed != base::ReplaceStep::Sync) {
         failure = shown + ": not written: " + base::ReplaceFailureWords(shown, replaced) + "; " + shown +
                   " is left as it was";
         return false;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "art/frame_sources.h"
+#include "art/import.h"
 #include "base/files/file_services.h"
 #include "base/mod/shown_path.h"
 #include "check/checker.h"
@@ -62,6 +63,12 @@ public:
     // `archive` (fliprings-art import), the old art kept; `frame`: one
     // frame's size in a sheet, 0 by 0 for square frames.
     EditAnswer Drop(const std::filesystem::path& source, const std::string& archive, art::FrameSize frame);
+    // Backup `which` (its number, as fliprings-art list gives it) brought
+    // back with its TextureCount and FrameIncrement (fliprings-art restore).
+    // Undone, like an import, by restoring the backup of the art it replaced.
+    EditAnswer Restore(const std::string& which);
+    // The backups of the folder's art, in one line.
+    EditAnswer Backups() const;
 
 private:
     struct Change {
@@ -71,11 +78,19 @@ private:
         bool headerAdded = false;                          // the section's header came with the line
         std::optional<std::string> bytesBefore;            // the whole file; nothing: there was none
         std::string bytesAfter;
+        // An import or a restore: the backup that holds the art the next
+        // step brings back (the art before it, or once undone, the art it
+        // brought); 0 for a setting.
+        int artBackup = 0;
     };
     // The latest change of `from` undone (`back`) or made again, and moved to `to`.
     EditAnswer Step(std::vector<Change>& from, std::vector<Change>& to, bool back);
     // `theirs`: refused, as another program changed the change's line since.
-    EditAnswer Replay(const Change& change, bool back, bool& theirs);
+    EditAnswer Replay(Change& change, bool back, bool& theirs);
+    EditAnswer ReplayArt(Change& change, bool back);
+    // An import's or a restore's answer, its change listed for undo when it
+    // kept the art it replaced.
+    EditAnswer ArtChanged(const art::ImportResult& result, const std::string& verb);
     // `bytes` (nothing: the file removed) over the file that holds `now`;
     // the first write of a file keeps its original, named in `kept`.
     bool Write(check::SettingsFileId file, const std::optional<std::string>& now, const std::optional<std::string>& bytes,

@@ -91,6 +91,9 @@ private:
     // they are, at the host frame shown, the picture before it kept (B).
     void Edited(const EditAnswer& answer, int64_t askedMs);
     void SetRow(int row, const std::string& value);
+    // A key while a backup's number is asked for: digits, Backspace, Enter
+    // (the backup restored) or Esc.
+    void RestoreKey(int code);
     // Files dropped on the window, or a drop's question answered: imported
     // once its archive and, for a sheet, its frame size are known.
     void Dropped(const std::vector<std::filesystem::path>& paths);
@@ -135,6 +138,9 @@ private:
     bool panelChanged = true;
     base::Image panelPicture;
     std::string lastAnswer;
+    // L: the backups listed under the status line, and the number of the
+    // one to bring back as it is typed; nothing while none is asked for.
+    std::optional<std::string> restoreTyped;
     DropState drop;
     bool pictureKept = false;  // a change kept the picture before it
     std::vector<std::string> notes;

@@ -22,6 +22,10 @@ void LiveRun::Key(int code)
         DropAnswered();
         return;
     }
+    if (restoreTyped) {
+        RestoreKey(code);
+        return;
+    }
     const PanelKeyResult panelKey = PanelKey(panel, rows, code);
     if (panelKey.taken) {
         panelChanged = true;
@@ -53,9 +57,39 @@ void LiveRun::Key(int code)
     case key::Ctrl | 'Z': Edited(editor.Undo(), platform.nowMs()); break;
     case key::Ctrl | 'Y': Edited(editor.Redo(), platform.nowMs()); break;
     case 'P': Edited(editor.Pack(), platform.nowMs()); break;
+    case 'L': {
+        const EditAnswer listed = editor.Backups();
+        Edited(listed, platform.nowMs());
+        if (listed.line.find(" backups in ") != std::string::npos) {
+            restoreTyped = std::string();
+            lastAnswer += "; type a backup's number and Enter to bring it back, Esc to leave";
+        }
+        break;
+    }
     case key::Escape: view.closed = true; break;
     default: break;
     }
+}
+
+void LiveRun::RestoreKey(int code)
+{
+    if (code >= '0' && code <= '9' && restoreTyped->size() < 6) {
+        *restoreTyped += static_cast<char>(code);
+    } else if (code == key::Backspace && !restoreTyped->empty()) {
+        restoreTyped->pop_back();
+    } else if (code == key::Escape) {
+        restoreTyped.reset();
+        lastAnswer.clear();
+        return;
+    } else if (code == key::Enter && !restoreTyped->empty()) {
+        const std::string which = *std::exchange(restoreTyped, std::nullopt);
+        Edited(editor.Restore(which), platform.nowMs());
+        return;
+    } else {
+        return;
+    }
+    const size_t asked = lastAnswer.rfind("; restore ");
+    lastAnswer = lastAnswer.substr(0, asked) + "; restore " + *restoreTyped + "_";
 }
 
 int LiveRun::PanelTop() const
@@ -107,6 +141,8 @@ void LiveRun::Command(const std::string& line)
     case live::Command::Kind::Undo: Edited(editor.Undo(), asked); break;
     case live::Command::Kind::Redo: Edited(editor.Redo(), asked); break;
     case live::Command::Kind::Pack: Edited(editor.Pack(), asked); break;
+    case live::Command::Kind::List: Edited(editor.Backups(), asked); break;
+    case live::Command::Kind::Restore: Edited(editor.Restore(command.backup), asked); break;
     case live::Command::Kind::Drop: {
         art::FrameSize frame;
         if (!command.frame.empty() && !art::ParseFrameSize(command.frame, frame)) {

@@ -3,7 +3,9 @@
 // and an effect that ends almost clear.
 #include "art/archives.h"
 #include "art/ring.h"
+#include "base/files/file_services.h"
 #include "base/image/png.h"
+#include "base/mod/shown_path.h"
 #include "tests/testbed/mod_folder.h"
 #include "tests/unit/art/filtering_error.h"
 
@@ -72,8 +74,9 @@ protected:
 TEST_P(ArtArchives, FolderHoldsEveryFrameItsIndexNames)
 {
     testbed::ModFolder folder;
-    std::string error;
-    ASSERT_TRUE(art::WriteArchive(folder.Path(), archive, error)) << error;
+    const art::ImportResult drawn =
+        art::DrawArchive(base::ModFolderPath(folder.Path()), archive, base::SystemFileServices());
+    ASSERT_EQ(drawn.refused, "");
     const std::filesystem::path directory = folder.Path() / "textures" / archive.info.name;
 
     // The module's defaults use 4 frames; the art must have them all.
@@ -92,6 +95,7 @@ TEST_P(ArtArchives, FolderHoldsEveryFrameItsIndexNames)
         EXPECT_EQ(file, archive.info.prefix + std::to_string(frame) + ".png");
 
         base::Image image;
+        std::string error;
         ASSERT_TRUE(base::LoadPng(directory / file, image, error)) << error;
         EXPECT_EQ(image.width, image.height);
         EXPECT_TRUE(PowerOfTwo(image.width)) << image.width;

@@ -55,9 +55,33 @@ base::Image CoinStrip()
     return strip;
 }
 
+std::vector<uint8_t> StillGif(const base::Image& picture)
+{
+    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
+    Put16(out, picture.width);
+    Put16(out, picture.height);
+    out.insert(out.end(), {0xF0, 0, 0});  // a global table of 2 colours
+    out.insert(out.end(), {0, 0, 0, CoinGold.r, CoinGold.g, CoinGold.b});
+    out.insert(out.end(), {0x21, 0xF9, 4, 1, 0, 0, 0, 0});  // index 0 clear, no delay
+    out.push_back(0x2C);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, picture.width);
+    Put16(out, picture.height);
+    out.push_back(0);
+    std::vector<uint8_t> indices;
+    for (const base::Rgba& pixel : picture.pixels)
+        indices.push_back(pixel.a >= 128 ? 1 : 0);
+    preview::AppendLzw(out, indices);
+    out.push_back(0x3B);
+    return out;
+}
+
 std::vector<uint8_t> CoinGif(int delayCentiseconds, CoinGifForm form)
 {
     constexpr int Side = 64;
+    if (form == CoinGifForm::StillStrip)
+        return StillGif(CoinStrip());
     // Index 1 is the coin, 2 white, and the clear one 0 or 3 (both black in
     // the table); a GIF has no partial alpha.
     const bool optimised = form != CoinGifForm::WholeFirstFrame;

@@ -36,7 +36,13 @@ enum class CoinGifForm {
     // The same, with the background colour index that of the clear colour
     // (an opaque black in the table).
     BackgroundIsTheClearIndex,
+    // A strip saved as GIF: one picture of 768x64, the frames side by side.
+    StillStrip,
 };
+
+// A GIF of one picture: the coin's colour where `picture` is half visible
+// or more, clear elsewhere.
+std::vector<uint8_t> StillGif(const base::Image& picture);
 
 // 64x64 frames, each 1/10 s, laid out as `form` says.
 std::vector<uint8_t> CoinGif(int delayCentiseconds = 10, CoinGifForm form = CoinGifForm::WholeFirstFrame);

@@ -2,9 +2,12 @@
 // checker passes, frames in the order the names count, clean edges under
 // linear filtering, settings written as --fix writes them, earlier textures
 // kept, and a failure at any step losing nothing.
+#include "art/backups.h"
 #include "art/frame_sources.h"
 #include "art/frame_timing.h"
 #include "art/import.h"
+#include "art/prepare.h"
+#include "art/usage.h"
 #include "base/files/file_services.h"
 #include "base/image/png.h"
 #include "check/checker.h"
@@ -12,6 +15,7 @@
 #include "tests/unit/art/coin_art.h"
 #include "tests/testbed/any_name.h"
 #include "tests/unit/art/filtering_error.h"
+#include "tests/unit/art/folder_snapshot.h"
 #include "tests/unit/base/picture_files.h"
 #include "tests/unit/check/check_support.h"
 
@@ -30,10 +34,12 @@ namespace {
 namespace fs = std::filesystem;
 using checktest::Printed;
 
+using arttest::Differences;
+using arttest::Snapshot;
+
 std::string Read(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return arttest::ReadFile(path);
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes)
@@ -44,29 +50,6 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
     WriteBytes(path, std::string(bytes.begin(), bytes.end()));
-}
-
-// What differs between two snapshots, in short: the names only.
-std::string Differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b)
-{
-    std::string differences;
-    for (const auto& [name, bytes] : a)
-        if (!b.count(name) || b.at(name) != bytes)
-            differences += (b.count(name) ? "changed " : "only before ") + name + "\n";
-    for (const auto& [name, bytes] : b)
-        if (!a.count(name))
-            differences += "only after " + name + "\n";
-    return differences;
-}
-
-// Every file below `folder` with its bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[fs::relative(entry.path(), folder).generic_string()] =
-            entry.is_regular_file() ? Read(entry.path()) : "(folder)";
-    return files;
 }
 
 // A mod folder as the package leaves it, with a sprite.ini of the player's own.
@@ -153,6 +136,12 @@ const SourceCase Sources[] = {
          return sources / "coin.gif";
      },
      64, "6"},
+    {"StillGifStrip",
+     [](const fs::path& sources) {
+         WriteBytes(sources / "coin strip.gif", arttest::CoinGif(10, arttest::CoinGifForm::StillStrip));
+         return sources / "coin strip.gif";
+     },
+     64, nullptr},
     {"BmpStrip",
      [](const fs::path& sources) {
          WriteBytes(sources / "coin strip.bmp", EncodeBmp(arttest::CoinStrip(), picturetest::BmpKind::Rgba32));
@@ -384,14 +373,44 @@ TEST(ImportFrames, StripOrColumnCutAsSquaresOfItsShorterSideOrAsToldAndRefusedWh
     std::string error;
     ASSERT_TRUE(art::CutFrames(arttest::CoinStrip(), {}, frames, error)) << error;
     EXPECT_EQ(frames.size(), 12u);
-    ASSERT_TRUE(art::CutFrames(base::Image(96, 64), {32, 32}, frames, error)) << error;
-    EXPECT_EQ(frames.size(), 6u) << "a grid of 3 by 2";
+    // A grid of 3 by 2, each frame's top left pixel its number: row by row.
+    base::Image grid(96, 64);
+    for (int frame = 0; frame < 6; ++frame)
+        grid.At(frame % 3 * 32, frame / 3 * 32) = {static_cast<uint8_t>(frame), 0, 0, 255};
+    ASSERT_TRUE(art::CutFrames(grid, {32, 32}, frames, error)) << error;
+    ASSERT_EQ(frames.size(), 6u) << "a grid of 3 by 2";
+    for (int frame = 0; frame < 6; ++frame)
+        EXPECT_EQ(frames[frame].At(0, 0).r, frame) << "left to right, then top to bottom";
     EXPECT_FALSE(art::CutFrames(base::Image(100, 64), {}, frames, error));
     EXPECT_EQ(error, "100x64 is no whole number of frames of 64x64: give the size of one frame with --frame WxH");
     ASSERT_TRUE(art::CutFrames(base::Image(64, 768), {}, frames, error)) << error;
     EXPECT_EQ(frames.size(), 12u) << "a column, as the checker sees one";
     EXPECT_FALSE(art::CutFrames(base::Image(64, 100), {}, frames, error));
     EXPECT_EQ(error, "64x100 is no whole number of frames of 64x64: give the size of one frame with --frame WxH");
+}
+
+// A GIF of one frame is a picture like any other: a sheet of frames cut as
+// --frame says (a strip saved as GIF is among the sources above).
+TEST(ImportFrames, AStillGifIsASheetCutAsTold)
+{
+    Mod mod;
+    const base::Image strip = arttest::CoinStrip();
+    base::Image sheet(strip.width / 2, strip.height * 2);
+    for (int y = 0; y < strip.height; ++y)
+        for (int x = 0; x < strip.width; ++x)
+            sheet.At(x % sheet.width, y + x / sheet.width * strip.height) = strip.At(x, y);
+    WriteBytes(mod.sources / "sheet.gif", arttest::StillGif(sheet));
+    art::ImportOptions options;
+    options.source = mod.sources / "sheet.gif";
+    options.frame = {64, 64};
+    std::string printed;
+    ASSERT_EQ(mod.Import(options, printed), 0) << mod.refused;
+    EXPECT_EQ(printed.rfind("Read a picture of 384x128 cut into 12 frames of 64x64.\n", 0), 0u) << printed;
+    const std::vector<base::Image> textures = mod.Textures();
+    ASSERT_EQ(textures.size(), 12u);
+    for (int frame = 0; frame < 12; ++frame)
+        EXPECT_NEAR(arttest::VisibleColumns(textures[frame]), arttest::VisibleColumns(arttest::CoinFrame(frame, 64)), 1)
+            << "frame " << frame;
 }
 
 // The checker's remedy for a strip or column dropped in whole, run as it
@@ -466,6 +485,18 @@ TEST(ImportPreparation, LargeFramesScaledDownWithAlphaSmallOnesNeverUpUnlessAske
               std::vector<std::string>{"frame 1 is fully clear: the sprite vanishes while it is shown"});
 }
 
+// The sides --size takes, given once: the check, --help and README.txt.
+TEST(ImportPreparation, TheSizeOptionsRangeIsGivenOnce)
+{
+    for (const int side : {4, 12, 2048, 0, -8})
+        EXPECT_FALSE(art::ValidTextureSide(side)) << side;
+    for (const int side : {art::SmallestSizeOption, 64, art::LargestSizeOption})
+        EXPECT_TRUE(art::ValidTextureSide(side)) << side;
+    EXPECT_NE(art::Usage().find("(a power of two, " + art::SizeRange() + ")"), std::string::npos) << art::Usage();
+    const std::string readme = Read(fs::path(FLIPRINGS_PACKAGE_DIR) / "README.txt");
+    EXPECT_NE(readme.find("(a power of two from " + art::SizeRange() + ")"), std::string::npos);
+}
+
 TEST(ImportTiming, FrameIncrementKeepsTheGifsSpeed)
 {
     const struct {
@@ -490,16 +521,57 @@ TEST(ImportTiming, FrameIncrementKeepsTheGifsSpeed)
               "every 40.0 ms, so the game plays it 16.7% faster");
 }
 
+// The counts of the package's sprite.ini, with the comments it comes with
+// above them, or, where given, those comments' words in brackets.
+std::string PackageCounts(int ringFrames, int ringIncrement, int effectFrames, int effectIncrement,
+                          const char* ringCount = nullptr, const char* ringTime = nullptr,
+                          const char* effectCount = nullptr, const char* effectTime = nullptr)
+{
+    const auto line = [](const std::string& key, int value) { return key + "=" + std::to_string(value) + "\r\n"; };
+    const std::string counts = "; number of textures, which is the number of animation frames ";
+    return "[Object]\r\n" + counts + (ringCount ? ringCount : "(the mod's art has 16: half a turn)") + "\r\n" +
+           line("TextureCount", ringFrames) + "; host frames per animation frame " +
+           (ringTime ? ringTime : "(2: half a turn in 32 host frames, about half a second)") + "\r\n" +
+           line("FrameIncrement", ringIncrement) + "\r\n[Effect]\r\n" + counts +
+           (effectCount ? effectCount : "(the mod's art has 8)") + "\r\n" + line("TextureCount", effectFrames) +
+           "; calls of the effect per animation frame " +
+           (effectTime ? effectTime : "(3: the effect plays for 24 calls, 0.4 s)") + "\r\n" +
+           line("FrameIncrement", effectIncrement);
+}
+
+std::string ModdersCounts()
+{
+    return "[Object]\r\n; the mod's art has 4, my own words\r\nTextureCount=4\r\n"
+           "; host frames per animation frame (2: half a turn in 32 host frames, about half a second!)\r\n"
+           "FrameIncrement=2\r\n";
+}
+
 TEST(ImportSettings, OnlyTheLinesThatCountChangeAndTheCopyIsTheOriginal)
 {
     const struct {
         const char* name;
         std::string before;
         std::string after;
+        const char* archive = "OBJ_RING";
     } cases[] = {
         {"set", SpriteIni,
          "; my rings\r\n[Object]\r\nSize=20\r\nTextureCount=12 ; four frames\r\nFrameIncrement=6\r\n\r\n[Effect]\r\n"
          "TextureCount=4\r\n"},
+        {"the effect's section for the effect's archive", SpriteIni,
+         "; my rings\r\n[Object]\r\nSize=20\r\nTextureCount=4 ; four frames\r\nFrameIncrement=2\r\n\r\n[Effect]\r\n"
+         "TextureCount=12\r\nFrameIncrement=6\r\n",
+         "EFF_RING"},
+        {"the package's comments on the counts say the new numbers", PackageCounts(4, 2, 4, 3),
+         PackageCounts(12, 6, 4, 3, "(the mod's art has 12)",
+                       "(6: the 12 frames in 72 host frames, about 1.2 seconds)")},
+        {"and the effect's", PackageCounts(4, 2, 4, 3),
+         PackageCounts(4, 2, 12, 6, nullptr, nullptr, "(the mod's art has 12)",
+                       "(6: the effect plays for 72 calls, 1.2 s)"),
+         "EFF_RING"},
+        {"a comment of the modder's own is left as it is", ModdersCounts(),
+         "[Object]\r\n; the mod's art has 4, my own words\r\nTextureCount=12\r\n"
+         "; host frames per animation frame (2: half a turn in 32 host frames, about half a second!)\r\n"
+         "FrameIncrement=6\r\n"},
         {"the last line of two is the one read", "[Object]\nTextureCount=3\nTextureCount=5\n",
          "[Object]\nTextureCount=3\nTextureCount=12\nFrameIncrement=6\n"},
         {"keys added to the section", "[Effect]\r\nSize=9\r\n[Object]\r\nSize=20\r\n\r\n",
@@ -517,6 +589,7 @@ TEST(ImportSettings, OnlyTheLinesThatCountChangeAndTheCopyIsTheOriginal)
         WriteBytes(mod.sources / "coin.gif", arttest::CoinGif());
         art::ImportOptions options;
         options.source = mod.sources / "coin.gif";
+        options.archive = c.archive;
         std::string printed;
         ASSERT_EQ(mod.Import(options, printed), 0) << printed;
         EXPECT_EQ(Read(mod.folder.Path() / "system/sprite.ini"), c.after);
@@ -535,7 +608,16 @@ TEST(ImportSettings, OnlyTheLinesThatCountChangeAndTheCopyIsTheOriginal)
     EXPECT_FALSE(fs::exists(mod.folder.Path() / "system/sprite.ini.bak"));
 }
 
-TEST(ImportArchive, WhatStoodThereBeforeIsKeptInANumberedBackup)
+// The files of a backup apart from its label, and the label read.
+std::map<std::string, std::string> Kept(const fs::path& backup, art::BackupLabel& label)
+{
+    std::map<std::string, std::string> files = Snapshot(backup);
+    EXPECT_TRUE(art::ParseLabel(files["about.txt"], label)) << files["about.txt"];
+    files.erase("about.txt");
+    return files;
+}
+
+TEST(ImportArchive, WhatStoodThereBeforeIsKeptInANumberedLabelledBackupAndTheSameArtMakesNone)
 {
     Mod mod;
     const fs::path archive = mod.folder.Path() / "textures" / "OBJ_RING";
@@ -546,15 +628,39 @@ TEST(ImportArchive, WhatStoodThereBeforeIsKeptInANumberedBackup)
     options.source = mod.sources / "coin";
     std::string printed;
     ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+    EXPECT_NE(printed.find("What stood there before is kept in " +
+                           base::Inside(mod.folder.ToolPath(), "backup/OBJ_RING.1").shown +
+                           " (fliprings-art restore 1 brings it back)\n"),
+              std::string::npos)
+        << printed;
     const std::map<std::string, std::string> imported = Snapshot(archive);
+
+    // The same frames again: nothing moves, and no backup is made.
+    const std::map<std::string, std::string> once = Snapshot(mod.folder.Path());
+    ASSERT_EQ(mod.Import(options, printed), 0) << printed;
+    EXPECT_NE(printed.find("held these very frames already: nothing is moved, and no backup is made"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(Differences(once, Snapshot(mod.folder.Path())), "");
+
+    // Other art: what the first import brought is kept next, numbered on.
+    std::string error;
+    options.source = mod.sources / "strip.png";
+    ASSERT_TRUE(base::SavePng(options.source, arttest::CoinStrip(), error));
     ASSERT_EQ(mod.Import(options, printed), 0) << printed;
 
     std::map<std::string, std::string> kept = first;
     kept["notes.txt"] = "mine";
-    EXPECT_EQ(Snapshot(mod.folder.Path() / "backup" / "OBJ_RING.1"), kept);
-    EXPECT_EQ(Snapshot(mod.folder.Path() / "backup" / "OBJ_RING.2"), imported) << "the second import's backup";
-    EXPECT_EQ(Snapshot(archive), imported);
-    EXPECT_NE(printed.find("What stood there before is kept in "), std::string::npos) << printed;
+    art::BackupLabel label;
+    EXPECT_EQ(Kept(mod.folder.Path() / "backup" / "OBJ_RING.1", label), kept);
+    EXPECT_EQ(label.archive, "OBJ_RING");
+    EXPECT_EQ(label.before, "importing coin");
+    EXPECT_EQ(label.textureCount, 4) << "the settings that stood with the art";
+    EXPECT_EQ(label.frameIncrement, 2);
+    EXPECT_EQ(Kept(mod.folder.Path() / "backup" / "OBJ_RING.2", label), imported) << "the third import's backup";
+    EXPECT_EQ(label.before, "importing strip.png");
+    EXPECT_EQ(label.textureCount, 12);
+    EXPECT_FALSE(fs::exists(mod.folder.Path() / "backup" / "OBJ_RING.3"));
 }
 
 // Services that fail the n-th step of any kind (create, write, close,
@@ -586,10 +692,19 @@ bool CountedReplace(const fs::path& from, const fs::path& to)
 {
     return !Fails() && base::SystemFileServices().replace(from, to);
 }
+bool CountedMoveFolder(const fs::path& from, const fs::path& to)
+{
+    return !Fails() && base::SystemFileServices().moveFolder(from, to);
+}
+bool CountedSyncFolder(const fs::path& folder)
+{
+    return !Fails() && base::SystemFileServices().syncFolder(folder);
+}
 
 TEST(ImportArchive, AFailureAtAnyWriteStepLeavesEverythingAsItWas)
 {
-    const base::FileServices services{CountedCreate, CountedWrite, CountedClose, CountedReplace};
+    const base::FileServices services{CountedCreate, CountedWrite,      CountedClose,
+                                      CountedReplace, CountedMoveFolder, CountedSyncFolder};
     int total = 0;
     {
         Mod mod;
@@ -602,8 +717,11 @@ TEST(ImportArchive, AFailureAtAnyWriteStepLeavesEverythingAsItWas)
         ASSERT_EQ(mod.Import(options, printed, services), 0) << printed;
         total = steps;
     }
-    ASSERT_GT(total, 3 * 13 + 4) << "every texture, index.txt, the copy and the replace";
-    for (failAt = 1; failAt <= total; ++failAt) {
+    ASSERT_GT(total, 4 * 13 + 8)
+        << "every texture and index.txt, the record, the moves, the label, the copy, the replace and the syncs";
+    // The last step syncs the mod folder once the change is made and its
+    // record removed: a failure there takes nothing back.
+    for (failAt = 1; failAt < total; ++failAt) {
         SCOPED_TRACE("step " + std::to_string(failAt));
         Mod mod;
         WriteBytes(mod.sources / "coin.gif", arttest::CoinGif());
@@ -617,6 +735,37 @@ TEST(ImportArchive, AFailureAtAnyWriteStepLeavesEverythingAsItWas)
         EXPECT_EQ(Differences(before, Snapshot(mod.folder.Path())), "");
     }
     failAt = 0;
+}
+
+// A GIF of two 8x8 frames, one red, one blue.
+std::vector<uint8_t> TwoFrameGif()
+{
+    preview::GifWriter gif(8, 8, {{255, 0, 0, 255}, {0, 0, 255, 255}});
+    gif.AddFrame(std::vector<uint8_t>(64, 0), 10);
+    gif.AddFrame(std::vector<uint8_t>(64, 1), 10);
+    return gif.Finish();
+}
+
+// A strip of `frames` opaque frames of 8x8, each its own shade.
+base::Image Strip(int frames)
+{
+    base::Image strip(8 * frames, 8);
+    for (int x = 0; x < strip.width; ++x)
+        for (int y = 0; y < strip.height; ++y)
+            strip.At(x, y) = {static_cast<uint8_t>(x / 8 * 2), 100, 50, 255};
+    return strip;
+}
+
+TEST(ImportArchive, AsManyFramesAsAnArchiveHasIdsFor)
+{
+    Mod mod;
+    art::ImportOptions options;
+    options.source = mod.sources / "long strip.png";
+    std::string error;
+    ASSERT_TRUE(base::SavePng(options.source, Strip(base::IdsPerArchive), error)) << error;
+    std::string printed;
+    ASSERT_EQ(mod.Import(options, printed), 0) << mod.refused << printed;
+    EXPECT_EQ(mod.Textures().size(), base::IdsPerArchive);
 }
 
 TEST(ImportArchive, RefusedWithAReasonAndNothingWritten)
@@ -690,6 +839,17 @@ TEST(ImportArchive, RefusedWithAReasonAndNothingWritten)
              o.source = mod.sources / "coin";
          }, "coin.gif: an animated GIF of 12 frames, and each picture of a folder is one frame: import the GIF "
             "itself"},
+        {"a GIF of two frames among a folder's frames", [](Mod& mod, art::ImportOptions& o) {
+             fs::create_directories(mod.sources / "coin");
+             WriteBytes(mod.sources / "coin" / "coin_1.gif", TwoFrameGif());
+             o.source = mod.sources / "coin";
+         }, "coin_1.gif: an animated GIF of 2 frames, and each picture of a folder is one frame: import the GIF "
+            "itself"},
+        {"one frame more than an archive has ids for", [](Mod& mod, art::ImportOptions& o) {
+             o.source = mod.sources / "long strip.png";
+             std::string error;
+             base::SavePng(o.source, Strip(base::IdsPerArchive + 1), error);
+         }, "101 frames, and an archive has ids for 100"},
         {"dropped on a program outside any mod folder", [](Mod& mod, art::ImportOptions& o) {
              fs::remove(mod.folder.Path() / "mod.ini");
              WriteBytes(mod.sources / "coin.gif", arttest::CoinGif());

@@ -276,6 +276,42 @@ TEST(CheckerFix, AnEarlierCopyIsNeverOverwritten)
     }
 }
 
+// A copy is whole or not there: one that a run cut short left of the same
+// bytes is the copy, and an empty one left by a writer that wrote copies in
+// place is written over; a copy of other bytes is someone's, and kept.
+TEST(CheckerFix, ACopyLeftByARunCutShortIsTakenOrWrittenOver)
+{
+    const std::string original = "[Sprite Options]\nFilter=1\n";
+    const struct {
+        const char* name;
+        std::string left;      // config.ini.bak before --fix
+        const char* copy;      // where the original is kept
+    } cases[] = {
+        {"empty", "", "config.ini.bak"},
+        {"the same bytes", original, "config.ini.bak"},
+        {"other bytes", "[Sprite Options]\nfilter=0\n", "config.ini.bak1"},
+        {"part of the original", original.substr(0, 10), "config.ini.bak1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        checktest::TempModFolder folder;
+        folder.Write("config.ini", original);
+        folder.Write("config.ini.bak", c.left);
+        const std::string printed = Printed([&](std::FILE* out) {
+            EXPECT_TRUE(check::ApplyFixes(check::PlanFixes(folder.ToolPath()), base::SystemFileServices(), out));
+        });
+        EXPECT_EQ(Read(folder.Path() / c.copy), original);
+        if (std::string(c.copy) == "config.ini.bak")
+            EXPECT_FALSE(fs::exists(folder.Path() / "config.ini.bak1")) << printed;
+        else
+            EXPECT_EQ(Read(folder.Path() / "config.ini.bak"), c.left) << "never written over";
+        EXPECT_NE(printed.find(std::string("the original is kept as ") +
+                               base::Inside(folder.ToolPath(), c.copy).shown),
+                  std::string::npos)
+            << printed;
+    }
+}
+
 TEST(CheckerFix, AFileSavedSinceItWasReadIsLeft)
 {
     checktest::TempModFolder folder;
@@ -290,7 +326,18 @@ TEST(CheckerFix, AFileSavedSinceItWasReadIsLeft)
 }
 
 // The step that fails, for the services below.
-enum class Step { None, CopyNotCreated, TemporaryNotCreated, DiskFullOnWrite, DiskFullOnClose, RenameRefused };
+enum class Step {
+    None,
+    CopyNotCreated,
+    CopyNotPutInPlace,
+    TemporaryNotCreated,
+    DiskFullOnWrite,
+    DiskFullOnClose,
+    RenameRefused,
+    FolderNotSynced,
+    FolderNotSyncedAfterReplace,
+};
+bool replacedTheFile = false;  // the last rename was of the file itself, not its copy
 Step failing = Step::None;
 std::FILE* temporaryFile = nullptr;  // the one the disk fills up on
 
@@ -300,15 +347,16 @@ bool EndsWith(const fs::path& path, const char* end)
     return text.size() >= std::strlen(end) && text.compare(text.size() - std::strlen(end), std::string::npos, end) == 0;
 }
 
+// The copy is written to a temporary file of its own, then renamed.
 std::FILE* FailingCreate(const fs::path& path)
 {
-    if ((failing == Step::CopyNotCreated && EndsWith(path, ".bak")) ||
-        (failing == Step::TemporaryNotCreated && EndsWith(path, ".tmp"))) {
+    if ((failing == Step::CopyNotCreated && EndsWith(path, ".bak.fliprings-check.tmp")) ||
+        (failing == Step::TemporaryNotCreated && EndsWith(path, ".ini.fliprings-check.tmp"))) {
         errno = EACCES;
         return nullptr;
     }
     std::FILE* file = base::SystemFileServices().create(path);
-    if (EndsWith(path, ".tmp"))
+    if (EndsWith(path, ".ini.fliprings-check.tmp"))
         temporaryFile = file;
     return file;
 }
@@ -338,21 +386,35 @@ int FailingClose(std::FILE* file)
 
 bool FailingReplace(const fs::path& from, const fs::path& to)
 {
-    if (failing == Step::RenameRefused) {
+    replacedTheFile = !EndsWith(to, ".bak");
+    if ((failing == Step::RenameRefused && !EndsWith(to, ".bak")) ||
+        (failing == Step::CopyNotPutInPlace && EndsWith(to, ".bak"))) {
         errno = EACCES;
         return false;
     }
     return base::SystemFileServices().replace(from, to);
 }
 
+bool FailingSyncFolder(const fs::path& folder)
+{
+    if (failing == Step::FolderNotSynced || (failing == Step::FolderNotSyncedAfterReplace && replacedTheFile)) {
+        errno = EIO;
+        return false;
+    }
+    return base::SystemFileServices().syncFolder(folder);
+}
+
 TEST(CheckerFix, AFailureAtAnyStepLeavesTheOriginal)
 {
-    const base::FileServices services{FailingCreate, FailingWrite, FailingClose, FailingReplace};
+    const base::FileServices services{FailingCreate,  FailingWrite,     FailingClose,
+                                      FailingReplace, base::MoveFolder, FailingSyncFolder};
     const struct {
         Step step;
         const char* says;
     } cases[] = {
         {Step::CopyNotCreated, "the copy CONFIG.bak could not be created"},
+        {Step::CopyNotPutInPlace, "the copy CONFIG.bak could not be put in place (Permission denied)"},
+        {Step::FolderNotSynced, "the copy CONFIG.bak is written, but its folder could not be synced to the disk"},
         {Step::TemporaryNotCreated, "the temporary file CONFIG.fliprings-check.tmp could not be created"},
         {Step::DiskFullOnWrite, "the temporary file CONFIG.fliprings-check.tmp could not be written in full"},
         {Step::DiskFullOnClose, "the temporary file CONFIG.fliprings-check.tmp could not be written in full"},
@@ -381,6 +443,28 @@ TEST(CheckerFix, AFailureAtAnyStepLeavesTheOriginal)
             left.push_back(entry.path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{"config.ini"}) << "a copy or a temporary file stayed";
     }
+}
+
+// Replaced, but its folder not synced: the words say it is written, and
+// that a power cut may take it back.
+TEST(CheckerFix, AReplaceWhoseFolderCannotBeSyncedIsSaidAsItIs)
+{
+    const base::FileServices services{base::SystemFileServices().create,  base::SystemFileServices().write,
+                                      base::SystemFileServices().close,   FailingReplace,
+                                      base::MoveFolder,                   FailingSyncFolder};
+    checktest::TempModFolder folder;
+    folder.Write("config.ini", "[Sprite Options]\r\nFilter=1\r\n");
+    const std::string config = base::Inside(folder.ToolPath(), "config.ini").shown;
+    failing = Step::FolderNotSyncedAfterReplace;
+    const std::string printed = Printed([&](std::FILE* out) {
+        EXPECT_FALSE(check::ApplyFixes(check::PlanFixes(folder.ToolPath()), services, out));
+    });
+    failing = Step::None;
+    EXPECT_EQ(printed, config + ":2: fixed: Filter=1 -> filter=1\n" + config +
+                           ": written, but its folder could not be synced to the disk (Input/output error), so a "
+                           "power cut may yet take the change back\n" +
+                           config + ": the original is kept as " + config + ".bak\n");
+    EXPECT_EQ(Read(folder.Path() / "config.ini"), "[Sprite Options]\r\nfilter=1\r\n");
 }
 
 }  // namespace
