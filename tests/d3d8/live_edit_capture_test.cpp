@@ -9,6 +9,7 @@
 #include "tests/d3d8/live_capture.h"
 #include "tests/testbed/start_program.h"
 #include "tests/testbed/unzip.h"
+#include "tests/unit/art/coin_art.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -198,6 +199,62 @@ TEST(LiveEditCapture, TheArtProgramsImportsSucceedWhileTheWindowRuns)
     EXPECT_EQ(said.find(".importing"), std::string::npos) << said;
     EXPECT_EQ(said.find("backup"), std::string::npos) << said;
     EXPECT_EQ(said.find("problem:"), std::string::npos) << said;
+}
+
+// An optimised GIF dropped into the effect by a script: its frames in, in
+// order, with its TextureCount and FrameIncrement; undo brings the old art
+// and its settings back, and a restore of the GIF's art, listed first,
+// brings that.
+TEST(LiveEditCapture, ADroppedGifComesInInOrderAndUndoAndRestoreBringArtAndSettingsBack)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    const fs::path sprite = folder.Path() / "system" / "sprite.ini";
+    const fs::path effect = folder.Path() / "textures" / "EFF_RING";
+    const std::string original = Read(sprite), index = Read(effect / "index.txt");
+    const std::vector<uint8_t> gif = arttest::CoinGif(5, arttest::CoinGifForm::OptimisedOnWhite);
+    const fs::path coin = folder.Path().parent_path() / "Coin spin.gif";
+    WriteFile(coin, std::string(gif.begin(), gif.end()));
+    auto program = folder.Start({"--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    const auto answer = [&](const std::string& command, const std::string& said, int reload) {
+        program->Write(command + "\n");
+        EXPECT_TRUE(program->WaitFor("reload " + std::to_string(reload) + ": ")) << command << "\n" << program->Output();
+        EXPECT_NE(program->Output().find(Said("\n" + said)), std::string::npos) << command << "\n" << program->Output();
+    };
+
+    answer("drop " + base::NarrowName(coin) + " EFF_RING", "ok imported an animated GIF of 12 frames", 1);
+    const std::string imported = Read(effect / "index.txt");
+    for (int frame = 0; frame < arttest::CoinFrames; ++frame) {
+        const std::string name = "eff_ring" + std::to_string(frame) + ".png";
+        EXPECT_NE(imported.find("," + name), std::string::npos) << imported;
+        // Each texture is the GIF's frame of the same number.
+        base::Image texture;
+        std::string error;
+        ASSERT_TRUE(base::LoadPng(effect / name, texture, error)) << error;
+        const base::Image frameImage = arttest::CoinFrame(frame, 64);
+        int differing = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                differing += (texture.At(x, y).a > 127) != (frameImage.At(x, y).a > 127);
+        EXPECT_LT(differing, 64 * 64 / 50) << name;
+    }
+    const std::string withGif = Read(sprite);
+    EXPECT_NE(withGif.find("TextureCount=12"), std::string::npos) << withGif;
+    EXPECT_NE(withGif.find("FrameIncrement=3"), std::string::npos) << "5 hundredths a frame: 3 host frames\n" << withGif;
+
+    answer("undo", "ok undone: ", 2);
+    EXPECT_EQ(Read(effect / "index.txt"), index);
+    EXPECT_EQ(Read(sprite), original) << "the settings byte for byte";
+
+    program->Write("list\n");
+    ASSERT_TRUE(program->WaitFor(" backups in ")) << program->Output();
+    EXPECT_NE(program->Output().find("; 2 EFF_RING 12 frames, kept "), std::string::npos) << program->Output();
+    answer("restore 2", "ok restored backup 2 ", 3);
+    EXPECT_EQ(Read(effect / "index.txt"), imported);
+    EXPECT_EQ(Read(sprite), withGif);
+    EXPECT_EQ(program->Stop(), 0);
+    EXPECT_EQ(program->Output().find("problem:"), std::string::npos) << program->Output();
 }
 
 }  // namespace
