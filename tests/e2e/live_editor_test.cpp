@@ -80,7 +80,7 @@ TEST_F(LiveEditor, ASetChangesOnlyItsLineAndKeepsTheOriginalAtTheFirstWrite)
     const live::EditAnswer second = editor.Set(SettingsFileId::Sprite, "Effect", "ColorR", "0.5");
     EXPECT_EQ(second.line, "ok " + spriteShown + ":36: ColorR=1.0 -> ColorR=0.5");
     EXPECT_EQ(Read(sprite), Replaced(once, "ColorR=1.0", "ColorR=0.5", Effect()));
-    EXPECT_EQ(Read(sprite.string() + ".bak"), originalSprite);
+    EXPECT_EQ(Read(fs::path(sprite) += ".bak"), originalSprite);
     EXPECT_EQ(SystemFolder(), (std::vector<std::string>{"sprite.ini", "sprite.ini.bak"}));
     EXPECT_EQ(Read(config), originalConfig);
 
@@ -182,7 +182,7 @@ TEST_F(LiveEditor, UndoingEverythingGivesBackTheFilesByteForByteAndRedoMakesThem
     EXPECT_EQ(editor.Redo().line, "refused: nothing to redo");
     EXPECT_EQ(Read(sprite), doneSprite);
     EXPECT_EQ(Read(config), doneConfig);
-    EXPECT_EQ(Read(sprite.string() + ".bak"), without) << "one copy, of the file as it was first";
+    EXPECT_EQ(Read(fs::path(sprite) += ".bak"), without) << "one copy, of the file as it was first";
     EXPECT_EQ(SystemFolder(), (std::vector<std::string>{"sprite.ini", "sprite.ini.bak"}));
     // A new change after an undo: the undone one cannot be made again.
     EXPECT_TRUE(editor.Undo().ok);
