@@ -33,7 +33,7 @@ start() {
     <&3 >"$output" 2>&1 &
   program=$!
 }
-stop() { echo >&3; wait "$program" || true; exec 3>&-; }
+stop() { echo quit >&3; wait "$program" || true; exec 3>&-; }
 # Waits until the output file holds a line matching the pattern.
 wait_for() {
   local file=$1 pattern=$2
