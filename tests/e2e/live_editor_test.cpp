@@ -312,6 +312,9 @@ TEST_F(LiveEditor, ADroppedGifIsUndoneArtAndSettingsTogetherAndARestoreIsAStepTo
     EXPECT_EQ(Archive("EFF_RING"), imported) << "the restore undone";
 
     EXPECT_EQ(editor.Restore("99").line.rfind("refused: nothing restored: ", 0), 0u);
+    // One copy of sprite.ini, its original, for the whole session.
+    EXPECT_EQ(SystemFolder(), (std::vector<std::string>{"sprite.ini", "sprite.ini.bak"}));
+    EXPECT_EQ(Read(fs::path(sprite) += ".bak"), originalSprite);
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ NewArt Planned(Work& work)
     const std::string source = base::NarrowName((work.options.source / "").parent_path().filename());
     art.what = "an import of " + source;
     art.before = "importing " + source;
+    art.keepSettingsCopy = work.options.keepSettingsCopy;
     return art;
 }
 

@@ -27,6 +27,7 @@ struct ImportOptions {
     Preparation preparation;
     base::ShownPath modFolder = base::ModFolderPath({});  // as the program's main made it; default: the current folder
     bool dropped = false;              // dropped on the program, which stands in the mod folder
+    bool keepSettingsCopy = true;      // sprite.ini's original kept as a .bak (see NewArt)
 };
 
 // What an import did, step by step: the facts its summary lines give.

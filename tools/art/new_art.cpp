@@ -107,7 +107,7 @@ bool PlanChange(const base::ShownPath& mod, const NewArt& art, const base::Setti
     change.settingsBefore = settings.original;
     if (!settings.changes.empty())
         change.settingsAfter = settings.edited;
-    if (change.settingsAfter && settings.original) {
+    if (art.keepSettingsCopy && change.settingsAfter && settings.original) {
         const fs::path file = base::Inside(mod, change.settingsFile).path;
         const fs::path copy = base::CopyName(file, *settings.original);
         if (copy.empty())

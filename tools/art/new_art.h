@@ -24,6 +24,10 @@ struct NewArt {
     std::string what;     // for the change's record: "an import of coin.gif"
     std::string before;   // for the backup's label: "importing coin.gif"
     bool ownArt = false;  // the package's own drawing, which its comments describe
+    // A copy of the settings as they were kept beside them (sprite.ini.bak);
+    // false where the caller holds one of this session already (the live
+    // window keeps the file's original at its first write).
+    bool keepSettingsCopy = true;
 };
 
 // A change that did not finish, finished first (said in result.recovered);

@@ -44,7 +44,8 @@ bool BackupFiles(const base::ShownPath& mod, const Backup& backup, NewArt& art, 
 
 }  // namespace
 
-ImportResult Restore(const base::ShownPath& folder, const std::string& which, const base::FileServices& services)
+ImportResult Restore(const base::ShownPath& folder, const std::string& which, const base::FileServices& services,
+                     bool keepSettingsCopy)
 {
     ImportResult result;
     result.modFolder = folder;
@@ -65,6 +66,7 @@ ImportResult Restore(const base::ShownPath& folder, const std::string& which, co
     const std::string number = std::to_string(backup->number);
     art.what = "a restore of backup " + number;
     art.before = "restoring " + number;
+    art.keepSettingsCopy = keepSettingsCopy;
     if (!PutNewArt(folder, art, services, result))
         return result;
     result.swapped = true;

@@ -15,7 +15,9 @@ namespace art {
 
 // Brings back backup `which` (its number, or its folder's name such as
 // "OBJ_RING.3") in the mod folder `folder`. The backup itself stays.
-ImportResult Restore(const base::ShownPath& folder, const std::string& which, const base::FileServices& services);
+// `keepSettingsCopy`: as NewArt's.
+ImportResult Restore(const base::ShownPath& folder, const std::string& which, const base::FileServices& services,
+                     bool keepSettingsCopy = true);
 
 // What the restore did, then the checker's report; of one refused, what
 // was finished first.

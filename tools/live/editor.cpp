@@ -280,12 +280,14 @@ EditAnswer Editor::Drop(const fs::path& source, const std::string& archive, art:
     options.archive = archive;
     options.frame = frame;
     options.modFolder = folder;
+    options.keepSettingsCopy = !backedUp.count(check::SettingsFileId::Sprite);
     return ArtChanged(art::Import(options, services), "imported");
 }
 
 EditAnswer Editor::Restore(const std::string& which)
 {
-    return ArtChanged(art::Restore(folder, which, services), "restored");
+    return ArtChanged(art::Restore(folder, which, services, !backedUp.count(check::SettingsFileId::Sprite)),
+                      "restored");
 }
 
 EditAnswer Editor::ArtChanged(const art::ImportResult& result, const std::string& verb)
@@ -311,6 +313,9 @@ EditAnswer Editor::ArtChanged(const art::ImportResult& result, const std::string
         line += "; " + result.timing;
     for (const std::string& warning : result.warnings)
         line += "; warning: " + warning;
+    // sprite.ini's original is kept once, at the first write of the session.
+    if (!result.settingsWritten.empty())
+        backedUp.insert(check::SettingsFileId::Sprite);
     if (result.backupNumber > 0) {
         Change change;
         change.file = check::SettingsFileId::Sprite;
@@ -324,7 +329,10 @@ EditAnswer Editor::ArtChanged(const art::ImportResult& result, const std::string
 EditAnswer Editor::ReplayArt(Change& change, bool back)
 {
     const std::string verb = back ? "undone" : "redone";
-    const art::ImportResult result = art::Restore(folder, std::to_string(change.artBackup), services);
+    const art::ImportResult result = art::Restore(folder, std::to_string(change.artBackup), services,
+                                                  !backedUp.count(check::SettingsFileId::Sprite));
+    if (result.refused.empty() && !result.settingsWritten.empty())
+        backedUp.insert(check::SettingsFileId::Sprite);
     if (!result.refused.empty())
         return Refused("not " + verb + ": " + result.refused);
     // The art just replaced is in the restore's own backup: the next step

@@ -16,7 +16,9 @@ extern const char PackageConfig[];
 extern const char PackageSprite[];
 
 // The comment line nearest above the line that sets `key` in `section` of
-// the package's `file`, without its ";" and blanks; empty when none.
+// the package's `file`, without its ";" and blanks, and without a closing
+// remark in brackets on the package's own art, which is true of the art the
+// package ships and not of art brought in; empty when none.
 std::string MeaningOf(check::SettingsFileId file, const std::string& section, const std::string& key);
 
 }  // namespace live

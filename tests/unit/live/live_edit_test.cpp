@@ -151,6 +151,12 @@ TEST(LiveEdit, EverySettingHasItsMeaningInThePackagesWords)
               "drop shadows under rings: true (any letter case) = on, anything else = off");
     EXPECT_EQ(live::MeaningOf(SettingsFileId::Sprite, "Effect", "ShadowScale"),
               "read like the ring's, but the effect draws no shadow");
+    EXPECT_EQ(live::MeaningOf(SettingsFileId::Config, "Sprite Options", "filter"),
+              "texture filter of the sprites: 1 = linear (smooth), any other value = point (sharp)");
+    // What the package says of its own art is not said of the art in the folder.
+    EXPECT_EQ(live::MeaningOf(SettingsFileId::Sprite, "Object", "TextureCount"),
+              "number of textures, which is the number of animation frames");
+    EXPECT_EQ(live::MeaningOf(SettingsFileId::Sprite, "Effect", "FrameIncrement"), "calls of the effect per animation frame");
     EXPECT_EQ(live::MeaningOf(SettingsFileId::Sprite, "Object", "Nothing"), "");
 }
 
