@@ -255,6 +255,26 @@ TEST_F(LiveRunEdit, ArtDroppedIsAskedWhereItGoesAndASheetItsFrameSizeThenImporte
     EXPECT_TRUE(Said("ok 4 backups in ")) << window.said.back();
 }
 
+// A folder given by a relative name is named in full in the editor's
+// answers as in the start line: one spelling of the folder in one output.
+TEST_F(LiveRunEdit, AFolderGivenByARelativeNameIsNamedInFullInTheAnswers)
+{
+    live::Options options = Options(true, 100, 0);
+    options.folder = fs::relative(folder.folder.Path());
+    ASSERT_TRUE(options.folder.is_relative());
+    Start(options).Begin();
+    Frames(2);
+    Frames(1, {InputEvent::LineRead("set system\\sprite.ini Object SpriteScale 0.6")});
+    const std::string full = base::NarrowName(folder.folder.Path());
+    ASSERT_EQ(window.said.size(), 3u);
+    EXPECT_EQ(window.said[0].rfind("start: " + full + " with ", 0), 0u) << window.said[0];
+    EXPECT_EQ(window.said[1].rfind("ok " + base::JoinShown(full, check::SettingsFileName(check::SettingsFileId::Sprite)) +
+                                       ":12: ",
+                                   0),
+              0u)
+        << window.said[1];
+}
+
 // The panel's values and where they come from are the checker's "Settings
 // in effect" for the same folder, as the built checker prints them.
 TEST_F(LiveRunEdit, ThePanelShowsTheCheckersSettingsInEffect)

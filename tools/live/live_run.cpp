@@ -54,7 +54,9 @@ std::string FrameFile(int frame)
 fs::path FolderToFollow(const base::ShownPath& modFolder, const Options& options)
 {
     std::error_code error;
-    fs::path folder = fs::absolute(modFolder.path, error);
+    fs::path folder = fs::absolute(modFolder.path, error).lexically_normal();
+    if (folder.has_relative_path() && !folder.has_filename())
+        folder = folder.parent_path();  // "mods\fliprings\" named as "mods\fliprings"
     // Named in full: "." or a relative name tells little in a line.
     if (!fs::is_directory(folder, error))
         throw std::runtime_error((folder.empty() ? modFolder.shown : base::NarrowName(folder)) + " is not a folder");
@@ -65,7 +67,12 @@ fs::path FolderToFollow(const base::ShownPath& modFolder, const Options& options
 
 LiveRun::LiveRun(const Options& given, base::ShownPath givenFolder, fs::path followed, DeviceCalls deviceCalls,
                  PlatformCalls platformCalls)
-    : options(given), capture(!given.captureFolder.empty()), modFolder(std::move(givenFolder)),
+    // The folder named in full in every line, as the start line names it:
+    // ".\system\sprite.ini" beside "C:\mods\rings" would be two spellings
+    // of one folder in one output.
+    : options(given), capture(!given.captureFolder.empty()),
+      modFolder(givenFolder.shown.empty() || fs::path(givenFolder.path).is_relative() ? base::ModFolderPath(followed)
+                                                                                      : std::move(givenFolder)),
       folder(std::move(followed)), device(std::move(deviceCalls)), platform(std::move(platformCalls)),
       drawer(device, !given.noModulePass), editor(modFolder, base::SystemFileServices())
 {
