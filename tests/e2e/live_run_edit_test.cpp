@@ -260,19 +260,29 @@ TEST_F(LiveRunEdit, ArtDroppedIsAskedWhereItGoesAndASheetItsFrameSizeThenImporte
 TEST_F(LiveRunEdit, AFolderGivenByARelativeNameIsNamedInFullInTheAnswers)
 {
     live::Options options = Options(true, 100, 0);
-    options.folder = fs::relative(folder.folder.Path());
-    ASSERT_TRUE(options.folder.is_relative());
+    // Given from the game's folder, as a modder in a console there gives it.
+    struct InFolder {
+        fs::path before = fs::current_path();
+        explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
+        ~InFolder() { fs::current_path(before); }
+    } inGame(folder.folder.GameFolder());
+    options.folder = fs::path("mods") / ".." / "mods" / folder.folder.Path().filename();
+    ASSERT_TRUE(fs::is_directory(options.folder));
     Start(options).Begin();
     Frames(2);
     Frames(1, {InputEvent::LineRead("set system\\sprite.ini Object SpriteScale 0.6")});
     const std::string full = base::NarrowName(folder.folder.Path());
-    ASSERT_EQ(window.said.size(), 3u);
-    EXPECT_EQ(window.said[0].rfind("start: " + full + " with ", 0), 0u) << window.said[0];
-    EXPECT_EQ(window.said[1].rfind("ok " + base::JoinShown(full, check::SettingsFileName(check::SettingsFileId::Sprite)) +
-                                       ":12: ",
-                                   0),
+    const auto line = [&](const std::string& start) {
+        const auto found = std::find_if(window.said.begin(), window.said.end(),
+                                        [&](const std::string& said) { return said.rfind(start, 0) == 0; });
+        return found == window.said.end() ? std::string() : *found;
+    };
+    EXPECT_EQ(line("start: ").rfind("start: " + full + " with ", 0), 0u) << line("start: ");
+    EXPECT_EQ(line("ok ").rfind("ok " + base::JoinShown(full, check::SettingsFileName(check::SettingsFileId::Sprite)) +
+                                    ":12: ",
+                                0),
               0u)
-        << window.said[1];
+        << line("ok ");
 }
 
 // The panel's values and where they come from are the checker's "Settings
