@@ -1,5 +1,6 @@
 #include "base/mod/folder_change.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace base {
@@ -64,6 +65,22 @@ struct Reader {
     }
 };
 
+// A path as this program writes one into the record: names inside the mod
+// folder joined by "/" (or none at all). A record written by hand may name
+// anything, and a replay moves, writes and deletes what it names: a part
+// that climbs out, a root, a drive or a server is not the folder's.
+bool InsideFolder(const std::string& relative)
+{
+    for (std::size_t begin = 0; begin < relative.size();) {
+        const std::size_t end = std::min(relative.find('/', begin), relative.size());
+        const std::string part = relative.substr(begin, end - begin);
+        if (part.empty() || part == "." || part == ".." || part.find_first_of("\\:") != std::string::npos)
+            return false;
+        begin = end + 1;
+    }
+    return relative.empty() || relative.back() != '/';
+}
+
 }  // namespace
 
 std::string FormatChange(const FolderChange& change)
@@ -93,6 +110,10 @@ bool ParseChange(const std::string& bytes, FolderChange& change)
                        read.Line("copy-written", copyWritten) && bytes.compare(read.at, std::string::npos, "end\n") == 0;
     if (!whole || (direction != "forward" && direction != "back") || change.target.empty() || !label)
         return false;
+    for (const std::string* path :
+         {&change.target, &change.incoming, &change.backup, &change.settingsFile, &change.settingsCopy})
+        if (!InsideFolder(*path))
+            return false;
     change.direction = direction == "forward" ? FolderChange::Direction::Forward : FolderChange::Direction::Back;
     change.madeBackups = madeBackups == "yes";
     change.copyWritten = copyWritten == "yes";
