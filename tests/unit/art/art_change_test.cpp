@@ -349,4 +349,35 @@ TEST(ArtChange, ARecordNamingAPlaceOutsideTheModFolderIsRefusedAndNothingOutside
     }
 }
 
+// A record that names as its backup a link to a folder outside the mod
+// folder writes no label there going forwards and removes none coming back.
+TEST(ArtChange, ABackupThatIsALinkToAFolderOutsideGetsNoLabelWrittenOrRemovedThroughIt)
+{
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "undone" : "finished");
+        Mod mod;
+        const fs::path outside = mod.folder.GameFolder() / "outside";
+        if (undo)
+            mod.folder.Write("../../outside/about.txt", "label");
+        fs::create_directories(outside);
+        fs::create_directories(mod.folder.Path() / "backup");
+        std::error_code failure;
+        fs::create_directory_symlink(outside, mod.folder.Path() / "backup" / "OBJ_RING.9", failure);
+        if (failure)
+            GTEST_SKIP() << "no links here: " << failure.message();
+        base::FolderChange change;
+        change.direction = undo ? base::FolderChange::Direction::Back : base::FolderChange::Direction::Forward;
+        change.what = "an import of strip.png";
+        change.archive = "OBJ_RING";
+        change.target = "textures/OBJ_RING";
+        change.incoming = undo ? "textures/OBJ_RING.importing" : "";
+        change.backup = "backup/OBJ_RING.9";
+        change.label = "label";
+        mod.folder.Write(base::ChangeRecordFile, base::FormatChange(change));
+        const std::map<std::string, std::string> before = Snapshot(outside);
+        const art::CutShortEnd end = art::FinishCutShort(mod.folder.ToolPath(), undo, base::SystemFileServices());
+        EXPECT_EQ(Differences(before, Snapshot(outside)), "") << end.words;
+    }
+}
+
 }  // namespace
