@@ -68,13 +68,16 @@ struct Reader {
 // A path as this program writes one into the record: names inside the mod
 // folder joined by "/" (or none at all). A record written by hand may name
 // anything, and a replay moves, writes and deletes what it names: a part
-// that climbs out, a root, a drive or a server is not the folder's.
+// that climbs out, a root, a drive or a server is not the folder's, and a
+// control byte (a NUL ends the name where the system reads it) names
+// another folder than the one shown.
 bool InsideFolder(const std::string& relative)
 {
     for (std::size_t begin = 0; begin < relative.size();) {
         const std::size_t end = std::min(relative.find('/', begin), relative.size());
         const std::string part = relative.substr(begin, end - begin);
-        if (part.empty() || part == "." || part == ".." || part.find_first_of("\\:") != std::string::npos)
+        if (part.empty() || part == "." || part == ".." || part.find_first_of("\\:") != std::string::npos ||
+            std::any_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
             return false;
         begin = end + 1;
     }

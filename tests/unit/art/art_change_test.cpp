@@ -313,6 +313,7 @@ TEST(ArtChange, ARecordNamingAPlaceOutsideTheModFolderIsRefusedAndNothingOutside
                 "\\\\server\\share\\" + backslashed,
                 "textures/./OBJ_RING",
                 "textures//OBJ_RING",
+                std::string("textures/OBJ_RING\0", 18) + "junk",
             };
             for (const std::string& spelling : spellings) {
                 SCOPED_TRACE(std::string(field.name) + " " + spelling + (undo ? ", undone" : ", finished"));
