@@ -41,6 +41,8 @@ struct Reader {
         if (end == std::string::npos || text.compare(at, start.size(), start) != 0)
             return false;
         value = text.substr(at + start.size(), end - at - start.size());
+        if (value.find('\0') != std::string::npos)
+            return false;  // no name or word this program writes holds one, and its words would stop there
         at = end + 1;
         return true;
     }

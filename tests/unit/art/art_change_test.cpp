@@ -381,4 +381,27 @@ TEST(ArtChange, ABackupThatIsALinkToAFolderOutsideGetsNoLabelWrittenOrRemovedThr
     }
 }
 
+// A record whose words hold a NUL (no name this program writes one from
+// can) would be said cut short at it, the way to finish it lost: it is a
+// record this program cannot read.
+TEST(ArtChange, ARecordWhoseWordsHoldANulIsOneThisProgramCannotRead)
+{
+    const std::string withNul("an import\0 of strip.png", 23);
+    for (const std::string& what : {withNul, std::string("an import of strip.png")}) {
+        const bool nul = what.find('\0') != std::string::npos;
+        SCOPED_TRACE(nul ? "a NUL" : "none");
+        Mod mod;
+        base::FolderChange change;
+        change.what = what;
+        change.archive = "OBJ_RING";
+        change.target = "textures/OBJ_RING";
+        mod.folder.Write(base::ChangeRecordFile, base::FormatChange(change));
+        EXPECT_EQ(CheckerLines(mod).find("fliprings-art.journal: error: a record of a change of the art that did "
+                                         "not finish, which this fliprings-art cannot read") != std::string::npos,
+                  nul);
+        const art::CutShortEnd end = art::FinishCutShort(mod.folder.ToolPath(), false, base::SystemFileServices());
+        EXPECT_EQ(end.done, !nul) << end.words;
+    }
+}
+
 }  // namespace
