@@ -1,5 +1,6 @@
 #include "base/mod/folder_change.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace base {
@@ -40,6 +41,8 @@ struct Reader {
         if (end == std::string::npos || text.compare(at, start.size(), start) != 0)
             return false;
         value = text.substr(at + start.size(), end - at - start.size());
+        if (value.find('\0') != std::string::npos)
+            return false;  // no name or word this program writes holds one, and its words would stop there
         at = end + 1;
         return true;
     }
@@ -63,6 +66,25 @@ struct Reader {
         return true;
     }
 };
+
+// A path as this program writes one into the record: names inside the mod
+// folder joined by "/" (or none at all). A record written by hand may name
+// anything, and a replay moves, writes and deletes what it names: a part
+// that climbs out, a root, a drive or a server is not the folder's, and a
+// control byte (a NUL ends the name where the system reads it) names
+// another folder than the one shown.
+bool InsideFolder(const std::string& relative)
+{
+    for (std::size_t begin = 0; begin < relative.size();) {
+        const std::size_t end = std::min(relative.find('/', begin), relative.size());
+        const std::string part = relative.substr(begin, end - begin);
+        if (part.empty() || part == "." || part == ".." || part.find_first_of("\\:") != std::string::npos ||
+            std::any_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            return false;
+        begin = end + 1;
+    }
+    return relative.empty() || relative.back() != '/';
+}
 
 }  // namespace
 
@@ -93,6 +115,10 @@ bool ParseChange(const std::string& bytes, FolderChange& change)
                        read.Line("copy-written", copyWritten) && bytes.compare(read.at, std::string::npos, "end\n") == 0;
     if (!whole || (direction != "forward" && direction != "back") || change.target.empty() || !label)
         return false;
+    for (const std::string* path :
+         {&change.target, &change.incoming, &change.backup, &change.settingsFile, &change.settingsCopy})
+        if (!InsideFolder(*path))
+            return false;
     change.direction = direction == "forward" ? FolderChange::Direction::Forward : FolderChange::Direction::Back;
     change.madeBackups = madeBackups == "yes";
     change.copyWritten = copyWritten == "yes";

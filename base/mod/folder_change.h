@@ -45,7 +45,8 @@ struct FolderChange {
     bool copyWritten = false;  // the copy is this change's own (no copy of the same bytes stood there)
 };
 
-// The record's bytes, and back; false when they are not a whole record.
+// The record's bytes, and back; false when they are not a whole record, or
+// name a path that is not inside the mod folder ("..", a root, a drive).
 std::string FormatChange(const FolderChange& change);
 bool ParseChange(const std::string& bytes, FolderChange& change);
 

@@ -199,4 +199,39 @@ TEST(PackProgram, AFolderTheCheckerFindsAnErrorInOrThatNoZipCanHoldGetsNone)
     }
 }
 
+// A "\" is a character of a name on Linux but a folder's end to a player's
+// unzip on Windows, where "..\" climbs out of the mod's folder: a file, or
+// the mod folder itself, named so gets no zip.
+TEST(PackProgram, ANameWithABackslashGetsNoZip)
+{
+    if (fs::path::preferred_separator == '\\')
+        GTEST_SKIP() << "no name here holds a \\";
+    const struct {
+        const char* file;    // put into the folder; empty: the folder is renamed
+        const char* folder;  // the mod folder's name
+    } cases[] = {
+        {"notes\\..\\..\\..\\evil.txt", "Golden Rings"},
+        {"", "Golden\\..\\..\\Rings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " in " + c.folder);
+        ModCopy mod(Older);
+        const fs::path folder = mod.folder.parent_path() / c.folder;
+        if (*c.file)
+            Write(folder / c.file, "notes");
+        else
+            fs::rename(mod.folder, folder);
+        const run_program::Result result = mod.Run("fliprings-art", {"pack", base::NarrowName(folder)});
+        EXPECT_EQ(result.exitStatus, 1) << result.output;
+        EXPECT_NE(result.output.find(std::string("fliprings-art: nothing packed: \"") + (*c.file ? c.file : c.folder) +
+                                     "\" has a \\ in its name, which a player's unzip on Windows reads as a "
+                                     "folder's end"),
+                  std::string::npos)
+            << result.output;
+        for (const auto& entry : fs::directory_iterator(mod.folder.parent_path()))
+            EXPECT_EQ(base::NarrowName(entry.path().filename()).find(".zip"), std::string::npos)
+                << "no zip, no temporary file";
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <system_error>
 
 namespace art {
@@ -64,6 +65,17 @@ void Measure(const fs::path& folder, Backup& backup)
     }
 }
 
+// A count as a label writes it: digits alone, as an int holds them; 0 (not
+// known) for anything else, so a label edited by hand is never read as
+// another number than it says.
+int LabelCount(const std::string& value)
+{
+    if (value.empty() || value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const long long count = std::stoll(value);
+    return count <= std::numeric_limits<int>::max() ? static_cast<int>(count) : 0;
+}
+
 }  // namespace
 
 std::string FormatLabel(const BackupLabel& label)
@@ -96,9 +108,9 @@ bool ParseLabel(const std::string& bytes, BackupLabel& label)
         else if (key == "Made")
             label.made = value;
         else if (key == "TextureCount")
-            label.textureCount = std::atoi(value.c_str());
+            label.textureCount = LabelCount(value);
         else if (key == "FrameIncrement")
-            label.frameIncrement = std::atoi(value.c_str());
+            label.frameIncrement = LabelCount(value);
     }
     return base::ArchiveNamed(label.archive) != nullptr;
 }

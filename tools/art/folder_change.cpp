@@ -20,6 +20,15 @@ bool Exists(const fs::path& path)
     return fs::exists(fs::symlink_status(path, error));
 }
 
+// A link (to a folder that may lie outside the mod folder) where a record
+// names a folder: the replay moves the link, but writes and removes nothing
+// through it.
+bool Linked(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(path, error));
+}
+
 void Remove(const fs::path& path)
 {
     std::error_code ignored;
@@ -103,6 +112,8 @@ struct Replay {
     {
         if (change.backup.empty() || !Exists(At(change.backup).path))
             return true;
+        if (Linked(At(change.backup).path))
+            return Fail(At(change.backup).shown + " is a link to another folder, not a backup this change made");
         const base::ShownPath label = At(change.backup + "/" + base::BackupLabelFile);
         if (Exists(label.path))
             return true;
@@ -168,9 +179,11 @@ struct Replay {
             const base::ShownPath backup = At(change.backup);
             const base::ShownPath label = At(change.backup + "/" + base::BackupLabelFile);
             std::string held;
-            if (base::ReadBytes(label.path, base::FileKind::Text, held) && held == change.label)
-                Remove(label.path);
-            Remove(base::TemporaryOf(label.path));
+            if (!Linked(backup.path)) {
+                if (base::ReadBytes(label.path, base::FileKind::Text, held) && held == change.label)
+                    Remove(label.path);
+                Remove(base::TemporaryOf(label.path));
+            }
             if (Exists(target.path) && (Exists(incoming.path) || !Move(target, incoming)))
                 return error.empty() ? Fail(incoming.shown + " is there again, where " + target.shown + " is to go")
                                      : false;

@@ -131,6 +131,10 @@ PackResult Pack(const base::ShownPath& modFolder, const base::FileServices& serv
         Refuse(result, "the mod folder has no name of its own to give the zip");
         return result;
     }
+    if (result.name.find('\\') != std::string::npos) {
+        Refuse(result, BackslashWords(result.name));
+        return result;
+    }
     const PackFiles files = ChoosePackFiles(modFolder.path);
     if (!files.refused.empty()) {
         Refuse(result, files.refused);

@@ -78,6 +78,12 @@ std::string WorkingFileReason(const std::string& relative, bool isFolder)
     return {};
 }
 
+std::string BackslashWords(const std::string& name)
+{
+    return "\"" + name + "\" has a \\ in its name, which a player's unzip on Windows reads as a folder's end (and "
+           "..\\ as the folder above it, even outside the mod's folder): rename it";
+}
+
 PackFiles ChoosePackFiles(const fs::path& folder)
 {
     PackFiles pack;
@@ -96,6 +102,10 @@ PackFiles ChoosePackFiles(const fs::path& folder)
                 return pack;
             }
             relative += (relative.empty() ? "" : "/") + narrow;
+            if (narrow.find('\\') != std::string::npos) {
+                pack.refused = BackslashWords(relative);
+                return pack;
+            }
         }
         std::error_code ignored;  // an entry that cannot be looked at is no file to pack
         const bool isFolder = it->is_directory(ignored);

@@ -33,6 +33,11 @@ struct PackFiles {
 
 PackFiles ChoosePackFiles(const std::filesystem::path& folder);
 
+// Why a name with a "\" (a file's, or the mod folder's own, which a Linux
+// folder may hold) goes into no zip: a player's unzip on Windows reads it
+// as folders.
+std::string BackslashWords(const std::string& name);
+
 // Why the file or folder `relative` (parts with "/", as narrow names) of a
 // mod folder is a working file that no player needs; empty when it is not.
 std::string WorkingFileReason(const std::string& relative, bool isFolder);

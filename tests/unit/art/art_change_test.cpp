@@ -267,4 +267,141 @@ TEST(ArtChange, EveryRenameIsFollowedByASyncOfItsFolder)
     }
 }
 
+// A record written by hand to reach outside the mod folder (a path that
+// climbs out, an absolute one, a drive's or a server's) is one this program
+// did not write: finish and undo move, write and delete nothing outside,
+// and it is named as a record that cannot be read.
+TEST(ArtChange, ARecordNamingAPlaceOutsideTheModFolderIsRefusedAndNothingOutsideIsTouched)
+{
+    using Change = base::FolderChange;
+    struct Field {
+        const char* name;
+        const char* outside;  // what the record names, below GAME
+        void (*set)(Change&, const std::string&);
+    };
+    const Field fields[] = {
+        {"incoming", "outside/victim", [](Change& c, const std::string& at) { c.incoming = at; }},
+        {"target", "outside/victim", [](Change& c, const std::string& at) { c.target = at; }},
+        {"backup", "outside/moved", [](Change& c, const std::string& at) { c.backup = at; }},
+        {"settings", "outside/new.txt",
+         [](Change& c, const std::string& at) {
+             c.settingsFile = at;
+             c.settingsBefore.reset();
+         }},
+        {"copy", "outside/copy.txt",
+         [](Change& c, const std::string& at) {
+             c.settingsCopy = at;
+             c.copyWritten = true;
+         }},
+    };
+    for (const Field& field : fields) {
+        const std::string below = field.outside;
+        std::string backslashed = below;
+        for (char& c : backslashed)
+            if (c == '/')
+                c = '\\';
+        for (const bool undo : {false, true}) {
+            Mod probe;
+            const fs::path outside = probe.folder.GameFolder() / below;
+            const std::vector<std::string> spellings = {
+                "../../" + below,
+                "textures/../../../" + below,
+                "..\\..\\" + backslashed,
+                outside.generic_string(),
+                fs::path(outside).make_preferred().string(),
+                "C:" + backslashed,
+                "\\\\server\\share\\" + backslashed,
+                "textures/./OBJ_RING",
+                "textures//OBJ_RING",
+                std::string("textures/OBJ_RING\0", 18) + "junk",
+            };
+            for (const std::string& spelling : spellings) {
+                SCOPED_TRACE(std::string(field.name) + " " + spelling + (undo ? ", undone" : ", finished"));
+                Mod mod;
+                mod.folder.Write("../../outside/victim/keep.txt", "kept");
+                mod.folder.Write("textures/OBJ_RING.importing/ring0.png", "new");
+                const std::string settings = arttest::ReadFile(mod.folder.Path() / "system" / "sprite.ini");
+                Change change;
+                change.direction = undo ? Change::Direction::Back : Change::Direction::Forward;
+                change.what = "an import of strip.png";
+                change.archive = "OBJ_RING";
+                change.target = "textures/OBJ_RING";
+                change.incoming = "textures/OBJ_RING.importing";
+                change.backup = "backup/OBJ_RING.1";
+                change.madeBackups = true;
+                change.label = "label";
+                change.settingsFile = "system/sprite.ini";
+                change.settingsBefore = settings;
+                change.settingsAfter = "[Object]\r\nTextureCount=1\r\n";
+                change.settingsCopy = "system/sprite.ini.bak";
+                field.set(change, spelling);
+                mod.folder.Write(base::ChangeRecordFile, base::FormatChange(change));
+                const std::map<std::string, std::string> game = Snapshot(mod.folder.GameFolder());
+
+                const art::CutShortEnd end = art::FinishCutShort(mod.folder.ToolPath(), undo, base::SystemFileServices());
+                EXPECT_EQ(Differences(game, Snapshot(mod.folder.GameFolder())), "");
+                EXPECT_FALSE(end.done) << end.words;
+                EXPECT_NE(end.words.find("which this fliprings-art cannot read"), std::string::npos) << end.words;
+                EXPECT_NE(CheckerLines(mod).find("fliprings-art.journal: error: a record of a change of the art "
+                                                 "that did not finish, which this fliprings-art cannot read"),
+                          std::string::npos);
+            }
+        }
+    }
+}
+
+// A record that names as its backup a link to a folder outside the mod
+// folder writes no label there going forwards and removes none coming back.
+TEST(ArtChange, ABackupThatIsALinkToAFolderOutsideGetsNoLabelWrittenOrRemovedThroughIt)
+{
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "undone" : "finished");
+        Mod mod;
+        const fs::path outside = mod.folder.GameFolder() / "outside";
+        if (undo)
+            mod.folder.Write("../../outside/about.txt", "label");
+        fs::create_directories(outside);
+        fs::create_directories(mod.folder.Path() / "backup");
+        std::error_code failure;
+        fs::create_directory_symlink(outside, mod.folder.Path() / "backup" / "OBJ_RING.9", failure);
+        if (failure)
+            GTEST_SKIP() << "no links here: " << failure.message();
+        base::FolderChange change;
+        change.direction = undo ? base::FolderChange::Direction::Back : base::FolderChange::Direction::Forward;
+        change.what = "an import of strip.png";
+        change.archive = "OBJ_RING";
+        change.target = "textures/OBJ_RING";
+        change.incoming = undo ? "textures/OBJ_RING.importing" : "";
+        change.backup = "backup/OBJ_RING.9";
+        change.label = "label";
+        mod.folder.Write(base::ChangeRecordFile, base::FormatChange(change));
+        const std::map<std::string, std::string> before = Snapshot(outside);
+        const art::CutShortEnd end = art::FinishCutShort(mod.folder.ToolPath(), undo, base::SystemFileServices());
+        EXPECT_EQ(Differences(before, Snapshot(outside)), "") << end.words;
+    }
+}
+
+// A record whose words hold a NUL (no name this program writes one from
+// can) would be said cut short at it, the way to finish it lost: it is a
+// record this program cannot read.
+TEST(ArtChange, ARecordWhoseWordsHoldANulIsOneThisProgramCannotRead)
+{
+    const std::string withNul("an import\0 of strip.png", 23);
+    for (const std::string& what : {withNul, std::string("an import of strip.png")}) {
+        const bool nul = what.find('\0') != std::string::npos;
+        SCOPED_TRACE(nul ? "a NUL" : "none");
+        Mod mod;
+        base::FolderChange change;
+        change.what = what;
+        change.archive = "OBJ_RING";
+        change.target = "textures/OBJ_RING";
+        mod.folder.Write(base::ChangeRecordFile, base::FormatChange(change));
+        EXPECT_EQ(CheckerLines(mod).find("fliprings-art.journal: error: a record of a change of the art that did "
+                                         "not finish, which this fliprings-art cannot read") != std::string::npos,
+                  nul);
+        const art::CutShortEnd end = art::FinishCutShort(mod.folder.ToolPath(), false, base::SystemFileServices());
+        EXPECT_EQ(end.done, !nul) << end.words;
+    }
+}
+
 }  // namespace

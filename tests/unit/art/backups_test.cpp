@@ -189,4 +189,39 @@ TEST(ArtBackups, ListedInTheOrderMadeAndRestoredWithTheSettingsThatStoodWithThem
     }
 }
 
+// A label's counts edited by hand into something that is not a whole
+// number (or not one an int holds) are not known: the list shows none, and
+// a restore counts the backup's frames, never another number than the
+// label says.
+TEST(ArtBackups, ALabelsCountThatIsNoWholeNumberIsNotReadAsAnother)
+{
+    PackageMod mod;
+    ASSERT_EQ(mod.Import("strip.png", StripPng(8)).backupNumber, 1);
+    const fs::path label = mod.folder.Path() / "backup" / "OBJ_RING.1" / "about.txt";
+    const std::string kept = ReadFile(label);
+    const struct {
+        const char* written;
+        int read;
+    } counts[] = {
+        {"12", 12}, {"2147483647", 2147483647}, {"1e99", 0}, {"99999999999", 0}, {"4294967312", 0},
+        {"0x10", 0}, {"-5", 0},          {"12abc", 0},       {" 12", 0},          {"", 0},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.written);
+        fs::remove(label);
+        mod.folder.Write("backup/OBJ_RING.1/about.txt",
+                         Replaced(Replaced(kept, "TextureCount=16", std::string("TextureCount=") + c.written),
+                                  "FrameIncrement=2", std::string("FrameIncrement=") + c.written));
+        const art::BackupList list = art::ListBackups(mod.Mod());
+        ASSERT_EQ(list.backups.size(), 1u);
+        EXPECT_TRUE(list.backups[0].labelled);
+        EXPECT_EQ(list.backups[0].label.textureCount, c.read);
+        EXPECT_EQ(list.backups[0].label.frameIncrement, c.read);
+    }
+    fs::remove(label);
+    mod.folder.Write("backup/OBJ_RING.1/about.txt", Replaced(kept, "TextureCount=16", "TextureCount=1e99"));
+    ASSERT_EQ(art::Restore(mod.Mod(), "1", base::SystemFileServices()).refused, "");
+    EXPECT_NE(mod.Sprites().find("\nTextureCount=16"), std::string::npos) << mod.Sprites();
+}
+
 }  // namespace
