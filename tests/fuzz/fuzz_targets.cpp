@@ -12,6 +12,7 @@ const FuzzTarget Targets[] = {
     {"gif", "an animated GIF, through the guarded decode, as the art import reads its frames", CheckGifInput},
     {"picture", "a JPEG, BMP or TGA frame, through the guarded decodes, as the art import reads it",
      CheckPictureInput},
+    {"journal", "the art program's record of a change, read and replayed forwards and back", CheckJournalInput},
 };
 
 }  // namespace

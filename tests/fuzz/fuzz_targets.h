@@ -31,3 +31,4 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size);
 std::string CheckPngInput(const uint8_t* data, std::size_t size);
 std::string CheckGifInput(const uint8_t* data, std::size_t size);
 std::string CheckPictureInput(const uint8_t* data, std::size_t size);
+std::string CheckJournalInput(const uint8_t* data, std::size_t size);

@@ -10,4 +10,4 @@ foreach(body ${fuzz_bodies})
 endforeach()
 set(FLIPRINGS_FUZZ_BODIES ${fuzz_bodies}
   ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_targets.cpp ${CMAKE_SOURCE_DIR}/tests/fuzz/folder_input.cpp)
-set(FLIPRINGS_FUZZ_LIBS fliprings_check fliprings_preview fliprings_testbed)
+set(FLIPRINGS_FUZZ_LIBS fliprings_art fliprings_check fliprings_preview fliprings_testbed)
