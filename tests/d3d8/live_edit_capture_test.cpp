@@ -155,6 +155,31 @@ TEST(LiveEditCapture, AScriptsChangesAreCheckedWrittenUndoneAndKeepASaveFromOuts
     EXPECT_EQ(program->Stop(), 0);
 }
 
+// A script whose last line has no line end, as many editors save one: that
+// line is a command too, answered before the end of the input ends the run.
+TEST(LiveEditCapture, AScriptsLastLineWithoutALineEndIsAnswered)
+{
+    SKIP_WITHOUT_DISPLAY();
+    LiveFolder folder;
+    const fs::path sprite = folder.Path() / "system" / "sprite.ini";
+    const std::string original = Read(sprite);
+    const std::string shown = folder.folder.InitPath() + "\\system\\sprite.ini";
+    auto program = folder.Start({"--every", "0"});
+    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
+    program->Write("set system\\sprite.ini Object ColorR 0.5\r\nset system\\sprite.ini Object SpriteScale 0.6");
+    program->CloseInput();
+    EXPECT_EQ(program->Wait(), 0);
+    const std::string output = program->Output();
+    EXPECT_NE(output.find(Said("\nok " + shown + ":16: ColorR=1.0 -> ColorR=0.5; the original is kept as " + shown +
+                                 ".bak\n")),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find(Said("\nok " + shown + ":12: SpriteScale=0.3 -> SpriteScale=0.6\n")), std::string::npos)
+        << output;
+    EXPECT_EQ(Read(sprite),
+              Replaced(Replaced(original, "ColorR=1.0", "ColorR=0.5"), "SpriteScale=0.3", "SpriteScale=0.6"));
+}
+
 // A strip of four square frames of one colour each, `shade` apart.
 std::string Strip(int shade)
 {
