@@ -232,6 +232,26 @@ TEST_F(LiveEditor, AFileTheEditorMadeIsGoneAgainWhenUndone)
     EXPECT_EQ(Read(config), "[Sprite Options]\r\nfilter=1\r\n");
 }
 
+// A folder where a settings file is to be (made by a slip in a file
+// manager): a set and an undo are refused in those words, and the change
+// waits in the list until the file is back.
+TEST_F(LiveEditor, AFolderWhereTheSettingsFileIsToBeIsSaidSoAndUndoWaitsForTheFile)
+{
+    ASSERT_TRUE(editor.Set(SettingsFileId::Sprite, "Object", "SpriteScale", "0.6").ok);
+    const fs::path moved = sprite.string() + ".moved";
+    fs::rename(sprite, moved);
+    fs::create_directory(sprite);
+    const std::string refused =
+        "refused: " + spriteShown + " is a folder, where the settings file is to be: rename or move that folder";
+    EXPECT_EQ(editor.Set(SettingsFileId::Sprite, "Object", "ColorR", "0.5").line, refused);
+    EXPECT_EQ(editor.Undo().line, refused);
+    EXPECT_TRUE(fs::is_directory(sprite));
+    fs::remove(sprite);
+    fs::rename(moved, sprite);
+    EXPECT_TRUE(editor.Undo().ok);
+    EXPECT_EQ(Read(sprite), originalSprite);
+}
+
 // The release zip from the window: the working files its changes leave
 // (the .bak, a screenshot) are not in it, and a folder the checker finds an
 // error in is refused in its words.

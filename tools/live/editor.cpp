@@ -20,11 +20,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The file's bytes; nothing when there is no such file. False, with why,
-// when it cannot be read.
+// when it cannot be read or a folder stands in its place.
 bool BytesOf(const fs::path& file, const std::string& shown, std::optional<std::string>& bytes, std::string& why)
 {
     std::error_code error;
     bytes.reset();
+    if (fs::is_directory(file, error)) {
+        why = shown + " is a folder, where the settings file is to be: rename or move that folder";
+        return false;
+    }
     if (!fs::is_regular_file(file, error))
         return true;
     std::string read;
