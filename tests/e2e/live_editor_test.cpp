@@ -89,6 +89,32 @@ TEST_F(LiveEditor, ASetChangesOnlyItsLineAndKeepsTheOriginalAtTheFirstWrite)
     EXPECT_TRUE(same.written.empty());
 }
 
+// A file saved in another encoding is written as plain bytes, the module's
+// way of reading it: the answer says so, as --fix does, and not that one
+// line alone changed.
+TEST_F(LiveEditor, ASetThatBringsAFileToPlainBytesSaysSo)
+{
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : originalSprite)
+        utf16 += {c, '\0'};
+    const struct {
+        std::string bytes, encoding;
+    } cases[] = {
+        {"\xEF\xBB\xBF" + originalSprite, "UTF-8 with a byte-order mark"},
+        {utf16, "UTF-16 LE with a byte-order mark (Notepad's \"Unicode\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        folder.folder.Write("system/sprite.ini", c.bytes);
+        const live::EditAnswer answer = editor.Set(SettingsFileId::Sprite, "Object", "SpriteScale", "0.6");
+        EXPECT_EQ(answer.line.substr(0, answer.line.find("; the original")),
+                  "ok " + spriteShown + ": " + c.encoding + " -> plain bytes; line 12: SpriteScale=0.3 -> SpriteScale=0.6");
+        EXPECT_EQ(Read(sprite), Replaced(originalSprite, "SpriteScale=0.3", "SpriteScale=0.6"));
+        EXPECT_TRUE(editor.Undo().ok);
+        EXPECT_EQ(Read(sprite), c.bytes);
+    }
+}
+
 TEST_F(LiveEditor, AValueTheCheckerCallsAnErrorIsRefusedInItsWordsAndNothingIsWritten)
 {
     const struct {

@@ -79,13 +79,15 @@ std::vector<base::Problem> NewProblems(const check::Report& before, const check:
     return found;
 }
 
+// The changes, the file's encoding (line 0) among them: a file brought to
+// plain bytes changes as a whole.
 std::string ChangeWords(const std::vector<base::LineChange>& changes)
 {
     std::string words;
     for (const base::LineChange& change : changes)
-        if (change.line > 0)
-            words += (words.empty() ? ":" : "; line ") + std::to_string(change.line) + ": " + change.before + " -> " +
-                     change.after;
+        words += (change.line > 0 ? (words.empty() ? ":" : "; line ") + std::to_string(change.line) + ": "
+                                  : std::string(words.empty() ? ": " : "; ")) +
+                 change.before + " -> " + change.after;
     return words;
 }
 
