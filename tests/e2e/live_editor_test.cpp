@@ -242,6 +242,14 @@ TEST_F(LiveEditor, ASaveFromATextEditorMeanwhileIsKeptAndUndoTakesBackOnlyTheWin
     EXPECT_EQ(Read(sprite), theirs);
     EXPECT_TRUE(editor.Undo().ok) << "the change before it";
     EXPECT_EQ(Read(sprite), Replaced(theirs, "ColorG=0.2", "ColorG=1.0"));
+
+    // Removed since: said so, and nothing made in its place.
+    ASSERT_TRUE(editor.Set(SettingsFileId::Sprite, "Object", "ColorG", "0.2").ok);
+    fs::remove(sprite);
+    EXPECT_EQ(editor.Undo().line, "refused: " + spriteShown + ": another program removed it since, and no line of"
+                                  " [Object] sets ColorG now: the change of ColorG is not undone, and leaves the"
+                                  " list; " + spriteShown + " is left as it was");
+    EXPECT_FALSE(fs::exists(sprite));
 }
 
 TEST_F(LiveEditor, AFileTheEditorMadeIsGoneAgainWhenUndone)

@@ -247,7 +247,8 @@ EditAnswer Editor::Replay(Change& change, bool back, bool& theirs)
     if (now != untouched) {
         if (!edit.refused.empty()) {
             theirs = true;
-            return Refused(shown + ": another program saved it since, and " + edit.refused + ": the change of " +
+            return Refused(shown + ": another program " + (now ? "saved" : "removed") + " it since, and " +
+                           edit.refused + ": the change of " +
                            change.key + " is not " + verb + ", and leaves the list; " + shown +
                            " is left as it was");
         }
