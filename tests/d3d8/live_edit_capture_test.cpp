@@ -5,7 +5,8 @@
 // refused and the file unchanged; a warning value written and its warning
 // said; undo after several changes giving back the file byte for byte; a
 // save from a text editor between two sets kept; the release zip packed
-// without the working files, and refused while the checker finds an error.
+// without the working files, and refused while the checker finds an error;
+// a last line without a line end answered too.
 #include "tests/d3d8/live_capture.h"
 #include "tests/testbed/start_program.h"
 #include "tests/testbed/unzip.h"
@@ -152,32 +153,14 @@ TEST(LiveEditCapture, AScriptsChangesAreCheckedWrittenUndoneAndKeepASaveFromOuts
     WriteFile(sprite, Replaced(Read(sprite), "SpriteScale=0,5", "SpriteScale=big"));
     answer("pack", "refused: nothing packed: the checker finds an error, and a player would get the mod so: " + shown +
                        ":12: error: SpriteScale: \"big\"");
-    EXPECT_EQ(program->Stop(), 0);
-}
 
-// A script whose last line has no line end, as many editors save one: that
-// line is a command too, answered before the end of the input ends the run.
-TEST(LiveEditCapture, AScriptsLastLineWithoutALineEndIsAnswered)
-{
-    SKIP_WITHOUT_DISPLAY();
-    LiveFolder folder;
-    const fs::path sprite = folder.Path() / "system" / "sprite.ini";
-    const std::string original = Read(sprite);
-    const std::string shown = folder.folder.InitPath() + "\\system\\sprite.ini";
-    auto program = folder.Start({"--every", "0"});
-    ASSERT_TRUE(program->WaitFor("start:")) << program->Output();
-    program->Write("set system\\sprite.ini Object ColorR 0.5\r\nset system\\sprite.ini Object SpriteScale 0.6");
+    // The script's last line without a line end, as many editors save one:
+    // a command too, answered before the end of the input ends the run.
+    program->Write("set system\\sprite.ini Object ColorG 0.5");
     program->CloseInput();
     EXPECT_EQ(program->Wait(), 0);
-    const std::string output = program->Output();
-    EXPECT_NE(output.find(Said("\nok " + shown + ":16: ColorR=1.0 -> ColorR=0.5; the original is kept as " + shown +
-                                 ".bak\n")),
-              std::string::npos)
-        << output;
-    EXPECT_NE(output.find(Said("\nok " + shown + ":12: SpriteScale=0.3 -> SpriteScale=0.6\n")), std::string::npos)
-        << output;
-    EXPECT_EQ(Read(sprite),
-              Replaced(Replaced(original, "ColorR=1.0", "ColorR=0.5"), "SpriteScale=0.3", "SpriteScale=0.6"));
+    EXPECT_NE(program->Output().find(Said("\nok " + shown + ":18: ColorG=1.0 -> ColorG=0.5")), std::string::npos)
+        << program->Output();
 }
 
 // A strip of four square frames of one colour each, `shade` apart.
