@@ -45,6 +45,9 @@ struct LiveEditor : testing::Test {
             throw std::runtime_error("no " + from);
         return text.replace(at, from.size(), to);
     }
+    // `file` with `ending` after its name (a narrow name would lose the
+    // letters of an accented folder on Windows).
+    static fs::path Beside(fs::path file, const char* ending) { return file += ending; }
     // [Effect]'s line rather than [Object]'s.
     size_t Effect() const { return originalSprite.find("\n[Effect]"); }
 
@@ -80,7 +83,7 @@ TEST_F(LiveEditor, ASetChangesOnlyItsLineAndKeepsTheOriginalAtTheFirstWrite)
     const live::EditAnswer second = editor.Set(SettingsFileId::Sprite, "Effect", "ColorR", "0.5");
     EXPECT_EQ(second.line, "ok " + spriteShown + ":36: ColorR=1.0 -> ColorR=0.5");
     EXPECT_EQ(Read(sprite), Replaced(once, "ColorR=1.0", "ColorR=0.5", Effect()));
-    EXPECT_EQ(Read(sprite.string() + ".bak"), originalSprite);
+    EXPECT_EQ(Read(Beside(sprite, ".bak")), originalSprite);
     EXPECT_EQ(SystemFolder(), (std::vector<std::string>{"sprite.ini", "sprite.ini.bak"}));
     EXPECT_EQ(Read(config), originalConfig);
 
@@ -208,7 +211,7 @@ TEST_F(LiveEditor, UndoingEverythingGivesBackTheFilesByteForByteAndRedoMakesThem
     EXPECT_EQ(editor.Redo().line, "refused: nothing to redo");
     EXPECT_EQ(Read(sprite), doneSprite);
     EXPECT_EQ(Read(config), doneConfig);
-    EXPECT_EQ(Read(sprite.string() + ".bak"), without) << "one copy, of the file as it was first";
+    EXPECT_EQ(Read(Beside(sprite, ".bak")), without) << "one copy, of the file as it was first";
     EXPECT_EQ(SystemFolder(), (std::vector<std::string>{"sprite.ini", "sprite.ini.bak"}));
     // A new change after an undo: the undone one cannot be made again.
     EXPECT_TRUE(editor.Undo().ok);
@@ -272,7 +275,7 @@ TEST_F(LiveEditor, AFileTheEditorMadeIsGoneAgainWhenUndone)
 TEST_F(LiveEditor, AFolderWhereTheSettingsFileIsToBeIsSaidSoAndUndoWaitsForTheFile)
 {
     ASSERT_TRUE(editor.Set(SettingsFileId::Sprite, "Object", "SpriteScale", "0.6").ok);
-    const fs::path moved = sprite.string() + ".moved";
+    const fs::path moved = Beside(sprite, ".moved");
     fs::rename(sprite, moved);
     fs::create_directory(sprite);
     const std::string refused =
