@@ -127,7 +127,11 @@ TEST(LiveEditCapture, AScriptsChangesAreCheckedWrittenUndoneAndKeepASaveFromOuts
            "ok " + shown + ":12: SpriteScale=0.3 -> SpriteScale=0,5; " + shown +
                ":12: warning: SpriteScale: \"0,5\" is read as 0 (\",5\" is ignored)");
 
-    // Saved from a text editor, and seen; then a change in the window.
+    // Saved from a text editor, and seen; then a change in the window. The
+    // save comes after the window's start of its own change, or that start
+    // may take it in (a busy machine holds the window between its answer
+    // and its look at the folder), and no reload of its own would name it.
+    ASSERT_TRUE(program->WaitFor("reload 7: ")) << program->Output();
     const std::string saved = Replaced(Read(sprite), "Size=16", "Size=24");
     WriteFile(sprite, saved);
     // Seven reloads were the window's own changes, the refused one none.
