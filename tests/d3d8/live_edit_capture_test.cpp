@@ -5,7 +5,8 @@
 // refused and the file unchanged; a warning value written and its warning
 // said; undo after several changes giving back the file byte for byte; a
 // save from a text editor between two sets kept; the release zip packed
-// without the working files, and refused while the checker finds an error.
+// without the working files, and refused while the checker finds an error;
+// a last line without a line end answered too.
 #include "tests/d3d8/live_capture.h"
 #include "tests/testbed/start_program.h"
 #include "tests/testbed/unzip.h"
@@ -126,7 +127,11 @@ TEST(LiveEditCapture, AScriptsChangesAreCheckedWrittenUndoneAndKeepASaveFromOuts
            "ok " + shown + ":12: SpriteScale=0.3 -> SpriteScale=0,5; " + shown +
                ":12: warning: SpriteScale: \"0,5\" is read as 0 (\",5\" is ignored)");
 
-    // Saved from a text editor, and seen; then a change in the window.
+    // Saved from a text editor, and seen; then a change in the window. The
+    // save comes after the window's start of its own change, or that start
+    // may take it in (a busy machine holds the window between its answer
+    // and its look at the folder), and no reload of its own would name it.
+    ASSERT_TRUE(program->WaitFor("reload 7: ")) << program->Output();
     const std::string saved = Replaced(Read(sprite), "Size=16", "Size=24");
     WriteFile(sprite, saved);
     // Seven reloads were the window's own changes, the refused one none.
@@ -152,7 +157,14 @@ TEST(LiveEditCapture, AScriptsChangesAreCheckedWrittenUndoneAndKeepASaveFromOuts
     WriteFile(sprite, Replaced(Read(sprite), "SpriteScale=0,5", "SpriteScale=big"));
     answer("pack", "refused: nothing packed: the checker finds an error, and a player would get the mod so: " + shown +
                        ":12: error: SpriteScale: \"big\"");
-    EXPECT_EQ(program->Stop(), 0);
+
+    // The script's last line without a line end, as many editors save one:
+    // a command too, answered before the end of the input ends the run.
+    program->Write("set system\\sprite.ini Object ColorG 0.5");
+    program->CloseInput();
+    EXPECT_EQ(program->Wait(), 0);
+    EXPECT_NE(program->Output().find(Said("\nok " + shown + ":18: ColorG=1.0 -> ColorG=0.5")), std::string::npos)
+        << program->Output();
 }
 
 // A strip of four square frames of one colour each, `shade` apart.

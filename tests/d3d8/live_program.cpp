@@ -87,13 +87,17 @@ void LiveProgram::Write(const std::string& text)
         WriteFile(static_cast<HANDLE>(input), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+void LiveProgram::CloseInput()
+{
+    if (input)
+        CloseHandle(static_cast<HANDLE>(input));
+    input = nullptr;
+}
+
 int LiveProgram::Stop()
 {
-    if (input) {
-        Write("quit\n");
-        CloseHandle(static_cast<HANDLE>(input));
-        input = nullptr;
-    }
+    Write("quit\n");
+    CloseInput();
     return Wait();
 }
 

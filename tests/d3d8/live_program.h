@@ -27,6 +27,8 @@ public:
     bool WaitFor(const std::string& text, int timeoutMs = 60000) const;
     // `text` on its input (a pipe kept open).
     void Write(const std::string& text);
+    // The input's end, as a script's file ends.
+    void CloseInput();
     // quit on its input, then waits for the end; the exit status.
     int Stop();
     // Waits for the end without a word; the exit status (-1: still running

@@ -45,6 +45,9 @@ struct LiveEditor : testing::Test {
             throw std::runtime_error("no " + from);
         return text.replace(at, from.size(), to);
     }
+    // `file` with `ending` after its name (a narrow name would lose the
+    // letters of an accented folder on Windows).
+    static fs::path Beside(fs::path file, const char* ending) { return file += ending; }
     // [Effect]'s line rather than [Object]'s.
     size_t Effect() const { return originalSprite.find("\n[Effect]"); }
 
@@ -80,13 +83,39 @@ TEST_F(LiveEditor, ASetChangesOnlyItsLineAndKeepsTheOriginalAtTheFirstWrite)
     const live::EditAnswer second = editor.Set(SettingsFileId::Sprite, "Effect", "ColorR", "0.5");
     EXPECT_EQ(second.line, "ok " + spriteShown + ":36: ColorR=1.0 -> ColorR=0.5");
     EXPECT_EQ(Read(sprite), Replaced(once, "ColorR=1.0", "ColorR=0.5", Effect()));
-    EXPECT_EQ(Read(fs::path(sprite) += ".bak"), originalSprite);
+    EXPECT_EQ(Read(Beside(sprite, ".bak")), originalSprite);
     EXPECT_EQ(SystemFolder(), (std::vector<std::string>{"sprite.ini", "sprite.ini.bak"}));
     EXPECT_EQ(Read(config), originalConfig);
 
     const live::EditAnswer same = editor.Set(SettingsFileId::Sprite, "Effect", "ColorR", "0.5");
     EXPECT_EQ(same.line, "ok " + spriteShown + ": [Effect] ColorR is 0.5 already; nothing written");
     EXPECT_TRUE(same.written.empty());
+}
+
+// A file saved in another encoding is written as plain bytes, the module's
+// way of reading it: the answer says so, as --fix does, and not that one
+// line alone changed.
+TEST_F(LiveEditor, ASetThatBringsAFileToPlainBytesSaysSo)
+{
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : originalSprite)
+        utf16 += {c, '\0'};
+    const struct {
+        std::string bytes, encoding;
+    } cases[] = {
+        {"\xEF\xBB\xBF" + originalSprite, "UTF-8 with a byte-order mark"},
+        {utf16, "UTF-16 LE with a byte-order mark (Notepad's \"Unicode\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        folder.folder.Write("system/sprite.ini", c.bytes);
+        const live::EditAnswer answer = editor.Set(SettingsFileId::Sprite, "Object", "SpriteScale", "0.6");
+        EXPECT_EQ(answer.line.substr(0, answer.line.find("; the original")),
+                  "ok " + spriteShown + ": " + c.encoding + " -> plain bytes; line 12: SpriteScale=0.3 -> SpriteScale=0.6");
+        EXPECT_EQ(Read(sprite), Replaced(originalSprite, "SpriteScale=0.3", "SpriteScale=0.6"));
+        EXPECT_TRUE(editor.Undo().ok);
+        EXPECT_EQ(Read(sprite), c.bytes);
+    }
 }
 
 TEST_F(LiveEditor, AValueTheCheckerCallsAnErrorIsRefusedInItsWordsAndNothingIsWritten)
@@ -182,7 +211,7 @@ TEST_F(LiveEditor, UndoingEverythingGivesBackTheFilesByteForByteAndRedoMakesThem
     EXPECT_EQ(editor.Redo().line, "refused: nothing to redo");
     EXPECT_EQ(Read(sprite), doneSprite);
     EXPECT_EQ(Read(config), doneConfig);
-    EXPECT_EQ(Read(fs::path(sprite) += ".bak"), without) << "one copy, of the file as it was first";
+    EXPECT_EQ(Read(Beside(sprite, ".bak")), without) << "one copy, of the file as it was first";
     EXPECT_EQ(SystemFolder(), (std::vector<std::string>{"sprite.ini", "sprite.ini.bak"}));
     // A new change after an undo: the undone one cannot be made again.
     EXPECT_TRUE(editor.Undo().ok);
@@ -216,6 +245,14 @@ TEST_F(LiveEditor, ASaveFromATextEditorMeanwhileIsKeptAndUndoTakesBackOnlyTheWin
     EXPECT_EQ(Read(sprite), theirs);
     EXPECT_TRUE(editor.Undo().ok) << "the change before it";
     EXPECT_EQ(Read(sprite), Replaced(theirs, "ColorG=0.2", "ColorG=1.0"));
+
+    // Removed since: said so, and nothing made in its place.
+    ASSERT_TRUE(editor.Set(SettingsFileId::Sprite, "Object", "ColorG", "0.2").ok);
+    fs::remove(sprite);
+    EXPECT_EQ(editor.Undo().line, "refused: " + spriteShown + ": another program removed it since, and no line of"
+                                  " [Object] sets ColorG now: the change of ColorG is not undone, and leaves the"
+                                  " list; " + spriteShown + " is left as it was");
+    EXPECT_FALSE(fs::exists(sprite));
 }
 
 TEST_F(LiveEditor, AFileTheEditorMadeIsGoneAgainWhenUndone)
@@ -230,6 +267,26 @@ TEST_F(LiveEditor, AFileTheEditorMadeIsGoneAgainWhenUndone)
     EXPECT_FALSE(fs::exists(config));
     EXPECT_TRUE(editor.Redo().ok);
     EXPECT_EQ(Read(config), "[Sprite Options]\r\nfilter=1\r\n");
+}
+
+// A folder where a settings file is to be (made by a slip in a file
+// manager): a set and an undo are refused in those words, and the change
+// waits in the list until the file is back.
+TEST_F(LiveEditor, AFolderWhereTheSettingsFileIsToBeIsSaidSoAndUndoWaitsForTheFile)
+{
+    ASSERT_TRUE(editor.Set(SettingsFileId::Sprite, "Object", "SpriteScale", "0.6").ok);
+    const fs::path moved = Beside(sprite, ".moved");
+    fs::rename(sprite, moved);
+    fs::create_directory(sprite);
+    const std::string refused =
+        "refused: " + spriteShown + " is a folder, where the settings file is to be: rename or move that folder";
+    EXPECT_EQ(editor.Set(SettingsFileId::Sprite, "Object", "ColorR", "0.5").line, refused);
+    EXPECT_EQ(editor.Undo().line, refused);
+    EXPECT_TRUE(fs::is_directory(sprite));
+    fs::remove(sprite);
+    fs::rename(moved, sprite);
+    EXPECT_TRUE(editor.Undo().ok);
+    EXPECT_EQ(Read(sprite), originalSprite);
 }
 
 // The release zip from the window: the working files its changes leave
@@ -314,7 +371,7 @@ TEST_F(LiveEditor, ADroppedGifIsUndoneArtAndSettingsTogetherAndARestoreIsAStepTo
     EXPECT_EQ(editor.Restore("99").line.rfind("refused: nothing restored: ", 0), 0u);
     // One copy of sprite.ini, its original, for the whole session.
     EXPECT_EQ(SystemFolder(), (std::vector<std::string>{"sprite.ini", "sprite.ini.bak"}));
-    EXPECT_EQ(Read(fs::path(sprite) += ".bak"), originalSprite);
+    EXPECT_EQ(Read(Beside(sprite, ".bak")), originalSprite);
 }
 
 }  // namespace

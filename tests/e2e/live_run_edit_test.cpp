@@ -206,7 +206,8 @@ TEST_F(LiveRunEdit, ArtDroppedIsAskedWhereItGoesAndASheetItsFrameSizeThenImporte
     }
     std::string error;
     ASSERT_TRUE(base::SavePng(work / "sheet.png", sheet, error)) << error;
-    Frames(1, {InputEvent::DroppedOn({work / "sheet.png"}), InputEvent::KeyPressed('R')});
+    // A letter comes as the system sends it, its key and then its character.
+    Frames(1, {InputEvent::DroppedOn({work / "sheet.png"}), InputEvent::KeyPressed('R'), InputEvent::Typed('r')});
     EXPECT_EQ(run->Drop().step, live::DropState::Step::FrameSize);
     EXPECT_NE(window.shown.panel, nullptr) << "the sheet over the scene";
     std::vector<InputEvent> typed;

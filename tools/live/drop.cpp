@@ -91,7 +91,9 @@ void DropKey(DropState& drop, int code)
 
 void DropCharacter(DropState& drop, char c)
 {
-    if (drop.step == DropState::Step::FrameSize && c > ' ' && c <= '~')
+    // A size is digits and an x; the R or E that answered the archive's
+    // question comes as a character too, after its key.
+    if (drop.step == DropState::Step::FrameSize && ((c >= '0' && c <= '9') || c == 'x' || c == 'X'))
         drop.typed += c;
 }
 

@@ -37,7 +37,7 @@ std::string ArchiveNamed(const std::filesystem::path& source);
 void ChooseArchive(DropState& drop, const std::string& archive);
 
 // What a key does while a drop waits: R, E or Esc when an archive is asked
-// for; characters, Backspace, Enter (Ready, once the size reads) or Esc
+// for; digits and x, Backspace, Enter (Ready, once the size reads) or Esc
 // while a size is typed. Every key is the drop's meanwhile.
 void DropKey(DropState& drop, int code);
 void DropCharacter(DropState& drop, char c);

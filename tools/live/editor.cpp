@@ -20,11 +20,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The file's bytes; nothing when there is no such file. False, with why,
-// when it cannot be read.
+// when it cannot be read or a folder stands in its place.
 bool BytesOf(const fs::path& file, const std::string& shown, std::optional<std::string>& bytes, std::string& why)
 {
     std::error_code error;
     bytes.reset();
+    if (fs::is_directory(file, error)) {
+        why = shown + " is a folder, where the settings file is to be: rename or move that folder";
+        return false;
+    }
     if (!fs::is_regular_file(file, error))
         return true;
     std::string read;
@@ -75,13 +79,15 @@ std::vector<base::Problem> NewProblems(const check::Report& before, const check:
     return found;
 }
 
+// The changes, the file's encoding (line 0) among them: a file brought to
+// plain bytes changes as a whole.
 std::string ChangeWords(const std::vector<base::LineChange>& changes)
 {
     std::string words;
     for (const base::LineChange& change : changes)
-        if (change.line > 0)
-            words += (words.empty() ? ":" : "; line ") + std::to_string(change.line) + ": " + change.before + " -> " +
-                     change.after;
+        words += (change.line > 0 ? (words.empty() ? ":" : "; line ") + std::to_string(change.line) + ": "
+                                  : std::string(words.empty() ? ": " : "; ")) +
+                 change.before + " -> " + change.after;
     return words;
 }
 
@@ -241,7 +247,8 @@ EditAnswer Editor::Replay(Change& change, bool back, bool& theirs)
     if (now != untouched) {
         if (!edit.refused.empty()) {
             theirs = true;
-            return Refused(shown + ": another program saved it since, and " + edit.refused + ": the change of " +
+            return Refused(shown + ": another program " + (now ? "saved" : "removed") + " it since, and " +
+                           edit.refused + ": the change of " +
                            change.key + " is not " + verb + ", and leaves the list; " + shown +
                            " is left as it was");
         }

@@ -117,15 +117,19 @@ DWORD WINAPI ReadInputLines(void* handle)
     std::string line;
     char c = 0;
     DWORD read = 0;
-    while (ReadFile(static_cast<HANDLE>(handle), &c, 1, &read, nullptr) && read == 1) {
-        if (c != '\n') {
+    bool ended = false;
+    while (!ended) {
+        ended = !ReadFile(static_cast<HANDLE>(handle), &c, 1, &read, nullptr) || read != 1;
+        if (!ended && c != '\n') {
             line += c;
             continue;
         }
+        // A script's last line may have no line end: it is a command too.
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const std::lock_guard<std::mutex> lock(inputLines->guard);
-        inputLines->events.push_back(InputEvent::LineRead(line));
+        if (!ended || !line.empty())
+            inputLines->events.push_back(InputEvent::LineRead(line));
         line.clear();
     }
     const std::lock_guard<std::mutex> lock(inputLines->guard);

@@ -105,6 +105,10 @@ std::vector<PanelRow> PanelRows(const check::Report& report)
 
 std::optional<std::string> SteppedValue(const PanelRow& row, int direction)
 {
+    // "-": not read, as start-up stopped before it; the file's line may say
+    // anything, so there is no value to step from (one can be typed).
+    if (row.value == "-")
+        return std::nullopt;
     switch (row.kind) {
     case check::SettingKind::Filter: return row.value.rfind("linear", 0) == 0 ? "0" : "1";
     case check::SettingKind::Bool: return row.value == "on" ? "false" : "true";

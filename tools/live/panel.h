@@ -31,7 +31,8 @@ std::vector<PanelRow> PanelRows(const check::Report& report);
 // The value one step of `direction` (+1 or -1) gives the row: scales and
 // colours by 0.05 (colours within 0 to 1, scales not below 0), whole numbers
 // by 1 (at least 1; TextureCount at most the frames present), the filter
-// and the shadows toggled. Nothing when the step would change nothing.
+// and the shadows toggled. Nothing when the step would change nothing, or
+// when the value is not read ("-").
 std::optional<std::string> SteppedValue(const PanelRow& row, int direction);
 
 struct PanelState {

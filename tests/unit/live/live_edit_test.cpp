@@ -98,6 +98,10 @@ TEST(LiveEdit, EachKindOfSettingStepsAsItsValuesGo)
         {Row("filter", SettingKind::Filter, "linear (1)"), -1, "0"},
         {Row("rendershadow", SettingKind::Bool, "on"), 1, "false"},
         {Row("rendershadow", SettingKind::Bool, "off"), -1, "true"},
+        // Not read (start-up stopped before it): no value to step from.
+        {Row("ColorR", SettingKind::Float, "-"), -1, std::nullopt},
+        {Row("Size", SettingKind::Int, "-"), 1, std::nullopt},
+        {Row("rendershadow", SettingKind::Bool, "-"), 1, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row.key + " " + c.row.value + (c.direction > 0 ? " up" : " down"));
