@@ -374,4 +374,24 @@ TEST_F(LiveEditor, ADroppedGifIsUndoneArtAndSettingsTogetherAndARestoreIsAStepTo
     EXPECT_EQ(Read(Beside(sprite, ".bak")), originalSprite);
 }
 
+// Many changes of a large settings file: the undo list keeps whole files
+// within its limit, the oldest changes their lines alone, and undoing every
+// change still gives the file back byte for byte.
+TEST_F(LiveEditor, ManyChangesOfALargeFileStayWithinTheLimitAndUndoGivesItBack)
+{
+    std::string large = originalSprite;
+    while (large.size() < 700000)
+        large += "; a modder's notes on the art, kept in the file beside the settings\r\n";
+    folder.folder.Write("system/sprite.ini", large);
+    constexpr int Changes = 60;
+    for (int i = 0; i < Changes; ++i)
+        ASSERT_TRUE(editor.Set(SettingsFileId::Sprite, "Object", "SpriteScale", i % 2 ? "0.4" : "0.5").ok) << i;
+    EXPECT_LE(editor.KeptBytes(), live::Editor::KeptBytesLimit);
+    EXPECT_GT(editor.KeptBytes(), live::Editor::KeptBytesLimit / 2) << "the latest changes keep their files";
+    for (int i = 0; i < Changes; ++i)
+        ASSERT_TRUE(editor.Undo().ok) << i;
+    EXPECT_TRUE(Read(sprite) == large) << "byte for byte";
+    EXPECT_EQ(editor.Undo().line, "refused: nothing to undo");
+}
+
 }  // namespace

@@ -184,6 +184,7 @@ EditAnswer Editor::Set(check::SettingsFileId file, const std::string& section, c
         return Refused(failure);
     done.push_back(std::move(change));
     undone.clear();
+    KeepWithinLimit();
     std::string line = "ok " + shown + ChangeWords(edit.changes);
     if (!kept.empty())
         line += "; the original is kept as " + kept;
@@ -244,7 +245,7 @@ EditAnswer Editor::Replay(Change& change, bool back, bool& theirs)
     // otherwise only the change's own line, in the file as it is now.
     const std::optional<std::string> untouched = back ? std::optional(change.bytesAfter) : change.bytesBefore;
     std::optional<std::string> bytes = back ? change.bytesBefore : std::optional(change.bytesAfter);
-    if (now != untouched) {
+    if (!change.bytesKept || now != untouched) {
         if (!edit.refused.empty()) {
             theirs = true;
             return Refused(shown + ": another program " + (now ? "saved" : "removed") + " it since, and " +
@@ -261,6 +262,32 @@ EditAnswer Editor::Replay(Change& change, bool back, bool& theirs)
             "ok " + verb + ": " + shown + ChangeWords(edit.changes) + (bytes ? "" : "; " + shown + " is gone, as it was"),
             {check::SettingsFileName(change.file)},
             std::nullopt};
+}
+
+size_t Editor::KeptBytes() const
+{
+    size_t kept = 0;
+    for (const std::vector<Change>* list : {&done, &undone})
+        for (const Change& change : *list)
+            if (change.bytesKept)
+                kept += change.bytesAfter.size() + (change.bytesBefore ? change.bytesBefore->size() : 0);
+    return kept;
+}
+
+void Editor::KeepWithinLimit()
+{
+    size_t kept = KeptBytes();
+    // A file the window made keeps its bytes: its undo removes it.
+    for (Change& change : done) {
+        if (kept <= KeptBytesLimit)
+            break;
+        if (!change.bytesKept || !change.bytesBefore)
+            continue;
+        kept -= change.bytesAfter.size() + change.bytesBefore->size();
+        change.bytesKept = false;
+        std::string().swap(change.bytesAfter);
+        std::string().swap(*change.bytesBefore);
+    }
 }
 
 EditAnswer Editor::Pack()

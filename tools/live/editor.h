@@ -70,6 +70,14 @@ public:
     // The backups of the folder's art, in one line.
     EditAnswer Backups() const;
 
+    // The whole files the undo list keeps, so that undoing everything gives
+    // each file back byte for byte, at most this many bytes: past it the
+    // oldest changes keep their line alone, which an undo puts back into
+    // the file as it is then (a thousand changes of a settings file of a
+    // megabyte would otherwise keep two gigabytes).
+    static constexpr size_t KeptBytesLimit = 32u << 20;
+    size_t KeptBytes() const;
+
 private:
     struct Change {
         check::SettingsFileId file;
@@ -78,6 +86,7 @@ private:
         bool headerAdded = false;                          // the section's header came with the line
         std::optional<std::string> bytesBefore;            // the whole file; nothing: there was none
         std::string bytesAfter;
+        bool bytesKept = true;  // false: past KeptBytesLimit, only the lines are kept
         // An import or a restore: the backup that holds the art the next
         // step brings back (the art before it, or once undone, the art it
         // brought); 0 for a setting.
@@ -96,6 +105,7 @@ private:
     bool Write(check::SettingsFileId file, const std::optional<std::string>& now, const std::optional<std::string>& bytes,
                std::string& failure, std::string* kept);
     std::string Shown(check::SettingsFileId file) const;
+    void KeepWithinLimit();
 
     base::ShownPath folder;
     const base::FileServices& services;
