@@ -9,6 +9,7 @@
 
 #include "art/folder_change.h"
 #include "base/files/file_services.h"
+#include "base/files/narrow_path.h"
 #include "base/mod/folder_change.h"
 #include "base/text/show.h"
 
@@ -22,12 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every file and folder under `root`, with a file's bytes, but those under `skip`.
-std::map<std::string, std::string> Snapshot(const fs::path& root, const fs::path& skip)
+std::map<fs::path, std::string> Snapshot(const fs::path& root, const fs::path& skip)
 {
-    std::map<std::string, std::string> seen;
+    std::map<fs::path, std::string> seen;
     std::error_code error;
     for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-        if (it->path() == skip) {
+        std::error_code same;
+        if (fs::equivalent(it->path(), skip, same)) {
             it.disable_recursion_pending();
             continue;
         }
@@ -36,7 +38,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& root, const fs::path
             std::ifstream in(it->path(), std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), {});
         }
-        seen[it->path().lexically_relative(root).generic_string()] = bytes;
+        seen[it->path().lexically_relative(root)] = bytes;
     }
     return seen;
 }
@@ -86,10 +88,20 @@ std::string CheckJournalInput(const uint8_t* data, std::size_t size)
         // The game's folder around the mod's (its own temporary folder:
         // the system's holds other programs' files that change meanwhile).
         const fs::path top = folder.GameFolder();
-        const std::map<std::string, std::string> before = Snapshot(top, folder.Path());
+        const std::map<fs::path, std::string> before = Snapshot(top, folder.Path());
         art::FinishCutShort(folder.ToolPath(), undo, base::SystemFileServices());
-        if (Snapshot(top, folder.Path()) != before)
-            return std::string("replayed ") + (undo ? "back" : "forwards") + ", the record changed files outside the mod folder";
+        const std::map<fs::path, std::string> after = Snapshot(top, folder.Path());
+        if (after != before) {
+            std::string changed;
+            for (const auto& [path, bytes] : after)
+                if (!before.count(path) || before.at(path) != bytes)
+                    changed += " " + base::NarrowName(path);
+            for (const auto& [path, bytes] : before)
+                if (!after.count(path))
+                    changed += " " + base::NarrowName(path) + " (gone)";
+            return std::string("replayed ") + (undo ? "back" : "forwards") +
+                   ", the record changed files outside the mod folder:" + changed;
+        }
     }
     return {};
 }
