@@ -2,6 +2,7 @@
 
 #include "base/files/narrow_path.h"
 #include "base/files/read.h"
+#include "base/files/windows_names.h"
 #include "base/image/png.h"
 #include "base/image/sniff.h"
 #include "base/mod/art_rules.h"
@@ -82,8 +83,9 @@ struct ArchiveCheck {
         }
         if (listed.fault == PackLineFault::WindowsName) {
             Add(index, line, Severity::Error,
-                listed.problem + ", so the loader cannot open it and " + Frame(frame) +
-                    ": rename the file and this line");
+                "\"" + ShowShort(file) + "\" " + WindowsNameFault(file) + ", so the loader cannot open it and " +
+                    Frame(frame) +
+                    "; rename the file and this line");
             return;
         }
         const FileRead read =

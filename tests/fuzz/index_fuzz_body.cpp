@@ -7,6 +7,7 @@
 #include "tests/fuzz/folder_input.h"
 #include "tests/fuzz/fuzz_targets.h"
 
+#include "base/files/windows_names.h"
 #include "base/image/png.h"
 #include "base/mod/texture_pack.h"
 #include "base/text/encoding.h"
@@ -70,7 +71,10 @@ std::string PackProblem(const std::string& text, const base::TexturePack& pack)
         const bool idLine = comma != std::string::npos && PlainId(lines[i].substr(0, comma), id) &&
                             comma + 1 < lines[i].size();
         const std::string file = idLine ? lines[i].substr(comma + 1) : "";
-        const bool plain = idLine && file.find_first_of("/\\:") == std::string::npos && file != "." && file != "..";
+        // A name Windows will not open is a fault of its own, but for a
+        // blank at its end, which is said where the file is sought.
+        const bool plain = idLine && file.find_first_of("/\\:") == std::string::npos && file != "." && file != ".." &&
+                           (base::WindowsNameFault(file).empty() || file.back() == ' ');
         if (frame.Listed() != plain)
             return where + "\"" + base::Show(lines[i]) + "\" " + (plain ? "not listed" : "listed");
         if (plain && (frame.file != file || frame.id != id))

@@ -289,9 +289,9 @@ TEST(CheckerFolders, TheTextureArchives)
                                                     "2622603,ring3.png\n");
          },
          {"textures/OBJ_RING/index.txt:2: error: \"CON.png\" is a name Windows keeps for a device, so the loader "
-          "cannot open it and frame 1 of the ring sprite has no texture: rename the file and this line",
+          "cannot open it and frame 1 of the ring sprite has no texture; rename the file and this line",
           "textures/OBJ_RING/index.txt:3: error: \"ring2.png.\" ends in a dot, which Windows takes off a name, so the "
-          "loader cannot open it and frame 2 of the ring sprite has no texture: rename the file and this line"},
+          "loader cannot open it and frame 2 of the ring sprite has no texture; rename the file and this line"},
          2},
         {"ids of ten digits, up to the largest 32-bit one",
          [](const Folder& f) {
