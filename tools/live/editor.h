@@ -31,6 +31,9 @@ struct EditAnswer {
     std::optional<check::Report> report;  // the checker's on the folder as written, when it was checked
 };
 
+// An answer that refuses, with why.
+EditAnswer Refused(const std::string& why);
+
 // A settings file as a script names it: config.ini or system\sprite.ini
 // (system/sprite.ini too), in any letter case.
 std::optional<check::SettingsFileId> SettingsFileNamed(const std::string& name);
