@@ -221,12 +221,18 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
             return name + " went missing";
         }
         const auto mend = toMend.find(name);
-        if (now->second != bytes && (mend == toMend.end() || now->second != mend->second->fixed))
+        const bool emptyCopyFilled = bytes.empty() && std::any_of(toMend.begin(), toMend.end(), [&](const auto& m) {
+            return name.starts_with(m.first + ".bak") && now->second == m.second->original;
+        });
+        if (now->second != bytes && !emptyCopyFilled && (mend == toMend.end() || now->second != mend->second->fixed))
             return name + " holds " + Shown(now->second) + ", neither what it held nor its mended form";
     }
     std::map<std::string, std::string> backups;  // the mended file: its copy
     for (const auto& [name, bytes] : after) {
-        if (before.count(name))
+        // An empty copy that an earlier run cut short left is the writer's
+        // to write over with the original it keeps.
+        const auto earlier = before.find(name);
+        if (earlier != before.end() && !(earlier->second.empty() && earlier->second != bytes))
             continue;
         std::string of;
         for (const auto& [original, file] : toMend)
