@@ -221,8 +221,9 @@ std::string CheckFixInput(const uint8_t* data, std::size_t size)
             return name + " went missing";
         }
         const auto mend = toMend.find(name);
+        const std::string& file = name;
         const bool emptyCopyFilled = bytes.empty() && std::any_of(toMend.begin(), toMend.end(), [&](const auto& m) {
-            return name.starts_with(m.first + ".bak") && now->second == m.second->original;
+            return file.starts_with(m.first + ".bak") && now->second == m.second->original;
         });
         if (now->second != bytes && !emptyCopyFilled && (mend == toMend.end() || now->second != mend->second->fixed))
             return name + " holds " + Shown(now->second) + ", neither what it held nor its mended form";
