@@ -9,6 +9,7 @@
 #include "base/text/fold.h"
 #include "base/text/hex.h"
 #include "tests/testbed/mod_folder.h"
+#include "tests/testbed/process_id.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -198,12 +195,9 @@ TEST(BaseFiles, NamesWindowsDoesNotOpenAsWrittenAreToldTheSameOnEverySystem)
 
 TEST(BaseFiles, ScratchStreamsAreEachTheirOwnBinaryFileAndGoWhenClosed)
 {
-    // Under Windows the files are named for this process; elsewhere they have no name.
-#if defined(_WIN32)
-    const std::string ours = "fliprings-scratch-" + std::to_string(GetCurrentProcessId()) + "-";
-#else
-    const std::string ours = "fliprings-scratch-";
-#endif
+    // Under Windows the files are named for this process; elsewhere they
+    // have no name. Other programs' scratch files share the folder.
+    const std::string ours = "fliprings-scratch-" + std::to_string(testbed::ProcessId()) + "-";
     const auto leftOver = [&] {
         int found = 0;
         for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
