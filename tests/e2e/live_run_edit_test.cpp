@@ -176,6 +176,12 @@ TEST_F(LiveRunEdit, ArtDroppedIsAskedWhereItGoesAndASheetItsFrameSizeThenImporte
     ASSERT_TRUE(fs::exists(coin));
     Start(Options()).Begin();
     Frames(2);
+    // No backups yet: L says so, and asks for no number.
+    Frames(1, {InputEvent::KeyPressed('L')});
+    EXPECT_TRUE(Said("ok no backups in ")) << window.said.back();
+    Frames(1, {InputEvent::KeyPressed('2')});
+    EXPECT_EQ(run->View().zoom, 2) << "the keys are the window's again";
+    Frames(1, {InputEvent::KeyPressed('1')});
     Frames(1, {InputEvent::DroppedOn({coin, coin})});
     EXPECT_EQ(window.said.back().rfind("refused: 2 files dropped at once: ", 0), 0u) << window.said.back();
     Frames(1, {InputEvent::DroppedOn({coin})});
@@ -239,10 +245,11 @@ TEST_F(LiveRunEdit, ArtDroppedIsAskedWhereItGoesAndASheetItsFrameSizeThenImporte
     // L lists the backups and asks for a number; Enter brings that one back.
     Frames(1, {InputEvent::KeyPressed('L')});
     EXPECT_TRUE(Said("ok 3 backups in ")) << window.said.back();
-    EXPECT_NE(run->Notes().front().find("type a backup's number and Enter"), std::string::npos) << run->Notes().front();
-    Frames(1, {InputEvent::KeyPressed('1'), InputEvent::Typed('1')});
+    Frames(1, {InputEvent::KeyPressed('2'), InputEvent::Typed('2')});
     EXPECT_EQ(run->View().zoom, 1) << "the digit is the number's, not the zoom's";
-    EXPECT_NE(run->Notes().front().find("; restore 1_"), std::string::npos) << run->Notes().front();
+    EXPECT_EQ(run->Notes().front(), "type a backup's number and Enter to bring it back, Esc to leave: restore 2_");
+    Frames(1, {InputEvent::KeyPressed(live::key::Backspace), InputEvent::KeyPressed('1')});
+    EXPECT_EQ(run->Notes().front(), "type a backup's number and Enter to bring it back, Esc to leave: restore 1_");
     Frames(1, {InputEvent::KeyPressed(live::key::Enter)});
     EXPECT_TRUE(Said("ok restored backup 1 ")) << window.said.back();
     EXPECT_EQ(run->Rows()[static_cast<size_t>(RowOf("Effect", "TextureCount"))].value, "8")

@@ -70,8 +70,9 @@ public:
     // back with its TextureCount and FrameIncrement (fliprings-art restore).
     // Undone, like an import, by restoring the backup of the art it replaced.
     EditAnswer Restore(const std::string& which);
-    // The backups of the folder's art, in one line.
-    EditAnswer Backups() const;
+    // The backups of the folder's art, in one line; `listed`, when given,
+    // gets how many there are.
+    EditAnswer Backups(size_t* listed = nullptr) const;
 
     // The whole files the undo list keeps, so that undoing everything gives
     // each file back byte for byte, at most this many bytes: past it the

@@ -100,10 +100,10 @@ EditAnswer Editor::ReplayArt(Change& change, bool back)
     const std::string verb = back ? "undone" : "redone";
     const art::ImportResult result = art::Restore(folder, std::to_string(change.artBackup), services,
                                                   !backedUp.count(check::SettingsFileId::Sprite));
-    if (result.refused.empty() && !result.settingsWritten.empty())
-        backedUp.insert(check::SettingsFileId::Sprite);
     if (!result.refused.empty())
         return Refused("not " + verb + ": " + result.refused);
+    if (!result.settingsWritten.empty())
+        backedUp.insert(check::SettingsFileId::Sprite);
     // The art just replaced is in the restore's own backup: the next step
     // the other way brings it back.
     if (result.backupNumber > 0)
@@ -116,9 +116,11 @@ EditAnswer Editor::ReplayArt(Change& change, bool back)
     return {true, line, ArtWritten(result), result.report};
 }
 
-EditAnswer Editor::Backups() const
+EditAnswer Editor::Backups(size_t* listed) const
 {
     const art::BackupList list = art::ListBackups(folder);
+    if (listed)
+        *listed = list.backups.size();
     if (list.backups.empty())
         return {true, "ok no backups in " + list.shownFolder, {}, std::nullopt};
     std::string line = "ok " + std::to_string(list.backups.size()) + " backups in " + list.shownFolder + ":";

@@ -71,8 +71,7 @@ LiveRun::LiveRun(const Options& given, base::ShownPath givenFolder, fs::path fol
     // ".\system\sprite.ini" beside "C:\mods\rings" would be two spellings
     // of one folder in one output.
     : options(given), capture(!given.captureFolder.empty()),
-      modFolder(givenFolder.shown.empty() || fs::path(givenFolder.path).is_relative() ? base::ModFolderPath(followed)
-                                                                                      : std::move(givenFolder)),
+      modFolder(givenFolder.path.is_relative() ? base::ModFolderPath(followed) : std::move(givenFolder)),
       folder(std::move(followed)), device(std::move(deviceCalls)), platform(std::move(platformCalls)),
       drawer(device, !given.noModulePass), editor(modFolder, base::SystemFileServices())
 {
@@ -263,6 +262,9 @@ void LiveRun::DrawFrame(bool advance)
         noting.insert(noting.begin(), lastAnswer);
     if (const std::string question = DropQuestion(drop); !question.empty())
         noting.insert(noting.begin(), question);
+    if (restoreTyped)
+        noting.insert(noting.begin(), "type a backup's number and Enter to bring it back, Esc to leave: restore " +
+                                          *restoreTyped + "_");
     if (noting != notes || notesPicture.pixels.empty()) {
         notes = std::move(noting);
         notesPicture = NotesPicture(notes, WindowWidth, NotesHeight);

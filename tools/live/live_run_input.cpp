@@ -58,12 +58,10 @@ void LiveRun::Key(int code)
     case key::Ctrl | 'Y': Edited(editor.Redo(), platform.nowMs()); break;
     case 'P': Edited(editor.Pack(), platform.nowMs()); break;
     case 'L': {
-        const EditAnswer listed = editor.Backups();
-        Edited(listed, platform.nowMs());
-        if (listed.line.find(" backups in ") != std::string::npos) {
+        size_t listed = 0;
+        Edited(editor.Backups(&listed), platform.nowMs());
+        if (listed > 0)
             restoreTyped = std::string();
-            lastAnswer += "; type a backup's number and Enter to bring it back, Esc to leave";
-        }
         break;
     }
     case key::Escape: view.closed = true; break;
@@ -80,16 +78,10 @@ void LiveRun::RestoreKey(int code)
     } else if (code == key::Escape) {
         restoreTyped.reset();
         lastAnswer.clear();
-        return;
     } else if (code == key::Enter && !restoreTyped->empty()) {
         const std::string which = *std::exchange(restoreTyped, std::nullopt);
         Edited(editor.Restore(which), platform.nowMs());
-        return;
-    } else {
-        return;
     }
-    const size_t asked = lastAnswer.rfind("; restore ");
-    lastAnswer = lastAnswer.substr(0, asked) + "; restore " + *restoreTyped + "_";
 }
 
 int LiveRun::PanelTop() const
